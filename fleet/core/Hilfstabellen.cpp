@@ -1,0 +1,50 @@
+#include "Hilfstabellen.h"
+
+#include <exception>
+
+#include "Aliase.h"
+#include "DataModule1.h"
+
+namespace fleet {
+
+void HilfstabelleInRuhe(dbe::TTable &tabelle)
+{
+    // Closing may fail (a pending edit that cannot be posted); the settings are
+    // reset all the same, so that the next borrower starts clean.
+    try {
+        tabelle.Close();
+    } catch (const std::exception &) {
+    }
+    // The filter first: it can be dropped even from a table that stayed open.
+    try {
+        tabelle.SetFiltered(false);
+        tabelle.SetFilter(QString());
+        tabelle.OnFilterRecord = nullptr;
+        tabelle.SetMasterSource(nullptr);
+        tabelle.SetMasterFields(QString());
+        tabelle.SetIndexFieldNames(QString());
+        tabelle.SetIndexName(QString());
+        tabelle.SetDatabaseName(kAliasFuhrpark);
+    } catch (const std::exception &) {
+    }
+}
+
+void HilfstabelleZuruecksetzen()
+{
+    if (DataModule1)
+        HilfstabelleInRuhe(DataModule1->TTblVar);
+}
+
+void Hilfstabelle1Zuruecksetzen()
+{
+    if (DataModule1)
+        HilfstabelleInRuhe(DataModule1->TTblVar1);
+}
+
+void HilfstabellenZuruecksetzen()
+{
+    HilfstabelleZuruecksetzen();
+    Hilfstabelle1Zuruecksetzen();
+}
+
+} // namespace fleet
