@@ -1,0 +1,258 @@
+#include <QAbstractItemModelTester>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTest>
+
+#include "db_fixture.h"
+#include "dbe/Field.h"
+#include "ui/Connect.h"
+#include "ui/DBGrid.h"
+#include "ui/DataSetModel.h"
+#include "ui_test_main.h"
+
+using namespace ui;
+
+namespace {
+
+QString cell(DBGrid &grid, int row, int column)
+{
+    return grid.model()->data(grid.model()->index(row, column)).toString();
+}
+
+// Typing into a grid: the first key opens the in-place editor, the rest goes
+// to the editor, as the focus moves there; Return writes the cell.
+void typeIntoCell(DBGrid &grid, const QString &text)
+{
+    QTest::keyClicks(&grid, text.left(1));
+    QWidget *editor = grid.viewport()->focusWidget();
+    QVERIFY(editor && editor != &grid);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits in a queued call
+}
+
+QStringList headers(DBGrid &grid)
+{
+    QStringList out;
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        out << grid.model()->headerData(c, Qt::Horizontal).toString();
+    return out;
+}
+
+// A grid over three vehicles, shown, with only KfzNr, Info and Km visible.
+struct GridOverVehicles {
+    GridOverVehicles() : vehicles(db)
+    {
+        DbFixture::addVehicles(*vehicles.table,
+                               {{"A-1", "Kombi", 1000}, {"B-2", "Transporter", 2500.5}, {"C-3", "Bus", 0}});
+        for (const char *hidden : {"Datum", "Leasing", "Art", "Gruppe", "Bild"})
+            vehicles.table->FieldByName(QString::fromLatin1(hidden))->SetVisible(false);
+        grid.setObjectName(QStringLiteral("TDBGridTouren"));
+        grid.setDataSource(&vehicles.source);
+        grid.resize(500, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.activateWindow();
+        grid.setFocus();
+    }
+    dbe::TField *field(const char *name) { return vehicles.table->FieldByName(QString::fromLatin1(name)); }
+
+    DbFixture db;
+    VehicleTable vehicles;
+    DBGrid grid;
+};
+
+} // namespace
+
+class GridTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The grid follows the cursor, moves it, edits in place, posts and cancels.
+    void gridFollowsTheCursorEditsPostsAndCancels()
+    {
+        GridOverVehicles g;
+        DBGrid &grid = g.grid;
+        dbe::TTable &table = *g.vehicles.table;
+        QCOMPARE(grid.currentIndex().row(), 0);
+        table.Last();
+        QCOMPARE(grid.currentIndex().row(), 2);
+        table.Prior();
+        QCOMPARE(grid.currentIndex().row(), 1);
+
+        // Moving in the grid moves the cursor.
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          grid.visualRect(grid.model()->index(0, 1)).center());
+        QCOMPARE(table.RecNo(), 1);
+        QCOMPARE(grid.selectedField(), g.field("Info"));
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QCOMPARE(table.RecNo(), 2);
+
+        // Typing opens the in-place editor; Enter writes the field.
+        typeIntoCell(grid, QStringLiteral("Pritsche"));
+        QCOMPARE(table.State(), dbe::TDataSetState::dsEdit);
+        QCOMPARE(g.field("Info")->AsString(), QStringLiteral("Pritsche"));
+        QCOMPARE(cell(grid, 1, 1), QStringLiteral("Pritsche"));
+        table.Post();
+        QCOMPARE(cell(grid, 1, 1), QStringLiteral("Pritsche"));
+
+        typeIntoCell(grid, QStringLiteral("Verworfen"));
+        QCOMPARE(cell(grid, 1, 1), QStringLiteral("Verworfen"));
+        table.Cancel();
+        QCOMPARE(cell(grid, 1, 1), QStringLiteral("Pritsche"));
+
+        // Leaving an edited row posts it.
+        typeIntoCell(grid, QStringLiteral("Lkw"));
+        QTest::keyClick(&grid, Qt::Key_Up);
+        QCOMPARE(table.State(), dbe::TDataSetState::dsBrowse);
+        QCOMPARE(table.RecNo(), 1);
+        QCOMPARE(cell(grid, 1, 1), QStringLiteral("Lkw"));
+    }
+
+    void columnsFollowTheFieldList()
+    {
+        GridOverVehicles g;
+        g.field("KfzNr")->SetDisplayLabel(QStringLiteral("Kennzeichen"));
+        g.field("Km")->SetDisplayFormat(QStringLiteral("#,##0.00"));
+        g.vehicles.table->MoveField(g.field("Km"), 0);
+        QCOMPARE(headers(g.grid), (QStringList{"Km", "Kennzeichen", "Info"}));
+        QCOMPARE(cell(g.grid, 1, 0), QStringLiteral("2.500,50"));
+        QCOMPARE(cell(g.grid, 2, 1), QStringLiteral("C-3"));
+        g.field("Info")->SetVisible(false);
+        g.vehicles.table->MoveField(g.field("Km"), 0); // a layout change reads the columns again
+        QCOMPARE(headers(g.grid), (QStringList{"Km", "Kennzeichen"}));
+    }
+
+    // Dragging a column reorders the dataset's field list (the stored column
+    // order is kept as field positions) and reports the move.
+    void userMovesAColumn()
+    {
+        GridOverVehicles g;
+        QList<std::pair<int, int>> moves;
+        on(&g.grid, &DBGrid::onColumnMoved, &g.grid, [&](int from, int to) { moves.append({from, to}); });
+        g.grid.horizontalHeader()->moveSection(0, 2); // what a drag does
+        QCOMPARE(moves, (QList<std::pair<int, int>>{{0, 2}}));
+        QCOMPARE(headers(g.grid), (QStringList{"Info", "Km", "KfzNr"}));
+        QCOMPARE(g.field("KfzNr")->Index(), 2);
+        QCOMPARE(g.field("Info")->Index(), 0);
+        QCOMPARE(g.grid.horizontalHeader()->visualIndex(2), 2); // the header shows the model's order
+        QCOMPARE(cell(g.grid, 0, 2), QStringLiteral("A-1"));
+
+        g.grid.horizontalHeader()->moveSection(2, 1);
+        QCOMPARE(headers(g.grid), (QStringList{"Info", "KfzNr", "Km"}));
+        QCOMPARE(moves.last(), (std::pair<int, int>{2, 1}));
+    }
+
+    // Selected field and column by code and by the user; column enter lets
+    // a form make single columns read-only.
+    void selectedColumnColumnEnterAndReadOnlyColumns()
+    {
+        GridOverVehicles g;
+        QStringList entered;
+        on(&g.grid, &DBGrid::onColEnter, &g.grid, [&] {
+            entered << g.grid.selectedField()->FieldName();
+            g.grid.setReadOnly(g.grid.selectedField()->FieldName() == QLatin1String("KfzNr"));
+        });
+        g.grid.setSelectedIndex(1);
+        g.grid.setSelectedIndex(0); // selected column set to 1 and back to 0: two column enters
+        QCOMPARE(entered, (QStringList{"Info", "KfzNr"}));
+        QVERIFY(g.grid.readOnly());
+        QTest::keyClicks(&g.grid, QStringLiteral("X"));
+        QCOMPARE(g.vehicles.table->State(), dbe::TDataSetState::dsBrowse);
+
+        g.grid.setSelectedField(g.field("Km"));
+        QCOMPARE(g.grid.selectedIndex(), 2);
+        QCOMPARE(entered.last(), QStringLiteral("Km"));
+        g.grid.setColumnReadOnly(QStringLiteral("Km"), true);
+        QTest::keyClicks(&g.grid, QStringLiteral("5"));
+        QCOMPARE(g.vehicles.table->State(), dbe::TDataSetState::dsBrowse);
+
+        QTest::keyClick(&g.grid, Qt::Key_Left); // the user: Info is writable
+        QCOMPARE(entered.last(), QStringLiteral("Info"));
+        QTest::keyClicks(&g.grid, QStringLiteral("Y"));
+        QCOMPARE(g.vehicles.table->State(), dbe::TDataSetState::dsEdit);
+        g.vehicles.table->Cancel();
+    }
+
+    void rowSelectKeyInterceptionAndAppendAtTheEnd()
+    {
+        GridOverVehicles g;
+        DBGrid &grid = g.grid;
+        int swallowed = 0;
+        on(&grid, &DBGrid::onKeyDown, &grid, [&](int &key, Qt::KeyboardModifiers modifiers) {
+            if (key == Qt::Key_Delete && modifiers == Qt::ControlModifier) {
+                key = 0;
+                ++swallowed;
+            }
+        });
+        QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(swallowed, 1);
+
+        g.vehicles.table->Last();
+        QTest::keyClick(&grid, Qt::Key_Down); // at the last row: a new record
+        QCOMPARE(g.vehicles.table->State(), dbe::TDataSetState::dsInsert);
+        QCOMPARE(grid.model()->rowCount(), 4);
+        QCOMPARE(grid.currentIndex().row(), 3);
+        QCOMPARE(cell(grid, 3, 0), QString());
+        g.vehicles.table->Cancel();
+        QCOMPARE(grid.model()->rowCount(), 3);
+        QCOMPARE(grid.currentIndex().row(), 2);
+
+        grid.setRowSelect(true);
+        QCOMPARE(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+        QTest::keyClicks(&grid, QStringLiteral("Z")); // no editing in row select
+        QTest::keyClick(&grid, Qt::Key_Down);         // and no new record
+        QCOMPARE(g.vehicles.table->State(), dbe::TDataSetState::dsBrowse);
+    }
+
+    // The model passes Qt's model checks while the cursor moves, the rows
+    // change and a record is inserted; 10,000 rows are read only as far as
+    // they are shown.
+    void modelPassesQtsChecksOnTenThousandRows()
+    {
+        DbFixture db;
+        VehicleTable vehicles(db);
+        DbFixture::addNumberedVehicles(*vehicles.table, 10000);
+        DataSetModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QElapsedTimer timer;
+        timer.start();
+        DBGrid grid;
+        grid.setDataSource(&vehicles.source);
+        grid.resize(600, 400);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const qint64 openLarge = timer.nsecsElapsed();
+
+        model.setDataSource(&vehicles.source);
+        QCOMPARE(model.rowCount(), 10000);
+        vehicles.table->MoveBy(5000);
+        QCOMPARE(model.currentRow(), 5000);
+        QCOMPARE(grid.currentIndex().row(), 5000);
+        QCOMPARE(model.data(model.index(9999, 0)).toString(), QStringLiteral("K10000"));
+        vehicles.table->Insert();
+        QCOMPARE(model.rowCount(), 10001);
+        vehicles.table->FieldByName(QStringLiteral("KfzNr"))->SetAsString(QStringLiteral("K05000a"));
+        vehicles.table->Post();
+        QCOMPARE(model.rowCount(), 10001);
+        vehicles.table->Delete();
+        QCOMPARE(model.rowCount(), 10000);
+        vehicles.table->Close();
+        QCOMPARE(model.rowCount(), 0);
+
+        DbFixture smallDb;
+        VehicleTable small(smallDb);
+        DbFixture::addNumberedVehicles(*small.table, 10);
+        timer.restart();
+        DBGrid smallGrid;
+        smallGrid.setDataSource(&small.source);
+        smallGrid.resize(600, 400);
+        smallGrid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&smallGrid));
+        const qint64 openSmall = timer.nsecsElapsed();
+        qInfo("grid opened over 10000 rows in %.2f ms, over 10 rows in %.2f ms", openLarge / 1e6,
+              openSmall / 1e6);
+    }
+};
+
+UI_TEST_MAIN(GridTest)
+#include "grid_test.moc"
