@@ -1,0 +1,482 @@
+// The database layer against the plain SQLite statements that do the same
+// work, on a generated fleet. Prints the ratio layer / SQLite per operation.
+//   dbe_bench [--scale=F] [benchmark options]   (F = 1: 10,000 vehicles)
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <random>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QDir>
+
+#include "dbe/EngineCursor.h"
+#include "dbe/Session.h"
+#include "dbe/Table.h"
+#include "fleet_generator.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct Fleet {
+    testsupport::TempDir dir;
+    QString path;
+    FleetSize size;
+    std::unique_ptr<dbe::TSession> session;
+    sqlite3 *db = nullptr;
+};
+Fleet *fleet = nullptr;
+
+std::unique_ptr<dbe::TTable> openTable(const char *name, const char *indexFields = "")
+{
+    auto t = std::make_unique<dbe::TTable>(fleet->session.get());
+    t->SetDatabaseName(fleet->path);
+    t->SetTableName(QString::fromLatin1(name));
+    t->SetIndexFieldNames(QString::fromLatin1(indexFields));
+    t->Open();
+    return t;
+}
+
+sqlite3_stmt *prepare(const char *sql)
+{
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(fleet->db, sql, -1, &s, nullptr) != SQLITE_OK)
+        std::abort();
+    return s;
+}
+
+// Reads every column of the current row, as a caller of SQLite would.
+void readRow(sqlite3_stmt *s)
+{
+    const int n = sqlite3_column_count(s);
+    for (int c = 0; c < n; ++c) {
+        switch (sqlite3_column_type(s, c)) {
+        case SQLITE_TEXT:
+            benchmark::DoNotOptimize(QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c)));
+            break;
+        case SQLITE_FLOAT:
+            benchmark::DoNotOptimize(sqlite3_column_double(s, c));
+            break;
+        default:
+            benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
+        }
+    }
+}
+
+void bindText(sqlite3_stmt *s, int i, const QString &v)
+{
+    const QByteArray u = v.toUtf8();
+    sqlite3_bind_text(s, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+}
+
+// ---- opening a cursor on the largest table in index order
+
+void OpenCursor_layer(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto t = openTable("KfzVar.db", "KfzNr");
+        benchmark::DoNotOptimize(t->FieldByName(QStringLiteral("KfzNr"))->AsString());
+    }
+}
+
+void OpenCursor_sqlite(benchmark::State &state)
+{
+    for (auto _ : state) {
+        sqlite3_stmt *s =
+            prepare("SELECT rowid, * FROM kfzvar ORDER BY KfzNr, BelegDatum, BelegNummer, rowid");
+        sqlite3_step(s);
+        readRow(s);
+        sqlite3_finalize(s);
+    }
+}
+
+// ---- 10,000 rows with Next
+
+constexpr int kSteps = 10000;
+
+void Next10000_layer(benchmark::State &state)
+{
+    auto t = openTable("KfzVar.db", "KfzNr");
+    for (auto _ : state) {
+        t->First();
+        for (int i = 0; i < kSteps; ++i) {
+            t->Next();
+            if (t->Eof())
+                t->First();
+        }
+    }
+}
+
+void Next10000_sqlite(benchmark::State &state)
+{
+    sqlite3_stmt *s = prepare("SELECT rowid, * FROM kfzvar ORDER BY KfzNr, BelegDatum, BelegNummer, rowid");
+    for (auto _ : state) {
+        sqlite3_reset(s);
+        for (int i = 0; i < kSteps; ++i) {
+            if (sqlite3_step(s) != SQLITE_ROW)
+                sqlite3_reset(s);
+            else
+                readRow(s);
+        }
+    }
+    sqlite3_finalize(s);
+}
+
+// ---- FindKey on the primary key and on a secondary index
+
+void FindKeyPrimary_layer(benchmark::State &state)
+{
+    auto t = openTable("KfzStamm.db");
+    std::mt19937 rng(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t->FindKey({vehicleNumber(static_cast<int>(rng() % fleet->size.vehicles))}));
+}
+
+void FindKeyPrimary_sqlite(benchmark::State &state)
+{
+    sqlite3_stmt *s = prepare("SELECT rowid, * FROM kfzstamm WHERE KfzNr = ? ORDER BY KfzNr, rowid LIMIT 1");
+    std::mt19937 rng(1);
+    for (auto _ : state) {
+        sqlite3_reset(s);
+        bindText(s, 1, vehicleNumber(static_cast<int>(rng() % fleet->size.vehicles)));
+        if (sqlite3_step(s) == SQLITE_ROW)
+            readRow(s);
+    }
+    sqlite3_finalize(s);
+}
+
+void FindKeySecondary_layer(benchmark::State &state)
+{
+    auto t = std::make_unique<dbe::TTable>(fleet->session.get());
+    t->SetDatabaseName(fleet->path);
+    t->SetTableName(QStringLiteral("KfzVar.db"));
+    t->SetIndexName(QStringLiteral("ByBeleg"));
+    t->Open();
+    std::mt19937 rng(2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t->FindKey({QStringLiteral("B%1").arg(rng() % fleet->size.costs)}));
+}
+
+void FindKeySecondary_sqlite(benchmark::State &state)
+{
+    sqlite3_stmt *s = prepare("SELECT rowid, * FROM kfzvar WHERE BelegNummer = ? "
+                              "ORDER BY BelegNummer, KfzNr, BelegDatum, rowid LIMIT 1");
+    std::mt19937 rng(2);
+    for (auto _ : state) {
+        sqlite3_reset(s);
+        bindText(s, 1, QStringLiteral("B%1").arg(rng() % fleet->size.costs));
+        if (sqlite3_step(s) == SQLITE_ROW)
+            readRow(s);
+    }
+    sqlite3_finalize(s);
+}
+
+// ---- 100,000 inserts in one transaction
+
+int insertCount()
+{
+    return std::max(1000, static_cast<int>(fleet->size.costs / 10));
+}
+
+void emptyDetail8()
+{
+    sqlite3_exec(fleet->db, "DELETE FROM detail8 WHERE Info = 'neu'", nullptr, nullptr, nullptr);
+}
+
+void Insert100k_layer(benchmark::State &state)
+{
+    auto t = openTable("Detail8.db");
+    dbe::TField *nr = t->FieldByName(QStringLiteral("KfzNr"));
+    dbe::TField *datum = t->FieldByName(QStringLiteral("Datum"));
+    dbe::TField *info = t->FieldByName(QStringLiteral("Info"));
+    dbe::TField *betrag = t->FieldByName(QStringLiteral("Betrag"));
+    const int n = insertCount();
+    for (auto _ : state) {
+        {
+            dbe::TTransaction tx(*fleet->session, fleet->path);
+            for (int i = 0; i < n; ++i) {
+                t->Append();
+                nr->SetAsString(QStringLiteral("N-%1").arg(i));
+                datum->SetAsFloat(45000 + i % 300);
+                info->SetAsString(QStringLiteral("neu"));
+                betrag->SetAsFloat(i);
+                t->Post();
+            }
+            tx.Commit();
+        }
+        state.PauseTiming();
+        emptyDetail8();
+        t->Refresh();
+        state.ResumeTiming();
+    }
+}
+
+void Insert100k_sqlite(benchmark::State &state)
+{
+    sqlite3_stmt *s = prepare("INSERT INTO detail8 (KfzNr, Datum, Info, Betrag) VALUES (?,?,?,?)");
+    const int n = insertCount();
+    for (auto _ : state) {
+        sqlite3_exec(fleet->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int i = 0; i < n; ++i) {
+            sqlite3_reset(s);
+            bindText(s, 1, QStringLiteral("N-%1").arg(i));
+            sqlite3_bind_double(s, 2, 45000 + i % 300);
+            bindText(s, 3, QStringLiteral("neu"));
+            sqlite3_bind_double(s, 4, i);
+            sqlite3_step(s);
+        }
+        sqlite3_exec(fleet->db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        emptyDetail8();
+        state.ResumeTiming();
+    }
+    sqlite3_finalize(s);
+}
+
+// ---- the main window scrolling: 1,000 vehicles with ten details linked
+
+constexpr const char *kDetails[] = {"KfzVar.db",  "KfzTour.db", "Detail1.db", "Detail2.db", "Detail3.db",
+                                    "Detail4.db", "Detail5.db", "Detail6.db", "Detail7.db", "Detail8.db"};
+
+int scrollCount()
+{
+    return std::min(1000, fleet->size.vehicles);
+}
+
+void MasterDetail1000_layer(benchmark::State &state)
+{
+    auto master = openTable("KfzStamm.db");
+    dbe::TDataSource src(master.get());
+    std::vector<std::unique_ptr<dbe::TTable>> details;
+    for (const char *d : kDetails) {
+        details.push_back(openTable(d, "KfzNr"));
+        details.back()->SetMasterSource(&src);
+        details.back()->SetMasterFields(QStringLiteral("KfzNr"));
+    }
+    for (auto _ : state) {
+        master->First();
+        for (int i = 1; i < scrollCount(); ++i)
+            master->Next();
+    }
+}
+
+void MasterDetail1000_sqlite(benchmark::State &state)
+{
+    sqlite3_stmt *m = prepare("SELECT rowid, * FROM kfzstamm ORDER BY KfzNr, rowid");
+    std::vector<sqlite3_stmt *> ds;
+    for (const char *d : kDetails) {
+        QString table = QString::fromLatin1(d).toLower();
+        table.chop(3);
+        const QByteArray sql =
+            QStringLiteral("SELECT rowid, * FROM %1 WHERE KfzNr = ? ORDER BY KfzNr, rowid LIMIT 16")
+                .arg(table)
+                .toUtf8();
+        ds.push_back(prepare(sql.constData()));
+    }
+    for (auto _ : state) {
+        sqlite3_reset(m);
+        for (int i = 0; i < scrollCount() && sqlite3_step(m) == SQLITE_ROW; ++i) {
+            readRow(m);
+            const QString nr = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m, 1)));
+            for (sqlite3_stmt *s : ds) {
+                sqlite3_reset(s);
+                bindText(s, 1, nr);
+                if (sqlite3_step(s) == SQLITE_ROW)
+                    readRow(s);
+            }
+        }
+    }
+    for (sqlite3_stmt *s : ds)
+        sqlite3_finalize(s);
+    sqlite3_finalize(m);
+}
+
+// ---- RecordCount under a filter text, and a filter tree, over the vehicles
+
+void FilterTextCount_layer(benchmark::State &state)
+{
+    auto t = openTable("KfzStamm.db");
+    t->SetFilter(QStringLiteral("(Gruppe = 'G3') and (KfzKmStand >= 0)"));
+    t->SetFiltered(true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t->Handle()->RecordCount()); // the engine's count, nothing remembered
+}
+
+void FilterTextCount_sqlite(benchmark::State &state)
+{
+    sqlite3_stmt *s = prepare("SELECT rowid, * FROM kfzstamm WHERE Gruppe = 'G3' AND KfzKmStand >= 0");
+    for (auto _ : state) {
+        sqlite3_reset(s);
+        int n = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            readRow(s);
+            ++n;
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    sqlite3_finalize(s);
+}
+
+// A filter tree "Gruppe = 'G3'" as the navigation set writes it.
+QByteArray groupTree()
+{
+    std::string buf(10 + 3 * 18, '\0');
+    auto put16 = [&](size_t at, int v) {
+        buf[at] = static_cast<char>(v & 0xFF);
+        buf[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+    };
+    auto put32 = [&](size_t at, int v) {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, (v >> 16) & 0xFFFF);
+    };
+    const std::string name = std::string("Gruppe") + '\0';
+    const std::string value = std::string("G3") + '\0';
+    put32(10, 2); // binary =
+    put32(14, 3);
+    put16(18, 18);
+    put16(20, 36);
+    put32(28, 4); // field 3 "Gruppe"
+    put32(32, 13);
+    put16(36, 3);
+    put16(38, 0);
+    put32(46, 5); // constant string "G3"
+    put32(50, 14);
+    put16(54, 1);
+    put16(56, static_cast<int>(value.size()));
+    put16(58, static_cast<int>(name.size()));
+    buf += name + value;
+    put16(0, 2);
+    put16(2, static_cast<int>(buf.size()));
+    put16(4, 3);
+    put16(6, 10);
+    put16(8, 10 + 3 * 18);
+    return QByteArray(buf.data(), static_cast<qsizetype>(buf.size()));
+}
+
+void FilterTreeCount_layer(benchmark::State &state)
+{
+    auto t = openTable("KfzStamm.db");
+    const int h = t->Handle()->AddFilter(groupTree());
+    t->Handle()->ActivateFilter(h);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t->Handle()->RecordCount());
+}
+
+void FilterTreeCount_sqlite(benchmark::State &state)
+{
+    sqlite3_stmt *s = prepare("SELECT rowid, * FROM kfzstamm WHERE Gruppe = 'G3'");
+    for (auto _ : state) {
+        sqlite3_reset(s);
+        int n = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            readRow(s);
+            ++n;
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    sqlite3_finalize(s);
+}
+
+// ---- memory of an open cursor: the same for a large and a small table
+
+void OpenCursorMemory(benchmark::State &state)
+{
+    auto heapOf = [](const char *table) {
+        const size_t before = mallinfo2().uordblks;
+        auto t = openTable(table, "KfzNr");
+        t->Next();
+        const size_t after = mallinfo2().uordblks;
+        return static_cast<double>(after > before ? after - before : 0);
+    };
+    heapOf("KfzVar.db"); // warm the statement cache
+    heapOf("Detail1.db");
+    double large = 0, small = 0;
+    for (auto _ : state) {
+        large = heapOf("KfzVar.db");
+        small = heapOf("Detail1.db");
+    }
+    state.counters["heap_bytes_costs_table"] = large;
+    state.counters["heap_bytes_small_table"] = small;
+}
+
+// Collects the times of the pairs and prints the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs)
+            times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nratio layer / SQLite, CPU time (goal <= 3):\n");
+        for (const auto &[name, t] : times_) {
+            const auto at = name.find("_layer");
+            if (at == std::string::npos)
+                continue;
+            const std::string base = name.substr(0, at);
+            auto s = times_.find(base + "_sqlite" + name.substr(at + 6));
+            if (s != times_.end() && s->second > 0)
+                std::printf("  %-22s %6.2f\n", base.c_str(), t / s->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+BENCHMARK(OpenCursor_layer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OpenCursor_sqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Next10000_layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(Next10000_sqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(FindKeyPrimary_layer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindKeyPrimary_sqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindKeySecondary_layer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindKeySecondary_sqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Insert100k_layer)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Insert100k_sqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(MasterDetail1000_layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(MasterDetail1000_sqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilterTextCount_layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilterTextCount_sqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilterTreeCount_layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilterTreeCount_sqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenCursorMemory)->Iterations(1);
+
+int main(int argc, char **argv)
+{
+    double scale = 1.0;
+    std::vector<char *> args;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--scale=", 0) == 0)
+            scale = std::stod(a.substr(8));
+        else
+            args.push_back(argv[i]);
+    }
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    Fleet f;
+    fleet = &f;
+    f.path = QString::fromStdString(f.dir.str());
+    f.size = FleetSize::scaled(scale);
+    std::printf("fleet: %d vehicles, %d costs, %d tours in %s\n", f.size.vehicles, f.size.costs, f.size.tours,
+                f.dir.str().c_str());
+    generateFleet(f.path, f.size);
+    f.session = std::make_unique<dbe::TSession>(QDir(f.path).filePath(QStringLiteral("dbe.cfg")));
+    sqlite3_open(QDir(f.path).filePath(QStringLiteral("dbe.sqlite")).toUtf8().constData(), &f.db);
+    sqlite3_busy_timeout(f.db, 5000);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    sqlite3_close(f.db);
+    f.session.reset();
+    fleet = nullptr;
+    return 0;
+}
