@@ -1,0 +1,249 @@
+// Failures of the storage itself reach the user in German, naming the table
+// and the data directory; a post refused because another workstation writes
+// can be retried from the post-error handler.
+#include "fixture.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <QProcess>
+
+#include "dbe/detail/Database.h"
+
+using namespace dbe;
+
+QT_BEGIN_NAMESPACE
+// Readable messages in failures.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+class StorageErrorsTest : public DbeFixture {
+protected:
+    QString dirPath() const { return QString::fromStdString(dir.str()); }
+    std::filesystem::path storageFile() const { return dir / "dbe.sqlite"; }
+
+    // Writes a few rows, then drops the session so that the file is closed.
+    void fillAndClose()
+    {
+        auto t = table(QStringLiteral("Kfz.db"));
+        t->Open();
+        for (int i = 0; i < 40; ++i)
+            addVehicles(*t, {{QStringLiteral("K%1").arg(i), QString(25, QLatin1Char('x'))}});
+        t.reset();
+        newSession();
+    }
+    // A session of its own (no connection kept to the storage), with the table Kfz.db.
+    void newSession()
+    {
+        const TableDef kfz = *session->FindTableDef(QStringLiteral("Daten"), QStringLiteral("Kfz.db"));
+        session.reset();
+        session = std::make_unique<TSession>(QString::fromStdString((dir / "dbe.cfg").string()));
+        session->AddStandardAlias(QStringLiteral("Daten"), dirPath());
+        session->RegisterTable(kfz);
+    }
+
+    // Runs `work`; returns the engine error's message ("" when nothing was raised).
+    static QString failure(const std::function<void()> &work)
+    {
+        try {
+            work();
+        } catch (const EDBEngineError &e) {
+            return e.Message();
+        }
+        return QString();
+    }
+};
+
+// Rewrites `length` bytes of the file at `offset` with a pattern.
+void damage(const std::filesystem::path &file, std::streamoff offset, std::streamsize length)
+{
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(offset);
+    const std::string junk(static_cast<size_t>(length), '\x5a');
+    f.write(junk.data(), length);
+}
+
+TEST_F(StorageErrorsTest, ADamagedOrUnopenableStorageFileIsNamedInGerman)
+{
+    const QString directory = dirPath();
+    const QString damaged =
+        QStringLiteral("Die Datenbank im Datenverzeichnis %1 ist beschädigt").arg(directory);
+    const QString unopenable =
+        QStringLiteral("Die Datenbank im Datenverzeichnis %1 kann nicht geöffnet werden").arg(directory);
+    struct Case {
+        const char *name;
+        std::function<void(const std::filesystem::path &)> spoil;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        // Header overwritten: the file is no database at all.
+        {"header", [](const std::filesystem::path &f) { damage(f, 0, 100); }, damaged},
+        // Header intact, every page after the first overwritten.
+        {"pages",
+         [](const std::filesystem::path &f) {
+             damage(f, 4096, static_cast<std::streamsize>(std::filesystem::file_size(f)) - 4096);
+         },
+         damaged},
+        // A directory where the storage file belongs.
+        {"directory",
+         [](const std::filesystem::path &f) {
+             std::filesystem::remove(f);
+             std::filesystem::create_directory(f);
+         },
+         unopenable},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fillAndClose();
+        c.spoil(storageFile());
+        const QString message = failure([&] {
+            auto t = table(QStringLiteral("Kfz.db"));
+            t->Open();
+            t->Last();
+            t->FieldByName(QStringLiteral("KfzNr"))->AsString();
+        });
+        EXPECT_TRUE(message.endsWith(c.expected)) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("database"), Qt::CaseInsensitive))
+            << message.toStdString();
+        newSession();
+        std::filesystem::remove_all(storageFile());
+    }
+}
+
+TEST_F(StorageErrorsTest, AFullDiskRefusesThePostWithTableAndDirectoryAndKeepsTheRecord)
+{
+    auto t = table(QStringLiteral("Kfz.db"));
+    t->Open();
+    addVehicles(*t, {{"A", ""}});
+    // The storage may not grow by a page more than it has now.
+    sqlite3 *db = session->databaseFor(QStringLiteral("Daten")).handle();
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    const int pages = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    ASSERT_EQ(sqlite3_exec(db, QStringLiteral("PRAGMA max_page_count = %1").arg(pages).toUtf8().constData(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    const QString message = failure([&] {
+        for (int i = 0; i < 200; ++i)
+            addVehicles(*t, {{QStringLiteral("N%1").arg(i), QString(30, QChar(0x00e4))}});
+    });
+    EXPECT_EQ(
+        message,
+        QStringLiteral("Tabelle Kfz.db: Der Datenträger des Datenverzeichnisses %1 ist voll").arg(dirPath()));
+    EXPECT_EQ(t->State(), TDataSetState::dsInsert); // the typed record is still there to be posted later
+    t->Cancel();
+    const int kept = t->RecordCount();
+    EXPECT_GE(kept, 1);
+
+    // Room again: the same post goes through.
+    sqlite3_exec(db, "PRAGMA max_page_count = 1073741823", nullptr, nullptr, nullptr);
+    addVehicles(*t, {{"Z", ""}});
+    EXPECT_EQ(t->RecordCount(), kept + 1);
+}
+
+TEST_F(StorageErrorsTest, AWriteErrorOfTheDiskIsAGermanInputOutputError)
+{
+    auto t = table(QStringLiteral("Kfz.db"));
+    t->Open();
+    addVehicles(*t, {{"A", ""}});
+    // No file of this process may grow past its present size: the next page
+    // written past the end of the storage fails like a failing disk.
+    const auto size = static_cast<rlim_t>(std::filesystem::file_size(storageFile()));
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit limited = before;
+    limited.rlim_cur = size;
+    auto *oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const QString message = failure([&] {
+        for (int i = 0; i < 200; ++i)
+            addVehicles(*t, {{QStringLiteral("N%1").arg(i), QString(30, QLatin1Char('y'))}});
+    });
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(
+        message,
+        QStringLiteral("Tabelle Kfz.db: Lese- oder Schreibfehler im Datenverzeichnis %1").arg(dirPath()));
+    t->Cancel();
+    addVehicles(*t, {{"Z", ""}});
+    EXPECT_TRUE(t->FindKey({"Z"}));
+    EXPECT_TRUE(t->FindKey({"A"}));
+}
+
+TEST_F(StorageErrorsTest, APostRefusedByAnotherWorkstationsLockIsRetriedByItsHandler)
+{
+    auto t = table(QStringLiteral("Kfz.db"));
+    t->Open();
+    addVehicles(*t, {{"A", ""}});
+    // The other workstation holds the table's write lock until it ends.
+    QProcess other;
+    other.start(QStringLiteral(CORE_HELPER_PATH),
+                {QStringLiteral("lock"), dirPath(), QStringLiteral("Kfz.db")});
+    ASSERT_TRUE(other.waitForReadyRead(10000));
+    ASSERT_EQ(QString::fromUtf8(other.readAllStandardOutput()).trimmed(), QStringLiteral("locked"));
+
+    QStringList seen;
+    t->OnPostError = [&](TDataSet &, EDatabaseError &e, TDataAction &action) {
+        auto *engine = dynamic_cast<EDBEngineError *>(&e);
+        seen << QString::number(engine ? engine->ErrorCode() : 0);
+        other.kill(); // the other workstation is done
+        other.waitForFinished(10000);
+        action = TDataAction::daRetry;
+    };
+    t->Append();
+    t->FieldByName(QStringLiteral("KfzNr"))->SetAsString(QStringLiteral("B"));
+    t->Post();
+    EXPECT_EQ(seen, QStringList({QString::number(ErrorCode::Locked)}));
+    EXPECT_EQ(t->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(t->RecordCount(), 2);
+    EXPECT_TRUE(t->FindKey({"B"}));
+}
+
+// A write transaction of another connection that does not end: the post waits
+// its 30 seconds, then the lock error goes to the handler, which retries once
+// the other side has committed. Runs only on request (it takes 30 s):
+//   KARVENFP_LANGE_TESTS=1 ctest -R dbe_core_storage_errors
+TEST_F(StorageErrorsTest, APostWaitingInVainForTheStorageIsRetriedByItsHandler)
+{
+    if (!qEnvironmentVariableIsSet("KARVENFP_LANGE_TESTS"))
+        GTEST_SKIP() << "waits 30 s; set KARVENFP_LANGE_TESTS=1";
+    auto t = table(QStringLiteral("Kfz.db"));
+    t->Open();
+    addVehicles(*t, {{"A", ""}});
+    sqlite3 *writer = nullptr;
+    ASSERT_EQ(sqlite3_open(storageFile().c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    QStringList seen;
+    t->OnPostError = [&](TDataSet &, EDatabaseError &e, TDataAction &action) {
+        auto *engine = dynamic_cast<EDBEngineError *>(&e);
+        seen << QString::number(engine ? engine->ErrorCode() : 0) + QLatin1Char(' ') + e.Message();
+        sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+        action = TDataAction::daRetry;
+    };
+    t->Append();
+    t->FieldByName(QStringLiteral("KfzNr"))->SetAsString(QStringLiteral("B"));
+    t->Post();
+    sqlite3_close(writer);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(
+        seen.first().startsWith(QString::number(ErrorCode::Locked) + QStringLiteral(" Tabelle Kfz.db: ")))
+        << seen.first().toStdString();
+    EXPECT_TRUE(seen.first().contains(dirPath()));
+    EXPECT_TRUE(t->FindKey({"B"}));
+}
+
+} // namespace
