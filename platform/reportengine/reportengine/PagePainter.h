@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <functional>
 
+#include <QPainter>
 #include <QString>
 
 #include "reportengine/PageModel.h"
 
-class QPainter;
 class QPagedPaintDevice;
 class QImage;
 
@@ -37,16 +37,49 @@ public:
     // when the device cannot be painted on or the notifier's pagePainted stopped it.
     static bool paintPages(QPagedPaintDevice &device, const PageModel &model, int first, int last, int copies,
                            const PaintNotifier *notifier = nullptr);
-    // The document title of a run: the text of its "Titel" object, else the project's name.
+    // The document title of a run: the text of the "Titel" object of its first page, else the
+    // project's name.
     static QString documentTitle(const PageModel &model);
+    static QString documentTitle(const Page *firstPage, const QString &projectFile);
     // The document's author: the text of its "Mandant" object (the client's name), empty without one.
     static QString documentAuthor(const PageModel &model);
+    static QString documentAuthor(const Page *firstPage);
     // Gives a written PDF its author where the run names one (title and creator with it); true when
     // there is none to give.
     static bool finishPdfInfo(const PageModel &model, const QString &file);
+    static bool finishPdfInfo(const QString &title, const QString &author, const QString &file);
     // Writes the pages first..last as a PDF file; a failed run leaves an earlier file as it was.
     static bool writePdf(const PageModel &model, const QString &file, int first, int last,
                          const PaintNotifier *notifier = nullptr);
+};
+
+// Paints pages one after the other on a printer or PDF writer as they come, each on paper of its
+// own size, with the project and page notifications; the painter is begun with the first page.
+class PageSequence {
+public:
+    // `total` is the number of pages to come, for the progress (0 when not known in advance).
+    PageSequence(QPagedPaintDevice &device, const PaintNotifier *notifier, int total = 0);
+    ~PageSequence();
+    PageSequence(const PageSequence &) = delete;
+    PageSequence &operator=(const PageSequence &) = delete;
+
+    // False when the device cannot be painted on or the notifier's pagePainted stopped it; every
+    // later page is refused then.
+    bool add(const Page &page);
+    // Ends the painting; false when no page was painted, an add failed or the device failed.
+    bool finish();
+    int painted() const { return painted_; }
+
+private:
+    void announce(unsigned message, bool preDraw, QSizeF size);
+
+    QPagedPaintDevice &device_;
+    const PaintNotifier *notifier_;
+    QPainter painter_;
+    int total_ = 0;
+    int painted_ = 0;
+    bool failed_ = false;
+    QSizeF lastSize_;
 };
 
 // Lets `write` fill a new file beside `file` and puts it in that place only when `write` succeeds;
