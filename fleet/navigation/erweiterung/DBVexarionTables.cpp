@@ -54,11 +54,14 @@ TTableDefs *TDBVexarion::TableDefsOf(dbe::TDataSource *source)
     for (auto &defs : tables_)
         if (defs->DataSource() == source)
             return defs.get();
+    // Binding the new source reports to the host, which may register further
+    // tables and so move the list: the found entry is held by its own pointer.
     if (source->DataSet())
         for (auto &defs : tables_)
             if (defs->DataSet() == source->DataSet()) {
-                defs->SetSource(source);
-                return defs.get();
+                TTableDefs *found = defs.get();
+                found->SetSource(source);
+                return found;
             }
     tables_.push_back(std::make_unique<TTableDefs>(this, source, nullptr));
     return tables_.back().get();

@@ -438,3 +438,28 @@ TEST_F(ExtenderTest, ReadModeLocksDataControlsAndTextEditsOnly)
     EXPECT_FALSE(text->isReadOnly());
     EXPECT_FALSE(datum->isReadOnly());
 }
+
+TEST_F(ExtenderTest, TableDefinitionsReboundWhileHandlersRegisterMoreTables)
+{
+    // A data set known without its source is bound to it; that reports to
+    // handlers which register further tables, growing the list under the
+    // search for the entry (the crash of the cost page's search).
+    auto tours = table("Tour.db");
+    TTableDefs *defs = ext->TableDefsOf(tours.get());
+    std::vector<std::unique_ptr<dbe::TTable>> more;
+    auto registerMore = [&](TDBVexarion &, dbe::TDataSource *) {
+        while (more.size() < 64) {
+            more.push_back(table("Stamm.db"));
+            ext->TableDefsOf(more.back().get());
+        }
+    };
+    ext->OnDataSetChanged = registerMore;
+    ext->OnActiveChanged = registerMore;
+    ext->OnFilterChanged = [&](TDBVexarion &e, dbe::TDataSet *) { registerMore(e, nullptr); };
+    dbe::TDataSource tourSource(tours.get());
+    EXPECT_EQ(ext->TableDefsOf(&tourSource), defs);
+    EXPECT_EQ(more.size(), 64u);
+    ext->OnDataSetChanged = nullptr;
+    ext->OnActiveChanged = nullptr;
+    ext->OnFilterChanged = nullptr;
+}
