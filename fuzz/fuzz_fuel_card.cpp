@@ -6,8 +6,9 @@
 #include <exception>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
+
+#include "text_table_input.h"
 
 #include "dbe/Session.h"
 #include "dbe/Table.h"
@@ -17,16 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;
     static dbe::TSession session(QDir(dir.path()).filePath(QStringLiteral("dbe.cfg")));
-    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
-    const qsizetype cut = input.indexOf("\n--\n");
-    const QByteArray schema = cut < 0 ? input : input.left(cut + 1);
-    const QByteArray rows = cut < 0 ? QByteArray() : input.mid(cut + 4);
-    auto write = [](const QString &file, const QByteArray &bytes) {
-        QFile out(file);
-        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
-    };
-    if (!write(QDir(dir.path()).filePath(QStringLiteral("TANK.SCH")), schema) ||
-        !write(QDir(dir.path()).filePath(QStringLiteral("TANK.TXT")), rows))
+    const TextTableInput input = SplitTextTableInput(data, size);
+    if (!WriteTextTable(dir.path(), QStringLiteral("TANK"), input))
         return 0;
     static const char *const formats[] = {"YYYYMMTT", "TT.MM.YYYY", "YYMMTT",     "TTMMYY",
                                           "MMTTYYYY", "TTMMYYYY",   "YYYY.MM.TT", "MM.TT.YYYY"};

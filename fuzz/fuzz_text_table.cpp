@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <exception>
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
+
+#include "text_table_input.h"
 
 #include "dbe/textfile/TextSchema.h"
 #include "dbe/textfile/TextTable.h"
@@ -14,19 +14,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;
-    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
-    const qsizetype cut = input.indexOf("\n--\n");
-    const QByteArray schema = cut < 0 ? input : input.left(cut + 1);
-    const QByteArray rows = cut < 0 ? QByteArray() : input.mid(cut + 4);
-    auto write = [](const QString &file, const QByteArray &bytes) {
-        QFile out(file);
-        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
-    };
-    if (!write(QDir(dir.path()).filePath(QStringLiteral("DATEN.SCH")), schema) ||
-        !write(QDir(dir.path()).filePath(QStringLiteral("DATEN.TXT")), rows))
+    const TextTableInput input = SplitTextTableInput(data, size);
+    if (!WriteTextTable(dir.path(), QStringLiteral("DATEN"), input))
         return 0;
     try {
-        dbe::textfile::TextSchema::parse(schema, QStringLiteral("DATEN.SCH"));
+        dbe::textfile::TextSchema::parse(input.schema, QStringLiteral("DATEN.SCH"));
         dbe::textfile::TextTable table(dir.path(), QStringLiteral("DATEN.TXT"));
         int records = 0;
         while (table.next() && ++records < 10000)
