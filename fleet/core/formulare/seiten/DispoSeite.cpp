@@ -404,6 +404,18 @@ void DispoSeite::RadioGrpDispoFahrzeugeClick()
     if (!DataModule1)
         return;
     dbe::TTable &t = dispo();
+    // The time line follows the table once, after the choice is made, on every path.
+    struct ZeitleisteNachher {
+        DispoSeite &seite;
+        explicit ZeitleisteNachher(DispoSeite &s) : seite(s) { ++seite.zeitleisteRuht_; }
+        ~ZeitleisteNachher()
+        {
+            if (--seite.zeitleisteRuht_ > 0 || !seite.zeitleisteNachholen_)
+                return;
+            seite.zeitleisteNachholen_ = false;
+            ui::guard(&seite, [this] { seite.DispoGrafikZeitraumSetzen(); });
+        }
+    } nachher(*this);
     const auto alle = [&] {
         t.SetMasterSource(nullptr);
         t.SetMasterFields(QString());
@@ -491,12 +503,17 @@ std::optional<DispoTage> DispoSeite::markierteBuchung() const
 
 void DispoSeite::DispoGrafikZeitraumSetzen()
 {
+    if (zeitleisteRuht_ > 0) {
+        zeitleisteNachholen_ = true;
+        return;
+    }
     fahrzeugBeschriftung();
     // The chart of a page not shown gets its bars when the page is entered.
     if (!DBChart1->isVisibleTo(window()))
         return;
     const DispoSichtDaten sicht = SichtDaten();
     const DispoTage tage = DispoSichtTage(sicht);
+    ++lesungen_;
     const DispoBalkenLesung alle = DispoBalkenLesen(dispo(), tage, kBalkenAufEinmal);
     gelesen_ = alle.gelesen;
     if (alle.vollstaendig) {
@@ -514,6 +531,7 @@ void DispoSeite::DispoGrafikZeitraumSetzen()
     }
     // Too many to show at once: a window of days, kept while the marked booking lies in it.
     fenster_ = DispoFenster(tage, fenster_, markierteBuchung(), ui::today(), kFensterTage);
+    ++lesungen_;
     const DispoBalkenLesung imFenster = DispoBalkenLesen(dispo(), *fenster_);
     gelesen_ += imFenster.gelesen;
     balkenZeigen(imFenster);
@@ -526,6 +544,7 @@ void DispoSeite::zeitleisteVerschoben()
     if (!fenster_)
         return;
     fenster_ = DispoTage{std::floor(DBChart1->visibleTimeFrom()), std::ceil(DBChart1->visibleTimeTo()) - 1};
+    ++lesungen_;
     const DispoBalkenLesung lesung = DispoBalkenLesen(dispo(), *fenster_);
     gelesen_ = lesung.gelesen;
     balkenZeigen(lesung);

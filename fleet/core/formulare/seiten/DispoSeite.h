@@ -83,6 +83,8 @@ public:
     const std::optional<DispoTage> &ZeitleistenFenster() const { return fenster_; }
     // The booking rows the time line's last read fetched.
     int ZeitleisteGelesen() const { return gelesen_; }
+    // How often the time line has read its bookings since the page was made.
+    int ZeitleisteLesungen() const { return lesungen_; }
 
     ui::RadioGroup *RadioGrpDispositionSicht = nullptr, *RadioGrpDispoFahrzeuge = nullptr;
     ui::ComboBox *CmbBoxDispositionMonat = nullptr, *CmbBoxDispositionJahr = nullptr;
@@ -114,6 +116,11 @@ private:
     QList<DispoBalken> balken_;
     std::optional<DispoTage> fenster_;
     int gelesen_ = 0;
+    int lesungen_ = 0;
+    // While the bookings table is re-linked it scrolls and refreshes several
+    // times; the time line is read once afterwards, not at each of them.
+    int zeitleisteRuht_ = 0;
+    bool zeitleisteNachholen_ = false;
 };
 
 } // namespace fleet

@@ -297,7 +297,10 @@ private slots:
         QCOMPARE(fensterTage(), QString());
         QVERIFY(seite().DBChart1->timeAutomatic());
 
+        // The table is re-linked, scrolled and refreshed: the line is read once.
+        const int lesungen = seite().ZeitleisteLesungen();
         seite().RadioGrpDispoFahrzeuge->setItemIndex(1);
+        QCOMPARE(seite().ZeitleisteLesungen() - lesungen, 2); // the view's bookings, then its window
         QCOMPARE(dispo().RecordCount(), 1200);
         // The day of the marked booking, both vehicles.
         QCOMPARE(fensterTage(), QStringLiteral("01.01.2023-01.01.2023"));
