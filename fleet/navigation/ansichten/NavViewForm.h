@@ -8,19 +8,19 @@
 
 #include "dbe/DataSource.h"
 #include "navigation/dialoge/NavDialogBase.h"
+#include "navigation/erweiterung/TableDefs.h"
 #include "navigation/gemeinsam/ShortCut.h"
 
 namespace nav {
 
 class TDBVexarion;
 class TDBVNavigator;
-class TTableDefs;
 
 // The frame the table view and the single-record view share: a data source,
 // the view's own extender and navigator bar at the top, the status panel,
 // OK, Cancel and the user button at the bottom. It moves the opening form's
 // data set to the record shown (OK, and the back key of a modeless view).
-class NavViewForm : public NavDialogBase {
+class NavViewForm : public NavDialogBase, public TTableDefsView {
     Q_OBJECT
 public:
     struct Names {
@@ -43,7 +43,9 @@ public:
     void SetModeless(bool modeless) { modeless_ = modeless; }
     bool Modeless() const { return modeless_; }
     // The table definitions are gone or about to free the view: nothing to tell them.
-    void ForgetTableDefs() { tableDefs_ = nullptr; }
+    void ForgetTableDefs() override { tableDefs_ = nullptr; }
+    // The table view's grid follows the data set by itself.
+    void DataSetRebound() override {}
 
     QString FocusFieldName;
     QPushButton *OKBtn = nullptr;

@@ -199,6 +199,12 @@ void TSingleRecViewForm::LayoutItemClick(QAction *item)
     postRebuild();
 }
 
+void TSingleRecViewForm::DataSetRebound()
+{
+    if (Synchronised())
+        ResyncControls();
+}
+
 void TSingleRecViewForm::ResyncControls()
 {
     DropControls();

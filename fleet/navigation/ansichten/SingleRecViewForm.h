@@ -51,6 +51,8 @@ public:
     void DropControls();
     // A synchronised view after its data set changed under it.
     void ResyncControls();
+    // Resynchronises a view that shows the data set itself.
+    void DataSetRebound() override;
     void FocusField(dbe::TField *field);
     void LayoutItemClick(QAction *item);
     // How often Rebuild ran (the resize rule's effect).

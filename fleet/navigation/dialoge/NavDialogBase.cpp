@@ -1,7 +1,9 @@
 #include "navigation/dialoge/NavDialogBase.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 
+#include "navigation/erweiterung/DBVexarion.h"
 #include "ui/Connect.h"
 
 namespace nav {
@@ -71,6 +73,21 @@ QLabel *NavDialogBase::makePanelLabel(const char *name)
 void NavDialogBase::SetPlainButtons()
 {
     CancelBtn->setIcon(QIcon());
+}
+
+void PrepareDialog(TDBVexarion &ext, NavDialogBase &dialog)
+{
+    if (ext.HideBtnGlyphs)
+        dialog.SetPlainButtons();
+    dialog.ShowRelay = [&ext](QWidget *form, int type) {
+        if (ext.OnSpecialFormShow)
+            ext.OnSpecialFormShow(form, type);
+    };
+    dialog.CloseQueryRelay = [&ext](QWidget *form, int type, bool &canClose) {
+        if (ext.OnSpecialFormCloseQuery)
+            ext.OnSpecialFormCloseQuery(form, type, canClose);
+    };
+    QApplication::processEvents();
 }
 
 } // namespace nav

@@ -8,29 +8,12 @@
 #include <QPushButton>
 #include <QString>
 
+#include "navigation/erweiterung/SpecialForms.h"
 #include "ui/FormBase.h"
 
 namespace nav {
 
-// Which dialog an extender announces (TFormEventRec::FormType).
-enum TSpecialFormType : int {
-    sfTableView = 0,
-    sfMemo = 1,
-    sfBookmarks = 2,
-    sfLookUp = 3,
-    sfFilter = 4,
-    sfSearch = 5,
-    sfGraphic = 6,
-    sfIndex = 7,
-    sfSingleRecord = 8,
-};
-
-// The optional extra button of a dialog.
-struct TUserButton {
-    QString Caption; // empty: no extra button
-    QString Hint;
-    std::function<void(QWidget *dialog)> OnClick;
-};
+class TDBVexarion;
 
 // What every dialog of the set shares: its form type, the user button, the
 // relays of show and close-query to the extender, and a cancel button with
@@ -68,5 +51,9 @@ private:
     TSpecialFormType formType_;
     bool ownerStaysOnTop_ = false;
 };
+
+// What a dialog the extender opens takes from it: plain buttons when it hides
+// glyphs, and the relays of show and close-query to its events.
+void PrepareDialog(TDBVexarion &ext, NavDialogBase &dialog);
 
 } // namespace nav

@@ -16,7 +16,7 @@
 #include "dbe/DataSet.h"
 #include "dbe/DataSource.h"
 #include "dbe/Table.h"
-#include "navigation/dialoge/NavDialogBase.h"
+#include "navigation/erweiterung/SpecialForms.h"
 #include "navigation/erweiterung/StatusText.h"
 #include "navigation/erweiterung/TableDefsHost.h"
 #include "navigation/filter/FilterRecords.h"
@@ -221,6 +221,8 @@ public:
     bool GlobalEdit() const override { return globalEdit_; }
     dbe::TDataSource *CurrentDataSource() override;
     bool HooksInstalled() const { return hooksInstalled_; }
+    // The control with the focus while the form is active; none otherwise.
+    QWidget *ActiveControl() const { return activeControl(); }
 
     // Events. The first three hold the handlers installed before this extender.
     ui::MessageHandler AppOnMessage;
@@ -353,8 +355,6 @@ public:
     bool RunLookup(int kind, dbe::TField *field, const TLookupDefinition &definition, bool readOnly);
     // A dialog gets its border from the announcement's record.
     static void ApplyDialogBorder(QWidget *dialog, TFormBorderStyle style);
-    // Glyphs, show and close-query relays of a dialog the set makes.
-    void prepareDialog(NavDialogBase &dialog);
     virtual void ShowSearchDialog(dbe::TDataSet *dataSet, dbe::TField *field);
     virtual void ShowTableView(dbe::TDataSet *dataSet, dbe::TField *field, bool synchronous);
     virtual void ShowSingleRecView(dbe::TDataSet *dataSet, dbe::TField *field, bool synchronous);
@@ -398,11 +398,11 @@ private:
     void hookGrid(QWidget *control);
     void unhookGrid();
     void gotoBookmarkWithWarning(TTableDefs &defs, int number);
-    // Opens the table view or single-record view of defs' data set, or
-    // brings the open one forward.
-    void openView(TTableDefs &defs, bool tableView, dbe::TField *field, const TFormEventRec &options);
     // Announces a dialog; false when the application suppressed it.
     bool announceDialog(TFormEventRec &record);
+    // The memo or picture view of a field of that type: fills and announces the record.
+    bool announceFieldDialog(dbe::TField *field, TSpecialFormType type, TFormBorderStyle border,
+                             TFormEventRec &record);
 
     QPointer<QWidget> form_;
     std::vector<std::unique_ptr<TTableDefs>> tables_;

@@ -1,25 +1,13 @@
-// The lookup of the extender: which source a field's lookup draws on, and the
-// lookup dialog with the assignments from the chosen row.
-#include <memory>
-
-#include <QLoggingCategory>
-
+// The lookup of the extender: which source a field's lookup draws on, and
+// the announcement of the lookup dialog (made and run by the set in force).
 #include "dbe/Field.h"
-#include "dbe/Query.h"
 #include "dbe/Table.h"
-#include "navigation/daten/DataSetHelpers.h"
-#include "navigation/dialoge/LookupDialog.h"
 #include "navigation/erweiterung/DBVexarion.h"
+#include "navigation/erweiterung/SpecialForms.h"
 #include "navigation/erweiterung/TableDefs.h"
 #include "navigation/erweiterung/ViewRecord.h"
-#include "navigation/gemeinsam/TextHelpers.h"
-#include "navigation/gemeinsam/UserFeedback.h"
-#include "navigation/leiste/DBVNavigator.h"
 #include "navigation/leiste/NavSets.h"
 #include "navigation/suche/LookupFields.h"
-#include "ui/DBGrid.h"
-
-Q_LOGGING_CATEGORY(lcLookup, "karvenfp.navigation.lookup")
 
 namespace nav {
 
@@ -118,148 +106,7 @@ bool TDBVexarion::RunLookup(int kind, dbe::TField *field, const TLookupDefinitio
     def.CopyFields = record.CopyFields;
     def.ShowFields = record.ShowFields;
     def.DisplayLabels = record.DisplayLabels;
-
-    DisplayMessage(QStringLiteral("Öffne Nachschlagequelle..."), ui::MsgType::Information);
-    auto owned = std::make_unique<TLUDlg>(form_, readOnly, record.UserButton, this);
-    TLUDlg &dialog = *owned;
-    ApplyDialogBorder(&dialog, record.BorderStyle);
-    QString caption = def.Description;
-    if (kind == lkTable) {
-        caption = def.TableName;
-        if (GetTblDescription)
-            GetTblDescription(def.TableName, caption);
-    }
-    dialog.setWindowTitle(QStringLiteral("Nachschlagen [%1]").arg(caption));
-    TDBVexarion &own = *dialog.DBVexarion1;
-    own.SetAllowKeys(record.AllowKeys);
-    own.CopySettingsFrom(*this);
-    own.SetManageGlobalEdit(record.LUManageGlobalEdit);
-    own.SetShowStatusOptions(ShowStatusOptions() & ~ssTblName);
-    dialog.DBVNavigator1->SetVisBtnsSearch(record.VisBtnsSearch);
-    dialog.DBVNavigator1->SetVisBtnsMove(record.VisBtnsMove);
-    dialog.DBVNavigator1->SetVisBtnsRecord(record.VisBtnsRecord);
-    dialog.DBVNavigator1->SetVisBtnsExtend(record.VisBtnsExtend);
-
-    // The source, opened under the hourglass.
-    dbe::TDataSet *source = nullptr;
-    bool openedHere = false;
-    const QString databaseName =
-        !def.DatabaseName.isEmpty()
-            ? def.DatabaseName
-            : (dynamic_cast<dbe::TTable *>(target) ? static_cast<dbe::TTable *>(target)->DatabaseName()
-                                                   : QString());
-    PushHourglass();
-    try {
-        if (kind == lkTable) {
-            dialog.LUTbl->SetSession(&target->Session());
-            dialog.LUTbl->SetDatabaseName(databaseName);
-            dialog.LUTbl->SetTableName(def.TableName);
-            dialog.LUTbl->SetIndexName(def.IndexName);
-            dialog.LUTbl->Open();
-            source = dialog.LUTbl.get();
-        } else if (kind == lkDataSet) {
-            source = def.LookupDataSet;
-            openedHere = !source->Active();
-            if (openedHere)
-                source->Open();
-        } else {
-            dialog.LUQuery->SetSession(&target->Session());
-            dialog.LUQuery->SetDatabaseName(databaseName);
-            dialog.LUQuery->SetSQL(def.QueryText);
-            dialog.LUQuery->SetRequestLive(!record.LUReadOnly);
-            dialog.LUQuery->Open();
-            source = dialog.LUQuery.get();
-        }
-    } catch (...) {
-        PopHourglass();
-        ClearMessage();
-        throw;
-    }
-    PopHourglass();
-    ClearMessage();
-    // A data set of the application gets its field layout back afterwards.
-    FieldLayoutSnapshot layout(*source);
-    struct Afterwards {
-        std::function<void()> run;
-        ~Afterwards() { run(); }
-    } afterwards{[&] {
-        if (kind == lkDataSet) {
-            layout.Restore();
-            if (openedHere && !def.KeepActive)
-                source->Close();
-        }
-    }};
-    dialog.LUSource->SetDataSet(source);
-    ApplyShowFields(*source, def.ShowFields, def.DisplayLabels);
-    const QStringList copyFields = SplitFieldList(def.CopyFields, false);
-    const bool useCopyFields = copyFields.size() % 2 == 0;
-
-    if (source->IsEmpty()) {
-        dialog.OkBtn->setEnabled(false);
-    } else if (kind == lkTable) {
-        dialog.LUTbl->FindKey({field->Value()});
-    } else if (!def.LocateFields.isEmpty()) {
-        try {
-            LocateByFieldPairs(*source, *target, def.LocateFields);
-        } catch (const std::exception &e) {
-            AppExceptionHook(this, e);
-        }
-    }
-    dialog.LUSource->SetAutoEdit(record.LUAutoEdit);
-    if (!record.LUManageGlobalEdit)
-        dialog.LUGrid->setReadOnly(record.LUReadOnly);
-    if (record.LUAutoIncSrch)
-        own.HandleNBBtn(nbSearchInc, 0, 0);
-
-    prepareDialog(dialog);
-    if (dialog.showModal() != ui::mrOk) {
-        if (kind == lkTable)
-            dialog.LUTbl->Close();
-        return false;
-    }
-    if (kind == lkTable && dialog.LUTbl->IndexName() != def.IndexName)
-        dialog.LUTbl->SetIndexName(def.IndexName);
-    auto assign = [&](const QString &targetName, const QString &sourceName) {
-        try {
-            dbe::TField *to = target->FieldByName(targetName);
-            dbe::TField *from = source->FieldByName(sourceName);
-            bool doAssign = true;
-            if (BeforeAssignFromLUField)
-                BeforeAssignFromLUField(*this, to, from, doAssign);
-            if (doAssign)
-                to->Assign(*from);
-            if (AfterAssignFromLUField)
-                AfterAssignFromLUField(*this, to, from);
-        } catch (const std::exception &e) {
-            // Only this assignment is skipped.
-            qCWarning(lcLookup) << targetName << e.what();
-        }
-    };
-    try {
-        target->Edit();
-        if (BeforeAssignFromLookup)
-            BeforeAssignFromLookup(*this, field, source);
-        if (def.AllCorresponding)
-            for (int i = 0; i < source->FieldCount(); ++i) {
-                const QString name = source->Fields(i)->FieldName();
-                if (target->FindField(name))
-                    assign(name, name);
-            }
-        if (useCopyFields)
-            for (int i = 0; i + 1 < copyFields.size(); i += 2)
-                assign(copyFields[i + 1], copyFields[i]);
-        if (kind == lkTable)
-            assign(field->FieldName(), FirstIndexFieldName(*source));
-    } catch (...) {
-        if (AfterAssignFromLookup)
-            AfterAssignFromLookup(*this, field, source);
-        throw;
-    }
-    if (AfterAssignFromLookup)
-        AfterAssignFromLookup(*this, field, source);
-    if (kind == lkTable)
-        dialog.LUTbl->Close();
-    return true;
+    return SpecialFormsInForce().Lookup(*this, kind, *field, def, record, readOnly);
 }
 
 } // namespace nav

@@ -4,7 +4,6 @@
 #include "dbe/Errors.h"
 #include "dbe/Field.h"
 #include "dbe/Table.h"
-#include "navigation/ansichten/SingleRecViewForm.h"
 #include "navigation/daten/DataSetHelpers.h"
 #include "navigation/daten/EngineRecordValues.h"
 #include "navigation/gemeinsam/NavExceptions.h"
@@ -220,9 +219,9 @@ void TTableDefs::bindDataSet(dbe::TDataSet *dataSet)
         filter_->BindFilterDataSet(dataSet);
     }
     reportFilter();
-    // A view on the data set itself rebuilds its controls for the new fields.
-    if (TSingleRecViewForm *view = SingleRecView(); view && view->Synchronised())
-        view->ResyncControls();
+    // A single-record view on the data set itself rebuilds its controls for the new fields.
+    if (auto *view = dynamic_cast<TTableDefsView *>(SingleRecView()))
+        view->DataSetRebound();
 }
 
 void TTableDefs::reportFilter()

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include "dbe/DataSet.h"
 #include "dbe/DataSource.h"
@@ -23,15 +24,24 @@ class TTable;
 
 namespace nav {
 
-class NavViewForm;
-class TTableViewForm;
-class TSingleRecViewForm;
-
 // A table lookup a table declares for one of its fields.
 struct TLookupDefEntry {
     int fieldNo = 0;
     int type = 0;
     QString tableName;
+};
+
+// What the table definitions know of a view they keep (the views themselves
+// build on the extender and are made by the set in force, SpecialForms).
+class TTableDefsView {
+public:
+    // The definitions free the view or are going: it has nothing more to tell them.
+    virtual void ForgetTableDefs() = 0;
+    // The data set was bound anew (its fields may have changed).
+    virtual void DataSetRebound() = 0;
+
+protected:
+    ~TTableDefsView() = default;
 };
 
 // The extender's companion of one data set: it listens to the data source,
@@ -100,9 +110,10 @@ public:
 
     // The table view and the single-record view of the data set, each with
     // the clone it shows (none when it shows the data set itself); busy while
-    // it is being opened. The views and their clones are owned here.
+    // it is being opened. The views (each a TTableDefsView) and their clones
+    // are owned here.
     struct ViewSlot {
-        QPointer<NavViewForm> view;
+        QPointer<QWidget> view;
         std::unique_ptr<dbe::TTable> data;
         bool busy = false;
     };
@@ -111,11 +122,12 @@ public:
     // Closes and deletes the slot's view and frees its clone.
     void FreeView(ViewSlot &slot);
     // A modeless view closed: forget it and free its clone.
-    void ViewClosed(NavViewForm *view);
+    void ViewClosed(const QWidget *view);
     // The extender's form back from minimised and to the front.
     void ActivateOwnerForm();
-    TTableViewForm *TableView() const;
-    TSingleRecViewForm *SingleRecView() const;
+    // The open views; none when closed.
+    QWidget *TableView() const { return tableView_.view; }
+    QWidget *SingleRecView() const { return singleRecView_.view; }
 
     void PostIfEditing();
     void SetBookmarkOptions(bool keepOnlyIndex, bool useNonVisFields, bool allowMasterMove,

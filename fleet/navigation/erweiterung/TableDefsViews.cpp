@@ -2,34 +2,23 @@
 #include <QWidget>
 
 #include "dbe/Table.h"
-#include "navigation/ansichten/SingleRecViewForm.h"
-#include "navigation/ansichten/TableViewForm.h"
 #include "navigation/erweiterung/TableDefs.h"
 
 namespace nav {
 
-TTableViewForm *TTableDefs::TableView() const
-{
-    return qobject_cast<TTableViewForm *>(tableView_.view.data());
-}
-
-TSingleRecViewForm *TTableDefs::SingleRecView() const
-{
-    return qobject_cast<TSingleRecViewForm *>(singleRecView_.view.data());
-}
-
 void TTableDefs::FreeView(ViewSlot &slot)
 {
-    NavViewForm *view = slot.view;
+    QWidget *view = slot.view;
     slot.view = nullptr;
     if (view) {
-        view->ForgetTableDefs();
+        if (auto *kept = dynamic_cast<TTableDefsView *>(view))
+            kept->ForgetTableDefs();
         delete view;
     }
     slot.data.reset();
 }
 
-void TTableDefs::ViewClosed(NavViewForm *view)
+void TTableDefs::ViewClosed(const QWidget *view)
 {
     for (ViewSlot *slot : {&tableView_, &singleRecView_})
         if (slot->view == view) {

@@ -72,8 +72,8 @@ void TDBVFilter::requireDataSet() const
         throw EDBVFilter(kNoTable);
 }
 
-// The data set is going away: forget the filter without asking its cursor.
-void TDBVFilter::resetAfterLoss()
+// The filter is no longer on the cursor (dropped, or the data set is going).
+void TDBVFilter::forgetFilter()
 {
     added_ = false;
     active_ = false;
@@ -82,24 +82,25 @@ void TDBVFilter::resetAfterLoss()
     ClearTree();
 }
 
-void TDBVFilter::SetAdded(bool add)
+bool TDBVFilter::forgottenWithDataSet()
 {
     requireDataSet();
-    if (dataSet_->isDestroying()) {
-        if (!added_)
-            throw EDBVFilter(kNoTable);
-        resetAfterLoss();
-        return;
-    }
-    if (added_ == add)
+    if (!dataSet_->isDestroying())
+        return false;
+    if (!added_)
+        throw EDBVFilter(kNoTable);
+    // Forgotten without asking the cursor.
+    forgetFilter();
+    return true;
+}
+
+void TDBVFilter::SetAdded(bool add)
+{
+    if (forgottenWithDataSet() || added_ == add)
         return;
     if (!add) {
         dataSet_->dropFilter(filterHandle_);
-        filterHandle_ = 0;
-        added_ = false;
-        active_ = false;
-        state_ = fsBound;
-        ClearTree();
+        forgetFilter();
         return;
     }
     // Adding without a tree would hand the engine an expression of nothing.
@@ -122,14 +123,7 @@ void TDBVFilter::SetAdded(bool add)
 
 void TDBVFilter::SetActive(bool on)
 {
-    requireDataSet();
-    if (dataSet_->isDestroying()) {
-        if (!added_)
-            throw EDBVFilter(kNoTable);
-        resetAfterLoss();
-        return;
-    }
-    if (active_ == on)
+    if (forgottenWithDataSet() || active_ == on)
         return;
     if (!on) {
         dataSet_->deactivateFilter(filterHandle_);

@@ -72,7 +72,10 @@ public:
 
 private:
     void requireDataSet() const;
-    void resetAfterLoss();
+    void forgetFilter();
+    // The data set is being destroyed: an added filter is forgotten (true);
+    // without one added that is an error.
+    bool forgottenWithDataSet();
     void checkTreeSlots() const;
     std::optional<QString> checkLoadedTree() const;
 

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QXmlStreamReader>
 
 #include "ExportEntscheidungen.h"

@@ -134,7 +134,8 @@ private slots:
         // Modeless on the main window: it stays open beside it.
         fenster->TDBVexarionMain->HandleNBBtn(nav::nbSingleRecView, 0, 0);
         settle();
-        QPointer<nav::TSingleRecViewForm> ansicht = defs().SingleRecView();
+        QPointer<nav::TSingleRecViewForm> ansicht =
+            qobject_cast<nav::TSingleRecViewForm *>(defs().SingleRecView());
         QVERIFY(ansicht && ansicht->isVisible());
         const QString titel = ansicht->windowTitle();
         QCOMPARE(ansicht->Controls.size(), felder);

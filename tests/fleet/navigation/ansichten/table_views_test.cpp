@@ -99,7 +99,7 @@ TEST_F(TableViews, AnOpenViewComesForwardAndTheBackKeyMovesTheForm)
 {
     ext->BorderStyleTblView = TFormBorderStyle::bsSizeable;
     ext->HandleNBBtn(nbTableView, 0, 0);
-    QPointer<TTableViewForm> view = defs().TableView();
+    QPointer<TTableViewForm> view = qobject_cast<TTableViewForm *>(defs().TableView());
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->Modeless());
@@ -201,7 +201,7 @@ TEST_F(TableViews, TheViewTellsARecordOutsideTheDetailRange)
 {
     ext->BorderStyleTblView = TFormBorderStyle::bsSizeable;
     ext->HandleNBBtn(nbTableView, 0, 0);
-    TTableViewForm *view = defs().TableView();
+    TTableViewForm *view = qobject_cast<TTableViewForm *>(defs().TableView());
     ASSERT_TRUE(view);
     bool handled = false;
     view->TblDBVexarion->FormOnException(view, dbe::EDBEngineError(dbe::ErrorCode::EndOfTable, "x"), handled);
@@ -215,7 +215,7 @@ TEST_F(TableViews, TheViewTellsARecordOutsideTheDetailRange)
 TEST_F(TableViews, TheSingleRecordViewBuildsOneControlPerField)
 {
     ext->HandleNBBtn(nbSingleRecView, 0, 0);
-    QPointer<TSingleRecViewForm> view = defs().SingleRecView();
+    QPointer<TSingleRecViewForm> view = qobject_cast<TSingleRecViewForm *>(defs().SingleRecView());
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->Synchronised()); // SRVSynchronIsDefault
     EXPECT_EQ(view->windowTitle(), QStringLiteral("Einzeldatensatzansicht [Stamm.db]"));
@@ -268,10 +268,28 @@ TEST_F(TableViews, TheSingleRecordViewBuildsOneControlPerField)
     EXPECT_FALSE(view);
 }
 
+TEST_F(TableViews, ASynchronisedSingleRecordViewFollowsItsDataSetWhenItIsOpenedAgain)
+{
+    ext->HandleNBBtn(nbSingleRecView, 0, 0);
+    QPointer<TSingleRecViewForm> view = qobject_cast<TSingleRecViewForm *>(defs().SingleRecView());
+    ASSERT_TRUE(view && view->Synchronised());
+    settle();
+    ASSERT_EQ(view->Controls.size(), stamm->FieldCount());
+    QPointer<QWidget> before = view->Controls.first();
+
+    stamm->Close();
+    EXPECT_TRUE(view->Controls.isEmpty()); // nothing left bound to the closed data set
+    stamm->Open();
+    settle();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->Controls.size(), stamm->FieldCount());
+    EXPECT_FALSE(before); // built anew
+}
+
 TEST_F(TableViews, TheFourLayoutsPlaceLabelsBesideOrAboveTheirControls)
 {
     ext->HandleNBBtn(nbSingleRecView, 0, 0);
-    TSingleRecViewForm *view = defs().SingleRecView();
+    TSingleRecViewForm *view = qobject_cast<TSingleRecViewForm *>(defs().SingleRecView());
     ASSERT_TRUE(view);
     view->resize(640, 480);
     settle();

@@ -1,6 +1,7 @@
 // The extender's dialogs, driven while they are modal.
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include "navigation/dialoge/MemoDialog.h"
 #include "navigation/dialoge/SearchDialog.h"
 #include "navigation/erweiterung/SelectFoundText.h"
+#include "navigation/erweiterung/SpecialForms.h"
 #include "navigation/erweiterung/TableDefs.h"
 
 using namespace nav;
@@ -259,4 +261,52 @@ TEST_F(DialogsTest, FilterDialogChecksRowsAndFilters)
     ext->HandleNBBtn(nbTblFilter, 0, 0);
     EXPECT_EQ(stamm->RecordCount(), 5);
     EXPECT_EQ(ext->FilterState(), 1);
+}
+
+// The extender reaches its dialogs and views only through the set in force,
+// which every program linking the navigation set puts in force as it starts:
+// this test program did nothing for it.
+TEST_F(DialogsTest, TheDialogsAndViewsAreInForceFromTheStart)
+{
+    EXPECT_TRUE(SpecialFormsPresent());
+}
+
+namespace {
+QStringList criticals;
+void keepCriticals(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtCriticalMsg)
+        criticals << text;
+}
+} // namespace
+
+TEST_F(DialogsTest, WithoutDialogsInForceACommandTellsTheUserInGermanAndLogsCritical)
+{
+#ifndef QT_NO_DEBUG
+    GTEST_SKIP() << "a debug build stops at the assertion instead";
+#endif
+    struct Restore {
+        SpecialForms *forms;
+        QtMessageHandler handler;
+        ~Restore()
+        {
+            PutSpecialFormsInForce(forms);
+            qInstallMessageHandler(handler);
+        }
+    } restore{PutSpecialFormsInForce(nullptr), qInstallMessageHandler(keepCriticals)};
+    criticals.clear();
+    const QString text = QStringLiteral("Diese Funktion ist in diesem Programm nicht verfügbar.");
+
+    messages.expectError(text);
+    ext->HandleNBBtn(nbSearch, 0, 0);
+    EXPECT_TRUE(messages.verifyDone());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Called directly, the views fail the same way.
+    try {
+        ext->ShowTableView(stamm.get(), nullptr, false);
+        ADD_FAILURE() << "no error without dialogs and views";
+    } catch (const std::logic_error &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), text);
+    }
+    EXPECT_EQ(criticals.size(), 2);
 }

@@ -1,7 +1,7 @@
 // The table view and the single-record view the extender opens for a data
-// set: announced, made with their own extender and bar, showing the data set
-// itself or a clone of it, kept in the data set's table definitions.
-#include "navigation/erweiterung/DBVexarion.h"
+// set: made with their own extender and bar, showing the data set itself or a
+// clone of it, kept in the data set's table definitions.
+#include "navigation/ansichten/DialogsAndViews.h"
 
 #include "dbe/Field.h"
 #include "dbe/Query.h"
@@ -10,8 +10,8 @@
 #include "navigation/ansichten/TableViewForm.h"
 #include "navigation/daten/DataSetHelpers.h"
 #include "navigation/daten/FieldCopy.h"
+#include "navigation/erweiterung/DBVexarion.h"
 #include "navigation/erweiterung/TableDefs.h"
-#include "navigation/erweiterung/ViewRecord.h"
 #include "navigation/leiste/DBVNavigator.h"
 #include "navigation/suche/LookupFields.h"
 #include "ui/DBGrid.h"
@@ -19,33 +19,12 @@
 
 namespace nav {
 
-void TDBVexarion::ShowTableView(dbe::TDataSet *dataSet, dbe::TField *field, bool synchronous)
-{
-    if (!dataSet)
-        return;
-    TFormEventRec record =
-        TableViewRecord(*this, dataSet, synchronous, qobject_cast<TSingleRecViewForm *>(form_));
-    record.Field = field;
-    if (announceDialog(record))
-        openView(*TableDefsOf(dataSet), true, field, record);
-}
-
-void TDBVexarion::ShowSingleRecView(dbe::TDataSet *dataSet, dbe::TField *field, bool synchronous)
-{
-    if (!dataSet)
-        return;
-    TFormEventRec record =
-        SingleRecViewRecord(*this, dataSet, synchronous, qobject_cast<TTableViewForm *>(form_));
-    record.Field = field;
-    if (announceDialog(record))
-        openView(*TableDefsOf(dataSet), false, field, record);
-}
-
-void TDBVexarion::openView(TTableDefs &defs, bool tableView, dbe::TField *field, const TFormEventRec &options)
+void DialogsAndViews::View(TDBVexarion &ext, TTableDefs &defs, bool tableView, dbe::TField *field,
+                           const TFormEventRec &options)
 {
     TTableDefs::ViewSlot &slot = tableView ? defs.TableViewSlot() : defs.SingleRecViewSlot();
     dbe::TDataSet *dataSet = defs.DataSet();
-    if (slot.busy || !dataSet || !defs.Host() || !Form())
+    if (slot.busy || !dataSet || !defs.Host() || !ext.Form())
         return;
     auto *table = dynamic_cast<dbe::TTable *>(dataSet);
     const bool query = dynamic_cast<dbe::TQuery *>(dataSet) != nullptr;
@@ -60,7 +39,7 @@ void TDBVexarion::openView(TTableDefs &defs, bool tableView, dbe::TField *field,
         ~Busy() { busy = false; }
     } busy{slot.busy};
 
-    if (NavViewForm *open = slot.view) {
+    if (QWidget *open = slot.view) {
         if (slot.data && table)
             GotoRecordOf(*slot.data, *table);
         open->setWindowState(open->windowState() & ~Qt::WindowMinimized);
@@ -70,7 +49,6 @@ void TDBVexarion::openView(TTableDefs &defs, bool tableView, dbe::TField *field,
         return;
     }
 
-    TDBVexarion &ext = *this;
     ext.DisplayMessage(tableView ? QStringLiteral("Öffne Tabellenansicht...")
                                  : QStringLiteral("Öffne Einzeldatensatzansicht..."),
                        ui::MsgType::Information);
@@ -137,7 +115,7 @@ void TDBVexarion::openView(TTableDefs &defs, bool tableView, dbe::TField *field,
             single->BuildControls();
 
         TDBVexarion::ApplyDialogBorder(view, options.BorderStyle);
-        ext.prepareDialog(*view);
+        PrepareDialog(ext, *view);
         const bool modal = options.BorderStyle == TFormBorderStyle::bsDialog;
         view->SetModeless(!modal);
         if (modal) {
@@ -154,6 +132,19 @@ void TDBVexarion::openView(TTableDefs &defs, bool tableView, dbe::TField *field,
         // The single-record view's build error is not swallowed either.
         ui::handleException(&ext, std::current_exception());
     }
+}
+
+bool DialogsAndViews::IsView(const QWidget *form, TSpecialFormType type) const
+{
+    if (type == sfTableView)
+        return qobject_cast<const TTableViewForm *>(form) != nullptr;
+    return type == sfSingleRecord && qobject_cast<const TSingleRecViewForm *>(form) != nullptr;
+}
+
+void PutDialogsAndViewsInForce()
+{
+    static DialogsAndViews forms;
+    PutSpecialFormsInForce(&forms);
 }
 
 } // namespace nav
