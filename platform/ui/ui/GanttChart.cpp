@@ -299,9 +299,15 @@ void GanttChart::render(QPainter &painter, const QRect &area) const
     }
     // Bars, their ends as small squares.
     const double barHeight = std::max(4.0, plot.height() / (v.r1 - v.r0) * 0.6);
+    // What lies wholly outside the plot is clipped anyway: a chart of thousands
+    // of rows paints only the bars of the rows and days it shows (the shadow of
+    // the 3-D look and the end squares reach a few pixels beyond a bar).
+    const QRectF shown = QRectF(plot).adjusted(-8, -8, 8, 8);
     for (const Bar &b : bars_) {
         const double x0 = xOf(b.start, plot, v), x1 = std::max(xOf(b.end, plot, v), x0 + 2);
         const double y = yOf(b.row + 0.5, plot, v);
+        if (!shown.intersects(QRectF(x0, y - barHeight / 2, x1 - x0, barHeight)))
+            continue;
         const QRectF r(x0, y - barHeight / 2, x1 - x0, barHeight);
         const QColor c = b.color.isValid() ? b.color : QColor(Qt::red);
         if (threeD_) {
