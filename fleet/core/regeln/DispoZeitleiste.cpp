@@ -32,6 +32,29 @@ QString tageFilter(const DispoTage &t)
     return teile.join(QStringLiteral(" and "));
 }
 
+// A total order of key values: blank first, numbers (dates, times) by value, texts by their characters.
+int wertVergleich(const QVariant &a, const QVariant &b)
+{
+    const bool leerA = !a.isValid() || a.isNull(), leerB = !b.isValid() || b.isNull();
+    if (leerA || leerB)
+        return int(leerB) - int(leerA);
+    const bool textA = a.typeId() == QMetaType::QString, textB = b.typeId() == QMetaType::QString;
+    if (textA != textB)
+        return textA ? 1 : -1;
+    if (textA)
+        return a.toString().compare(b.toString());
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : y < x ? 1 : 0;
+}
+
+bool schluesselVor(const QVariantList &a, const QVariantList &b)
+{
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (const int c = wertVergleich(a[i], b[i]); c != 0)
+            return c < 0;
+    return a.size() < b.size();
+}
+
 double zeit(const dbe::TField *f)
 {
     return f->IsNull() ? 0.0 : f->AsDateTime();
@@ -73,11 +96,13 @@ DispoBalkenLesung DispoBalkenLesen(const dbe::TTable &dispo, const DispoTage &ta
     const dbe::TField *kfz = feld("Kfznr"), *von = feld("DatumVon"), *bis = feld("DatumBis"),
                       *uhrVon = feld("UhrzeitVon"), *uhrBis = feld("UhrzeitBis"),
                       *beginn = feld("DatumUhrzeitVon"), *ende = feld("DatumUhrzeitBis");
-    for (t.First(); !t.Eof(); t.Next()) {
+    // Read as the storage holds the rows (the fastest way through every booking
+    // of all vehicles), then put in the order of the table's key.
+    t.ScanRows([&] {
         ++lesung.gelesen;
         if (lesung.balken.size() >= hoechstens) {
             lesung.vollstaendig = false;
-            break;
+            return false;
         }
         DispoBalken b;
         b.schluessel = {kfz->Value(), von->Value(), bis->Value(), uhrVon->Value(), uhrBis->Value()};
@@ -88,7 +113,12 @@ DispoBalkenLesung DispoBalkenLesen(const dbe::TTable &dispo, const DispoTage &ta
         b.beginn = beginn->IsNull() ? ersterTag + zeit(uhrVon) : zeit(beginn);
         b.ende = ende->IsNull() ? letzterTag + zeit(uhrBis) : zeit(ende);
         lesung.balken.append(b);
-    }
+        return true;
+    });
+    if (lesung.vollstaendig)
+        std::sort(lesung.balken.begin(), lesung.balken.end(), [](const DispoBalken &a, const DispoBalken &b) {
+            return schluesselVor(a.schluessel, b.schluessel);
+        });
     return lesung;
 }
 

@@ -755,6 +755,18 @@ TFieldTotals TDataSet::SumFields(const QStringList &fields, bool inOrder) const
     return totals;
 }
 
+void TDataSet::ScanRows(const std::function<bool()> &onRow) const
+{
+    checkActive();
+    cursor_->scan([&](const Record &stored) {
+        Record row = stored;
+        calculateFields(row);
+        bool more = true;
+        withRecord(row, [&] { more = onRow(); });
+        return more;
+    });
+}
+
 TFieldTotals TDataSet::SumFieldsToLast(const QStringList &fields)
 {
     checkActive();

@@ -143,6 +143,11 @@ public:
     // the count stay the same, the double sums may differ in the last bits. A field that is text or a
     // blob is refused (engine error).
     TFieldTotals SumFields(const QStringList &fields, bool inOrder = true) const;
+    // Every row this dataset shows (range, master link, filters applied), in the order the storage
+    // reads them fastest rather than the index order: while onRow runs, the fields read that row
+    // (calculated fields included); it returns false to stop. The dataset does not move and no
+    // event runs but OnCalcFields and OnFilterRecord. For bulk readers that need no order.
+    void ScanRows(const std::function<bool()> &onRow) const;
     // SumFields in order followed by Last, with one read of the storage where it can: a pending
     // change is posted first, the dataset is left on its last row with the events of Last. Without
     // rows it stays where it is and no scroll event runs.

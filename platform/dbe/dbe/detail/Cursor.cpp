@@ -107,6 +107,15 @@ double totalValue(const QVariant &value)
     return value.toDouble();
 }
 
+void Cursor::scan(const std::function<bool(const Record &)> &fn)
+{
+    Record r;
+    for (bool more = first(r); more && fn(r);) {
+        const Record from = r;
+        more = next(from, r);
+    }
+}
+
 void Cursor::totals(const std::vector<int> &fields, bool, TFieldTotals &out)
 {
     out = TFieldTotals();

@@ -135,6 +135,9 @@ public:
     // Totals of the given fields (indexes) over the visible rows, in order or, when inOrder is false,
     // in whatever order the storage reads them fastest.
     virtual void totals(const std::vector<int> &fields, bool inOrder, TFieldTotals &out);
+    // Every visible row once, in whatever order the storage reads them fastest, until fn returns
+    // false; the cursor's position stays.
+    virtual void scan(const std::function<bool(const Record &)> &fn);
     // The totals in order and the last visible row (false when there is none), as totals and last()
     // one after the other give them.
     virtual bool totalsToLast(const std::vector<int> &fields, TFieldTotals &out, Record &lastRow);

@@ -768,6 +768,22 @@ private:
         return n;
     }
 
+    // One statement over the table as it is stored: no index walk, no page restarts.
+    void scan(const std::function<bool(const Record &)> &fn) override
+    {
+        db_.checkExternalChanges();
+        const bool inCpp = checkInCpp();
+        Record r;
+        scanAll(
+            [&](sqlite3_stmt *s) {
+                if (inCpp && !rowAccepted(s))
+                    return true;
+                read(s, r);
+                return fn(r);
+            },
+            false);
+    }
+
     void totals(const std::vector<int> &fields, bool inOrder, TFieldTotals &out) override
     {
         addUp(fields, inOrder, out, nullptr);

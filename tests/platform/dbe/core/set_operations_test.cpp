@@ -155,6 +155,30 @@ TEST_F(SetOperationsTest, SumFieldsGivesWhatALoopOverTheVisibleRowsGives)
         QStringList rows;
         for (kosten->First(); !kosten->Eof(); kosten->Next())
             rows << rowText(*kosten);
+        // Scanned in the storage's order: the same rows, the fields reading each, no move, no
+        // scroll; and a scan stops where its handler says.
+        {
+            kosten->First();
+            kosten->Next();
+            const QString standing = rowText(*kosten);
+            int scrolled = 0;
+            kosten->AfterScroll = [&](TDataSet &) { ++scrolled; };
+            QStringList scanned;
+            kosten->ScanRows([&] {
+                scanned << rowText(*kosten);
+                return true;
+            });
+            int seen = 0;
+            kosten->ScanRows([&] { return ++seen < 2; });
+            kosten->AfterScroll = nullptr;
+            QStringList inOrder = rows;
+            inOrder.sort();
+            scanned.sort();
+            EXPECT_EQ(scanned, inOrder) << v.name;
+            EXPECT_EQ(seen, std::min<int>(2, rows.size())) << v.name;
+            EXPECT_EQ(rowText(*kosten), standing) << v.name;
+            EXPECT_EQ(scrolled, 0) << v.name;
+        }
         const TFieldTotals expected = loop(*kosten, fields);
         for (bool inOrder : {true, false}) {
             const TFieldTotals got = kosten->SumFields(fields, inOrder);
