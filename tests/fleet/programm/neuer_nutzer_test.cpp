@@ -16,9 +16,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -26,6 +28,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -224,8 +227,42 @@ QString kfzNr()
 void FahrzeugeEintippen(Meldungen &meldungen)
 {
     fleet::THauptFormular &haupt = *fleet::HauptFormular;
-    if (auto *aendern = knopf("nbGlobalEdit"))
-        aendern->click();
+    // The help's first step, followed as written: every button it names is
+    // one the user finds by its hint, the edit switch among them.
+    QAction *hilfe = haupt.findChild<QAction *>(QStringLiteral("ErsteSchritte1"));
+    QString schritt;
+    mitFenster(
+        "Erste Schritte", [&] { hilfe->trigger(); },
+        [&](QWidget *fenster) {
+            if (auto *text = fenster->findChild<QPlainTextEdit *>())
+                schritt =
+                    text->toPlainText().section(QStringLiteral("1. "), 1).section(QStringLiteral("\n"), 0, 0);
+            bild(fenster, "00_Hilfe_Erste_Schritte");
+            rundgang::FensterSchliessen(fenster);
+        });
+    QStringList hinweise;
+    for (QAbstractButton *b : haupt.findChildren<QAbstractButton *>())
+        if (b->objectName().startsWith(QStringLiteral("nb")))
+            hinweise << b->toolTip();
+    const QRegularExpression zitat(QStringLiteral("\"([^\"]+)\""));
+    QStringList knoepfe;
+    for (const QRegularExpressionMatch &m : zitat.globalMatch(schritt))
+        if (m.captured(1) != QStringLiteral("Lesen") && m.captured(1) != QStringLiteral("Ändern"))
+            knoepfe << m.captured(1);
+    for (const QString &k : knoepfe)
+        pruefen(
+            std::any_of(hinweise.begin(), hinweise.end(), [&k](const QString &h) { return h.startsWith(k); }),
+            QStringLiteral("die Hilfe nennt den Knopf \"%1\", den es nicht gibt").arg(k));
+    const QString schalter = knopf("nbGlobalEdit")->toolTip().section(QStringLiteral(" ["), 0, 0);
+    pruefen(knoepfe.contains(schalter),
+            QStringLiteral("die Hilfe nennt den Schalter zum Ändern nicht: %1").arg(schritt));
+    pruefen(!knopf("nbInsert")->isEnabled(), QStringLiteral("Neu im Lesemodus frei"));
+    // As the help says: F9, and the status shows "Ändern".
+    QApplication::setActiveWindow(&haupt);
+    QTest::keyClick(&haupt, Qt::Key_F9);
+    QTest::qWait(20);
+    pruefen(haupt.TPaGlobalEdit->text() == QStringLiteral("Ändern") && knopf("nbInsert")->isEnabled(),
+            QStringLiteral("F9 schaltet nicht auf Ändern: %1").arg(haupt.TPaGlobalEdit->text()));
     const struct {
         const char *nr, *info, *wert;
     } fahrzeuge[] = {{"M-KÖ 1234", "Mercedes-Benz Sprinter Kühlkoffer", "38.450,00"},
