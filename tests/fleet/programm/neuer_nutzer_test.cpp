@@ -177,6 +177,17 @@ void mitFenster(const char *wo, const std::function<void()> &ausloesen,
     pruefen(gesehen, QStringLiteral("%1: kein Fenster").arg(QString::fromUtf8(wo)));
 }
 
+// A menu command of the main window by its object name, as the user picks
+// it; the window it opens is handed to `mit`.
+void befehlFenster(const char *aktion, const std::function<void(QWidget *)> &mit)
+{
+    QAction *befehl = fleet::HauptFormular->findChild<QAction *>(QString::fromLatin1(aktion));
+    pruefen(befehl && befehl->isEnabled(), QStringLiteral("%1 gesperrt").arg(QString::fromLatin1(aktion)));
+    if (befehl && befehl->isEnabled())
+        mitFenster(
+            aktion, [befehl] { befehl->trigger(); }, mit);
+}
+
 // Types into the grid's cell under the column with that caption in the
 // current row, as a user does: the first key opens the editor.
 void zelleTippen(ui::DBGrid *raster, const QString &titel, const QString &text)
@@ -229,17 +240,14 @@ void FahrzeugeEintippen(Meldungen &meldungen)
     fleet::THauptFormular &haupt = *fleet::HauptFormular;
     // The help's first step, followed as written: every button it names is
     // one the user finds by its hint, the edit switch among them.
-    QAction *hilfe = haupt.findChild<QAction *>(QStringLiteral("ErsteSchritte1"));
     QString schritt;
-    mitFenster(
-        "Erste Schritte", [&] { hilfe->trigger(); },
-        [&](QWidget *fenster) {
-            if (auto *text = fenster->findChild<QPlainTextEdit *>())
-                schritt =
-                    text->toPlainText().section(QStringLiteral("1. "), 1).section(QStringLiteral("\n"), 0, 0);
-            bild(fenster, "00_Hilfe_Erste_Schritte");
-            rundgang::FensterSchliessen(fenster);
-        });
+    befehlFenster("ErsteSchritte1", [&](QWidget *fenster) {
+        if (auto *text = fenster->findChild<QPlainTextEdit *>())
+            schritt =
+                text->toPlainText().section(QStringLiteral("1. "), 1).section(QStringLiteral("\n"), 0, 0);
+        bild(fenster, "00_Hilfe_Erste_Schritte");
+        rundgang::FensterSchliessen(fenster);
+    });
     QStringList hinweise;
     for (QAbstractButton *b : haupt.findChildren<QAbstractButton *>())
         if (b->objectName().startsWith(QStringLiteral("nb")))
@@ -437,33 +445,26 @@ void TourEintippen(Meldungen &meldungen)
 // Item: the letter editor's status shows "Geändert" whole.
 void BriefSchreiben()
 {
-    fleet::THauptFormular &haupt = *fleet::HauptFormular;
-    QAction *text = haupt.findChild<QAction *>(QStringLiteral("Textverarbeitung1"));
-    pruefen(text && text->isEnabled(), QStringLiteral("KARVEN Text gesperrt"));
-    if (!text || !text->isEnabled())
-        return;
-    mitFenster(
-        "KARVEN Text", [&] { text->trigger(); },
-        [&](QWidget *brief) {
-            auto *editor = kind<QTextEdit>(brief, "REditText");
-            if (editor) {
-                tippen(editor, QStringLiteral("Sehr geehrte Damen und Herren,\n\nder Mercedes-Benz Sprinter "
-                                              "Kühlkoffer fährt ab 10.03.2026 zum Nürnberger Großmarkt."));
-                QTest::qWait(30);
-            }
-            QLabel *geaendert = nullptr;
-            for (QLabel *l : brief->findChildren<QLabel *>())
-                if (l->text() == QStringLiteral("Geändert"))
-                    geaendert = l;
-            pruefen(geaendert, QStringLiteral("Status 'Geändert' fehlt"));
-            if (geaendert)
-                pruefen(geaendert->width() >= geaendert->fontMetrics().horizontalAdvance(geaendert->text()),
-                        QStringLiteral("'Geändert' abgeschnitten: %1 Punkte breit").arg(geaendert->width()));
-            bild(brief, "08_Brief_geaendert");
-            if (editor)
-                editor->document()->setModified(false);
-            rundgang::FensterSchliessen(brief);
-        });
+    befehlFenster("Textverarbeitung1", [&](QWidget *brief) {
+        auto *editor = kind<QTextEdit>(brief, "REditText");
+        if (editor) {
+            tippen(editor, QStringLiteral("Sehr geehrte Damen und Herren,\n\nder Mercedes-Benz Sprinter "
+                                          "Kühlkoffer fährt ab 10.03.2026 zum Nürnberger Großmarkt."));
+            QTest::qWait(30);
+        }
+        QLabel *geaendert = nullptr;
+        for (QLabel *l : brief->findChildren<QLabel *>())
+            if (l->text() == QStringLiteral("Geändert"))
+                geaendert = l;
+        pruefen(geaendert, QStringLiteral("Status 'Geändert' fehlt"));
+        if (geaendert)
+            pruefen(geaendert->width() >= geaendert->fontMetrics().horizontalAdvance(geaendert->text()),
+                    QStringLiteral("'Geändert' abgeschnitten: %1 Punkte breit").arg(geaendert->width()));
+        bild(brief, "08_Brief_geaendert");
+        if (editor)
+            editor->document()->setModified(false);
+        rundgang::FensterSchliessen(brief);
+    });
     QTest::qWait(50);
 }
 
@@ -516,42 +517,32 @@ void MonatsauswertungenSpeichern(Meldungen &meldungen)
 // Item: the fleet-cost chart names its bars without texts on one another.
 void FuhrparkKostenAnsehen()
 {
-    QAction *befehl = fleet::HauptFormular->findChild<QAction *>(QStringLiteral("FuhrparkKostenErtrag1"));
-    if (!befehl)
-        return;
-    mitFenster(
-        "Fuhrpark-Kosten", [&] { befehl->trigger(); },
-        [&](QWidget *form) {
-            form->resize(1200, 760);
-            QTest::qWait(300);
-            bild(form, "09_Fuhrparkkosten");
-            rundgang::FensterSchliessen(form);
-        });
+    befehlFenster("FuhrparkKostenErtrag1", [&](QWidget *form) {
+        form->resize(1200, 760);
+        QTest::qWait(300);
+        bild(form, "09_Fuhrparkkosten");
+        rundgang::FensterSchliessen(form);
+    });
 }
 
 // Item: a settings grid loses its "*" when the row is stored.
 void MandantAendern()
 {
-    QAction *befehl = fleet::HauptFormular->findChild<QAction *>(QStringLiteral("Mandanten1"));
-    if (!befehl)
-        return;
-    mitFenster(
-        "Mandanten", [&] { befehl->trigger(); },
-        [&](QWidget *form) {
-            auto *raster = kind<ui::DBGrid>(form, "DBGridMandanten");
-            if (raster) {
-                zelleTippen(raster, QStringLiteral("Name"), QStringLiteral("Spedition Weiß & Söhne"));
-                bild(form, "10_Mandanten_getippt");
-                kind<QAbstractButton>(form, "BtnMandantSpeichern")->click();
-                QTest::qWait(30);
-                const QString marke =
-                    raster->model()->headerData(raster->currentIndex().row(), Qt::Vertical).toString();
-                pruefen(marke != QStringLiteral("*") && marke != QStringLiteral("I"),
-                        QStringLiteral("Zeilenmarke nach Speichern: %1").arg(marke));
-                bild(form, "11_Mandanten_gespeichert");
-            }
-            rundgang::FensterSchliessen(form);
-        });
+    befehlFenster("Mandanten1", [&](QWidget *form) {
+        auto *raster = kind<ui::DBGrid>(form, "DBGridMandanten");
+        if (raster) {
+            zelleTippen(raster, QStringLiteral("Name"), QStringLiteral("Spedition Weiß & Söhne"));
+            bild(form, "10_Mandanten_getippt");
+            kind<QAbstractButton>(form, "BtnMandantSpeichern")->click();
+            QTest::qWait(30);
+            const QString marke =
+                raster->model()->headerData(raster->currentIndex().row(), Qt::Vertical).toString();
+            pruefen(marke != QStringLiteral("*") && marke != QStringLiteral("I"),
+                    QStringLiteral("Zeilenmarke nach Speichern: %1").arg(marke));
+            bild(form, "11_Mandanten_gespeichert");
+        }
+        rundgang::FensterSchliessen(form);
+    });
 }
 
 // The first text object whose print is bold, opened in the paragraph editor.
@@ -604,70 +595,57 @@ void designerAbsatz(tb::DesignerWindow &designer)
 // Item: the layout designer's paragraph editor shows the font a print uses.
 void DesignerAnsehen()
 {
-    QAction *befehl = fleet::HauptFormular->findChild<QAction *>(QStringLiteral("Einstellungen1"));
-    if (!befehl)
-        return;
-    mitFenster(
-        "Einstellungen", [&] { befehl->trigger(); },
-        [&](QWidget *einstellungen) {
-            einstellungsSeite(einstellungen, "TabDesigner");
-            auto *liste = kind<QComboBox>(einstellungen, "ComboBoxDesigner");
-            if (liste) {
-                for (int i = 0; i < liste->count(); ++i)
-                    if (liste->itemText(i).contains(QStringLiteral("Fuhrpark")))
-                        liste->setCurrentIndex(i);
-                bild(einstellungen, "12_Einstellungen_Designer");
-                mitFenster(
-                    "Designer",
-                    [&] {
-                        kind<QAbstractButton>(einstellungen, "SpeedBtnDesignerMonatsuebersicht")->click();
-                    },
-                    [&](QWidget *fenster) {
-                        auto *designer = qobject_cast<tb::DesignerWindow *>(fenster);
-                        pruefen(designer,
-                                QStringLiteral("Designer: %1").arg(fenster->metaObject()->className()));
-                        if (designer) {
-                            bild(designer, "13_Designer");
-                            designerAbsatz(*designer);
-                        }
-                        fenster->close();
-                    });
-            }
-            rundgang::FensterSchliessen(einstellungen);
-        });
+    befehlFenster("Einstellungen1", [&](QWidget *einstellungen) {
+        einstellungsSeite(einstellungen, "TabDesigner");
+        auto *liste = kind<QComboBox>(einstellungen, "ComboBoxDesigner");
+        if (liste) {
+            for (int i = 0; i < liste->count(); ++i)
+                if (liste->itemText(i).contains(QStringLiteral("Fuhrpark")))
+                    liste->setCurrentIndex(i);
+            bild(einstellungen, "12_Einstellungen_Designer");
+            mitFenster(
+                "Designer",
+                [&] { kind<QAbstractButton>(einstellungen, "SpeedBtnDesignerMonatsuebersicht")->click(); },
+                [&](QWidget *fenster) {
+                    auto *designer = qobject_cast<tb::DesignerWindow *>(fenster);
+                    pruefen(designer, QStringLiteral("Designer: %1").arg(fenster->metaObject()->className()));
+                    if (designer) {
+                        bild(designer, "13_Designer");
+                        designerAbsatz(*designer);
+                    }
+                    fenster->close();
+                });
+        }
+        rundgang::FensterSchliessen(einstellungen);
+    });
 }
 
 // The workstation may not see the appointments: both boxes unticked and
 // stored, as the settings ask, for the next start.
 void TermineAbschalten(Meldungen &meldungen)
 {
-    QAction *befehl = fleet::HauptFormular->findChild<QAction *>(QStringLiteral("Einstellungen1"));
-    if (!befehl)
-        return;
-    mitFenster(
-        "Einstellungen", [&] { befehl->trigger(); },
-        [&](QWidget *einstellungen) {
-            einstellungsSeite(einstellungen, "TabSicherheit");
-            // The workstation's rights are protected; a first start has no password yet.
-            mitFenster(
-                "Paßwort", [&] { kind<QAbstractButton>(einstellungen, "TBtnPassword")->click(); },
-                [&](QWidget *passwort) {
-                    bild(passwort, "15_Passwort");
-                    kind<QAbstractButton>(passwort, "OKBtn")->click();
-                });
-            for (const char *name : {"DBCheckBoxTermine", "DBChkBoxTerminverwaltungZeigen"})
-                if (auto *box = kind<QCheckBox>(einstellungen, name); box && box->isChecked()) {
-                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-                    pruefen(!box->isChecked(),
-                            QStringLiteral("%1 bleibt angekreuzt").arg(QString::fromLatin1(name)));
-                }
-            bild(einstellungen, "15_Einstellungen_Rechte");
-            const int vorher = meldungen.texte.size();
-            kind<QAbstractButton>(einstellungen, "TBitBtnSpeichern")->click();
-            pruefen(meldungen.texte.mid(vorher).join(QString()).contains(QStringLiteral("gespeichert")),
-                    QStringLiteral("Speichern: %1").arg(meldungen.texte.mid(vorher).join(" // ")));
-            rundgang::FensterSchliessen(einstellungen);
-        });
+    befehlFenster("Einstellungen1", [&](QWidget *einstellungen) {
+        einstellungsSeite(einstellungen, "TabSicherheit");
+        // The workstation's rights are protected; a first start has no password yet.
+        mitFenster(
+            "Paßwort", [&] { kind<QAbstractButton>(einstellungen, "TBtnPassword")->click(); },
+            [&](QWidget *passwort) {
+                bild(passwort, "15_Passwort");
+                kind<QAbstractButton>(passwort, "OKBtn")->click();
+            });
+        for (const char *name : {"DBCheckBoxTermine", "DBChkBoxTerminverwaltungZeigen"})
+            if (auto *box = kind<QCheckBox>(einstellungen, name); box && box->isChecked()) {
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+                pruefen(!box->isChecked(),
+                        QStringLiteral("%1 bleibt angekreuzt").arg(QString::fromLatin1(name)));
+            }
+        bild(einstellungen, "15_Einstellungen_Rechte");
+        const int vorher = meldungen.texte.size();
+        kind<QAbstractButton>(einstellungen, "TBitBtnSpeichern")->click();
+        pruefen(meldungen.texte.mid(vorher).join(QString()).contains(QStringLiteral("gespeichert")),
+                QStringLiteral("Speichern: %1").arg(meldungen.texte.mid(vorher).join(" // ")));
+        rundgang::FensterSchliessen(einstellungen);
+    });
 }
 
 // After the restart: the appointments command follows the workstation's
@@ -723,11 +701,8 @@ int main(int argc, char *argv[])
     // of this program, "--neustart") uses the same.
     const bool neustart = argc > 1 && qstrcmp(argv[1], "--neustart") == 0;
     QTemporaryDir heim;
-    if (!neustart) {
-        qputenv("XDG_CONFIG_HOME", heim.filePath(QStringLiteral("config")).toUtf8());
-        qputenv("XDG_DATA_HOME", heim.filePath(QStringLiteral("daten")).toUtf8());
-        qunsetenv("KARVENFP_CONFIG_DIR");
-    }
+    if (!neustart)
+        rundgang::ErsterStartIn(heim);
     ui::Application app(argc, argv);
     ui::Application::setApplicationName(QStringLiteral("karvenfp"));
     ui::startGerman();
