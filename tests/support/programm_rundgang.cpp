@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 
 #include "ui/FormBase.h"
 
@@ -39,6 +40,13 @@ void menueSammeln(const QMenu &menue, const QString &pfad, QList<QPair<QString, 
 }
 
 } // namespace
+
+void ErsterStartIn(const QTemporaryDir &heim)
+{
+    qputenv("XDG_CONFIG_HOME", heim.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", heim.filePath(QStringLiteral("daten")).toUtf8());
+    qunsetenv("KARVENFP_CONFIG_DIR");
+}
 
 QList<QPair<QString, QAction *>> MenueBefehle(const QMenuBar &leiste)
 {

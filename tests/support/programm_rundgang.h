@@ -13,6 +13,7 @@
 
 class QAction;
 class QMenuBar;
+class QTemporaryDir;
 class QWidget;
 
 namespace rundgang {
@@ -24,6 +25,10 @@ public:
     QStringList texte;
     ui::Answer show(ui::MsgType, const QString &text, ui::MsgButtons knoepfe) override;
 };
+
+// A first start: configuration and data in `heim` (the environment of this
+// process and of those it starts).
+void ErsterStartIn(const QTemporaryDir &heim);
 
 // Every command of the menu bar with its path ("Datei > Stammdaten > Fahrer"),
 // in menu order; submenus are walked, separators left out.

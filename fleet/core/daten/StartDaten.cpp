@@ -148,7 +148,9 @@ QList<Zeile> HilfeThemen()
     const QString ersteSchritte = QStringLiteral(
         "Erste Schritte\r\n"
         "\r\n"
-        "1. Fahrzeug anlegen: Legen Sie mit dem Knopf \"Neues Fahrzeug anlegen\" ein Fahrzeug an, geben Sie "
+        "1. Fahrzeug anlegen: Das Programm startet im Lesemodus (unten rechts \"Lesen\"). Schalten Sie mit "
+        "dem Knopf \"Fahrzeugdaten ändern möglich/nicht möglich\" (F9) auf \"Ändern\" um. Legen Sie dann mit "
+        "dem Knopf \"Neues Fahrzeug anlegen\" ein Fahrzeug an, geben Sie "
         "das Kennzeichen und die Stammdaten ein und speichern Sie mit \"Neues Fahrzeug/Änderungen "
         "speichern\". "
         "Das Kennzeichen kann nur bei einem neuen Fahrzeug eingegeben werden.\r\n"

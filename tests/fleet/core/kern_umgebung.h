@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,26 @@ private:
     testsupport::TempDir dir_;
     std::unique_ptr<dbe::TSession> session_;
     QString altesVerzeichnis_;
+};
+
+// The program's trace of swallowed failures (category karvenfp.fleet) while it lives.
+class Spur {
+public:
+    Spur()
+    {
+        zeilen.clear();
+        vorher_ = qInstallMessageHandler(&Spur::aufnehmen);
+    }
+    ~Spur() { qInstallMessageHandler(vorher_); }
+    static inline QStringList zeilen;
+
+private:
+    static void aufnehmen(QtMsgType, const QMessageLogContext &kontext, const QString &text)
+    {
+        if (QByteArray(kontext.category) == "karvenfp.fleet")
+            zeilen << text;
+    }
+    QtMessageHandler vorher_;
 };
 
 // Appends one row to a table of an alias and posts it.

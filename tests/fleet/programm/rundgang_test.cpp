@@ -318,9 +318,7 @@ int main(int argc, char *argv[])
 {
     // A first start: configuration and data in a directory of their own.
     QTemporaryDir heim;
-    qputenv("XDG_CONFIG_HOME", heim.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", heim.filePath(QStringLiteral("daten")).toUtf8());
-    qunsetenv("KARVENFP_CONFIG_DIR");
+    rundgang::ErsterStartIn(heim);
     ui::Application app(argc, argv);
     ui::Application::setApplicationName(QStringLiteral("karvenfp"));
     ui::startGerman();

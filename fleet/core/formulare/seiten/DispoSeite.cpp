@@ -9,7 +9,6 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "base/Abort.h"
 #include "daten/DataModule1.h"
 #include "daten/Einstellungswerte.h"
 #include "dbe/Table.h"
@@ -66,14 +65,6 @@ bool bearbeitet(const dbe::TTable &t)
     return t.State() == dbe::TDataSetState::dsEdit || t.State() == dbe::TDataSetState::dsInsert;
 }
 
-// Leaves a trace of a swallowed failure; a silent abort is no fault: the
-// rules refused after their message, or the user ended the command.
-void verschluckt(const char *wo, const std::exception &fehler)
-{
-    if (!dynamic_cast<const base::SilentAbort *>(&fehler))
-        Verschluckt(wo, fehler);
-}
-
 } // namespace
 
 template <class Befehl> bool DispoSeite::ausfuehren(const char *wo, Befehl befehl)
@@ -82,7 +73,7 @@ template <class Befehl> bool DispoSeite::ausfuehren(const char *wo, Befehl befeh
         befehl();
         return true;
     } catch (const std::exception &e) {
-        verschluckt(wo, e);
+        Verschluckt(wo, e);
     }
     return false;
 }
@@ -689,7 +680,7 @@ void DispoSeite::BtnInTourenKopierenClick()
         setzen("Bemerkung3", wert("Bemerkung3"));
         touren.Post();
     } catch (const std::exception &e) {
-        verschluckt(Q_FUNC_INFO, e);
+        Verschluckt(Q_FUNC_INFO, e);
         try {
             if (bearbeitet(touren))
                 touren.Cancel();

@@ -35,29 +35,11 @@ using base::encodeDate;
 using base::encodeTime;
 using fleet::THauptFormular;
 
+using kerntest::Spur;
+
 namespace {
 
 const base::TDateTime kHeute = encodeDate(2024, 2, 10);
-
-// The program's trace of swallowed failures while it lives.
-class Spur {
-public:
-    Spur()
-    {
-        zeilen.clear();
-        vorher_ = qInstallMessageHandler(&Spur::aufnehmen);
-    }
-    ~Spur() { qInstallMessageHandler(vorher_); }
-    static inline QStringList zeilen;
-
-private:
-    static void aufnehmen(QtMsgType, const QMessageLogContext &kontext, const QString &text)
-    {
-        if (QByteArray(kontext.category) == "karvenfp.fleet")
-            zeilen << text;
-    }
-    QtMessageHandler vorher_;
-};
 
 class Navigation : public fleet::HauptNavigation {
 public:

@@ -2,6 +2,7 @@
 // tour clipboard and the roll-forward of appointments, through the main
 // window over a real data module.
 #include <memory>
+#include <stdexcept>
 
 #include <QLabel>
 #include <QPushButton>
@@ -203,6 +204,30 @@ private slots:
                  QStringLiteral("Datum"));
         touren().TBtnTourenLoeschen->click();
         QVERIFY(meldungen.verifyDone());
+    }
+
+    // A tour the rules refuse on "Speichern" is told to the user and stays
+    // in edit; the refusal is no fault to trace, a failure of the storage is.
+    void aRefusedSaveIsToldNotTraced()
+    {
+        starten();
+        ui::testing::ScriptedMessages meldungen;
+        kerntest::Spur spur;
+        touren().BtnTourenNeu->click();
+        meldungen.expectError(QStringLiteral(
+            "Bitte geben Sie einen Abfahrts- und Ankunftskilometerstand ein, oder geben Sie die gefahrenen "
+            "Kilometer direkt ein, da sonst für die Auswertung keine Tourenkilometer zugeordnet werden "
+            "können"));
+        touren().BtnTourenSpeichern->click();
+        QVERIFY(meldungen.verifyDone());
+        QCOMPARE(dm->TTblTouren.State(), dbe::TDataSetState::dsInsert);
+        QVERIFY2(kerntest::Spur::zeilen.isEmpty(), qPrintable(kerntest::Spur::zeilen.join('\n')));
+
+        dm->TTblTourenBeforePost = [](dbe::TDataSet &) { throw std::runtime_error("Platte voll"); };
+        touren().BtnTourenSpeichern->click();
+        QVERIFY2(kerntest::Spur::zeilen.join('\n').contains(QStringLiteral("übergangen: Platte voll")),
+                 qPrintable(kerntest::Spur::zeilen.join('\n')));
+        touren().TBtnTourenLoeschen->click();
     }
 
     void deletingAsksAndReportsAFailure()
