@@ -240,7 +240,9 @@ std::vector<TextMeasurer::Line> TextMeasurer::breakLines(const QString &text, co
             lines.push_back({line, width * kPxToPt});
             return;
         }
-        if (splitWords && wrap && !isNumberText(line)) {
+        // A word that overruns its width only into the margin its clip leaves shows whole as it is.
+        const bool showsWhole = width <= std::max(clipPt, widthPt) / kPxToPt;
+        if (splitWords && wrap && !showsWhole && !isNumberText(line)) {
             // As many characters a line as fit, at least one; a character outside the basic plane
             // stays whole.
             for (qsizetype start = 0; start < line.size();) {

@@ -34,7 +34,8 @@ public:
     // where it will be clipped, `clipPt` from its start (the width when that is less), keeping the
     // characters that show at least in part. Tabs are expanded (to a space where the text wraps).
     // `cut`, when given, tells whether any line was cut so. With `splitWords` (and `wrap`), a word
-    // wider than the width goes on over the next lines instead, unless it is a number or a date.
+    // that would lose characters at the clip goes on over the next lines instead, unless it is a
+    // number or a date.
     std::vector<Line> breakLines(const QString &text, const RunFont &font, double widthPt, bool wrap,
                                  double clipPt = 0, bool *cut = nullptr, bool splitWords = false) const;
     // The longest start of `text` that fits the width.
