@@ -91,10 +91,17 @@ std::optional<Value> Job::lookup(const QString &name) const
 {
     const QString defined = definedName(name);
     const bool sensitive = caseSensitive();
+    // A card has no table: its names are the variables. Fields a list defined before in this job
+    // stay until the next list starts its own, and must not hide them.
+    const bool card = run && run->project().kind == ProjectKind::Card;
+    if (card)
+        if (const Value *v = variables.find(defined, sensitive))
+            return *v;
     if (const Value *v = fields.find(defined, sensitive))
         return *v;
-    if (const Value *v = variables.find(defined, sensitive))
-        return *v;
+    if (!card)
+        if (const Value *v = variables.find(defined, sensitive))
+            return *v;
     return std::nullopt;
 }
 

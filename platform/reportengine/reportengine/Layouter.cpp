@@ -283,6 +283,10 @@ void Layouter::drawText(Page &page, const PageObject &object, const EvalContext 
         if ((!cut && height <= inner.height() + 0.01) || !smaller)
             break;
     }
+    // A word too long even at the smallest size goes on in the next line rather than lose its end.
+    for (Laid &l : laid)
+        if (l.cut && l.paragraph->wrap && !isNumberText(l.text))
+            l.lines = measurer.breakLines(l.text, l.font, inner.width(), true, inner.width(), &l.cut, true);
     double y = inner.top();
     for (Laid &l : laid) {
         const auto metrics = measurer.metrics(l.font);

@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 #include <QRandomGenerator>
 #include <QSvgRenderer>
+#include <QTransform>
 
 #include "reportengine/EngineTypes.h"
 #include "reportengine/LaidOutText.h"
@@ -67,7 +68,24 @@ QRectF boundsOf(const Primitive &p)
     }
 }
 
-void paintPrimitive(QPainter &painter, const Primitive &p, double fontFactor);
+// How a page's primitives are painted: in page points, texts in the device's own units.
+struct PaintScale {
+    QTransform page;   // page points to the device
+    QTransform text;   // device units (page points times `scale`) to the device
+    double scale = 1;  // device units per page point
+    double fontFactor; // a font's size in points for its size in device units
+    bool textMode = false;
+};
+
+void paintPrimitive(QPainter &painter, const Primitive &p, PaintScale &scale);
+
+// Back to page points, for what the caller paints in a notification.
+void pageMode(QPainter &painter, PaintScale &scale)
+{
+    if (scale.textMode)
+        painter.setWorldTransform(scale.page);
+    scale.textMode = false;
+}
 
 } // namespace
 
@@ -79,8 +97,11 @@ void PagePainter::paint(QPainter &painter, const Page &page, double deviceDpi, c
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const double scale = deviceDpi / 72.0;
     painter.scale(scale, scale);
-    // Fonts are given in points of the page; under the scale they must not grow with the device.
-    const double fontFactor = 72.0 / painter.device()->logicalDpiY();
+    // Texts are set in device units, not in page points under the painter's scale: a font that small
+    // is rounded to a whole size on the way up, and 8.5 pt would print as 9 pt, wider than laid out.
+    PaintScale paintScale{painter.worldTransform(),
+                          QTransform::fromScale(1 / scale, 1 / scale) * painter.worldTransform(), scale,
+                          72.0 / painter.device()->logicalDpiY()};
     const bool notifyObjects = notifier && notifier->objects && notifier->raise;
     const bool notifyTable = notifier && notifier->tableLines && notifier->raise;
     int pageLine = 0;
@@ -98,6 +119,7 @@ void PagePainter::paint(QPainter &painter, const Page &page, double deviceDpi, c
             record.painter = &painter;
             for (size_t k = i; k < end; ++k)
                 record.rect |= boundsOf(page.items[k]);
+            pageMode(painter, paintScale);
             if (notifier->raise(msg::Object, reinterpret_cast<intptr_t>(&record)) != 0) {
                 i = end;
                 continue;
@@ -109,6 +131,7 @@ void PagePainter::paint(QPainter &painter, const Page &page, double deviceDpi, c
                 if (notifyTable) {
                     TableLineNotification line{p.lineType,  &painter, p.rect, pageLine,
                                                p.lineIndex, p.zebra,  p.rect};
+                    pageMode(painter, paintScale);
                     notifier->raise(msg::TableLine, reinterpret_cast<intptr_t>(&line));
                 }
                 ++pageLine;
@@ -116,14 +139,16 @@ void PagePainter::paint(QPainter &painter, const Page &page, double deviceDpi, c
             } else if (p.kind == Primitive::Kind::TableField) {
                 if (notifyTable) {
                     TableFieldNotification field{p.lineType, &painter, p.rect, lineDef, p.fieldIndex, p.rect};
+                    pageMode(painter, paintScale);
                     notifier->raise(msg::TableField, reinterpret_cast<intptr_t>(&field));
                 }
             } else {
-                paintPrimitive(painter, p, fontFactor);
+                paintPrimitive(painter, p, paintScale);
             }
         }
         if (!record.name.isEmpty()) {
             record.preDraw = false;
+            pageMode(painter, paintScale);
             notifier->raise(msg::Object, reinterpret_cast<intptr_t>(&record));
         }
         i = end;
@@ -133,12 +158,18 @@ void PagePainter::paint(QPainter &painter, const Page &page, double deviceDpi, c
 
 namespace {
 
-void paintPrimitive(QPainter &painter, const Primitive &p, double fontFactor)
+void paintPrimitive(QPainter &painter, const Primitive &p, PaintScale &scale)
 {
+    const bool text = p.kind == Primitive::Kind::Text;
+    if (text != scale.textMode) {
+        painter.setWorldTransform(text ? scale.text : scale.page);
+        scale.textMode = text;
+    }
     switch (p.kind) {
     case Primitive::Kind::Text: {
         RunFont font = p.font;
-        font.sizePt *= fontFactor;
+        font.sizePt *= scale.scale * scale.fontFactor;
+        const QPointF origin = p.origin * scale.scale;
         // A clip that cuts nothing is left out: every clip costs the PDF a path and a graphics state
         // per line. Glyphs may reach a little beyond their advance, hence the margin.
         constexpr double kInkMarginPt = 1;
@@ -150,7 +181,7 @@ void paintPrimitive(QPainter &painter, const Primitive &p, double fontFactor)
         if (isolated) {
             painter.save();
             if (!p.clip.isNull())
-                painter.setClipRect(p.clip);
+                painter.setClipRect(QRectF(p.clip.topLeft() * scale.scale, p.clip.size() * scale.scale));
         }
         // Setting a font resolves it for the device anew, so it is set only when it changes.
         const QFont wanted = TextMeasurer::qfont(font);
@@ -161,9 +192,9 @@ void paintPrimitive(QPainter &painter, const Primitive &p, double fontFactor)
         // picture on screen paints one page and keeps the painter's own way of placing glyphs.
         if (painter.paintEngine()->type() == QPaintEngine::Pdf) {
             for (const QGlyphRun &run : laidOutText(p.text, painter.font(), painter.device()))
-                painter.drawGlyphRun(p.origin, run);
+                painter.drawGlyphRun(origin, run);
         } else {
-            painter.drawText(p.origin, p.text);
+            painter.drawText(origin, p.text);
         }
         if (isolated)
             painter.restore();

@@ -34,12 +34,19 @@ void QtEngineUi::openProgress(QWidget *parent, const QString &title, int)
     progress_->setAutoReset(false);
     progress_->setValue(0);
     progress_->show();
+    progressShown_.invalidate();
 }
 
 bool QtEngineUi::updateProgress(const QString &text, int percent)
 {
     if (!progress_)
         return true;
+    // A run tells its progress for every record; drawing the box and asking it for Cancel cost more
+    // than a record, so the box gets the news at most ten times a second.
+    constexpr qint64 kIntervalMs = 100;
+    if (progressShown_.isValid() && progressShown_.elapsed() < kIntervalMs)
+        return !progress_->wasCanceled();
+    progressShown_.start();
     progress_->setLabelText(text);
     progress_->setValue(percent);
     QApplication::processEvents();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include "reportengine/EngineUi.h"
@@ -28,6 +29,7 @@ public:
 
 private:
     QPointer<QProgressDialog> progress_;
+    QElapsedTimer progressShown_; // when the progress box last got its text
 };
 
 } // namespace tb

@@ -23,6 +23,9 @@ FittedText fitToWidth(const QString &text, const RunFont &font, double widthPt, 
         if (!cut)
             break;
     }
+    // A word too long even at the smallest size goes on in the next line rather than lose its end.
+    if (fitted.cut && wrap && !isNumberText(text))
+        fitted.lines = measurer.breakLines(text, fitted.font, widthPt, wrap, clipPt, &fitted.cut, true);
     return fitted;
 }
 

@@ -1,5 +1,7 @@
 #include "reportengine/TextMeasurer.h"
 
+#include "reportengine/TextFit.h"
+
 #include <deque>
 
 #include <QFontMetricsF>
@@ -219,8 +221,8 @@ QString TextMeasurer::visible(const QString &text, const RunFont &font, double c
 }
 
 std::vector<TextMeasurer::Line> TextMeasurer::breakLines(const QString &text, const RunFont &font,
-                                                         double widthPt, bool wrap, double clipPt,
-                                                         bool *cut) const
+                                                         double widthPt, bool wrap, double clipPt, bool *cut,
+                                                         bool splitWords) const
 {
     std::vector<Line> lines;
     if (cut)
@@ -236,6 +238,28 @@ std::vector<TextMeasurer::Line> TextMeasurer::breakLines(const QString &text, co
             width = fm.horizontalAdvance(line);
         if (width <= limit) {
             lines.push_back({line, width * kPxToPt});
+            return;
+        }
+        // A word that overruns its width only into the margin its clip leaves shows whole as it is.
+        const bool showsWhole = width <= std::max(clipPt, widthPt) / kPxToPt;
+        if (splitWords && wrap && !showsWhole && !isNumberText(line)) {
+            // As many characters a line as fit, at least one; a character outside the basic plane
+            // stays whole.
+            for (qsizetype start = 0; start < line.size();) {
+                qsizetype end = start + 1;
+                if (line[end - 1].isHighSurrogate() && end < line.size())
+                    ++end;
+                while (end < line.size()) {
+                    const qsizetype next =
+                        end + (line[end].isHighSurrogate() && end + 1 < line.size() ? 2 : 1);
+                    if (fm.horizontalAdvance(line.mid(start, next - start)) > limit)
+                        break;
+                    end = next;
+                }
+                const QString part = line.mid(start, end - start);
+                lines.push_back({part, fm.horizontalAdvance(part) * kPxToPt});
+                start = end;
+            }
             return;
         }
         if (cut)

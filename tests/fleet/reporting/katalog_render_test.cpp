@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <QDate>
 
@@ -10,6 +11,9 @@
 #include "StandardProjekte.h"
 #include "daten/Aliase.h"
 #include "daten/DataModule1.h"
+#include "daten/DataModuleFahrer.h"
+#include "daten/MandantDaten.h"
+#include "dbe/Table.h"
 #include "engine_fixture.h"
 #include "katalog_umgebung.h"
 #include "regeln/FeldBezeichnungen.h"
@@ -91,12 +95,12 @@ const char *const kWerte[reporting::kReportAnzahl] = {"Februar",
                                                       "",
                                                       "Urlaubsvertretung",
                                                       "Åsa Öberg",
-                                                      "Åsa Öberg",
+                                                      "Jürgen Müller",
                                                       "Sprinter Kühlkoffer",
                                                       "März 2024",
                                                       "S-100",
                                                       "Mandant1",
-                                                      "Mandant20",
+                                                      "Mandant1",
                                                       "Bremsen prüfen",
                                                       "B-XY 2024"};
 
@@ -184,6 +188,118 @@ TEST_F(KatalogRender, VehicleListAndMonthlyCostsShowEveryCaptionAndAmountWhole)
     for (const char *text :
          {"Treibstoff", "September", "11.234,56", "22.345,67", "3.456,78", "4.567,89", "98.765,43"})
         EXPECT_TRUE(kosten.contains(QString::fromUtf8(text))) << text << "\n" << kosten.toStdString();
+}
+
+// A fleet as its readers meet it: a company name of 63 characters in the heading, every stored text
+// as long as its field holds, amounts of millions, zero and negative, empty fields and umlauts. Each
+// report a reader looks at most shows every value whole, every amount with its separators and two
+// decimals, and nothing as "###".
+const QString kFirma = QStringLiteral("Spedition Bärbel Müllers Güterverkehrsgesellschaft mbH & Co. KG");
+const QString kFahrer = QStringLiteral("Hans-Jürgen Grolmann-Schönberg");
+const QString kInfo = QStringLiteral("Kühltransporter Großraum 7,5t");
+const QStringList kBemerkungen = {QStringLiteral("Rechnungen bitte an die Zentrale in 97070 Würzburg"),
+                                  QStringLiteral("z. Hd. Frau Dr. Bärbel Großmann-Özdemir, Abt. FV"),
+                                  QStringLiteral("Fuhrparkverwaltung und Controlling, Geb. 3, 2. OG")};
+
+QString ohneLeerraum(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s+")));
+}
+
+TEST_F(KatalogRender, ReportsWithTheValuesOfARealFleetShowEveryValueWhole)
+{
+    dbe::TSession &s = umgebung_->session();
+    fleet::MandantDaten[1] = kFirma;
+    const QString kfz = QStringLiteral("AB-ÜÖ 1234");
+    kerntest::zeileAnfuegen(
+        s, fleet::kAliasFuhrpark, "KfzStamm.db",
+        {"KfzNr", "Info", "Gruppe", "Kostenstelle", "KfzMarke", "FahrerName", "KfzKmStand",
+         "Anschaffungswert", "HaftpflNettoBetrag", "KaskoNettoBetrag", "Steuer", "Zinsen", "Freifeld1",
+         "Freifeld5", "KfzTUEVTermin"},
+        {kfz, kInfo, QStringLiteral("Fernverkehr Süd"), QStringLiteral("Niederlassung Würzburg"),
+         QStringLiteral("Mercedes-Benz"), kFahrer, 1234567, 1234567.89, 1150.0, 890.4, 0.0, -1250.5,
+         QStringLiteral("Nur Autobahn"), QStringLiteral("WDB9066331S123456"), QDate(2024, 12, 31)});
+    kerntest::zeileAnfuegen(s, fleet::kAliasFuhrparkPriv, "KfzFuKst.db",
+                            {"KfzNr", "Info", "Gruppe", "Kostenstelle", "GesamtKosten", "VerbrauchKosten",
+                             "ReparaturKosten", "WartungKosten", "ReifenKosten", "PflegeKosten",
+                             "SonstigeKosten", "Ertrag", "GefKilometer", "VerbrauchLiter"},
+                            {kfz, kInfo, QStringLiteral("Fernverkehr Süd"),
+                             QStringLiteral("Niederlassung Würzburg"), 1234567.89, 99999999.99, 0.0, -1250.5,
+                             34500.5, 0.0, 0.0, 1234567.89, 1234567, 4711.3});
+    kerntest::zeileAnfuegen(s, fleet::kAliasFuhrparkPriv, "MoAusPrv.DB",
+                            {"KfzNr", "AuswJahr", "AuswMonatNum", "AuswMonatText", "GefKilometer",
+                             "GesamtKosten", "VerbrauchKosten", "ReparaturKosten", "Ertrag",
+                             "VerbrauchLiter"},
+                            {kfz, QStringLiteral("2024"), 3, QStringLiteral("März"), 123456, 1234567.89, 0.0,
+                             -1250.5, 34500.5, 4711.3});
+    kerntest::zeileAnfuegen(s, fleet::kAliasFuhrparkPriv, "Termine.DB",
+                            {"KfzNr", "Info", "KfzKmStand", "TUEVTermin", "ASUTermin", "KlInspektionTermin"},
+                            {kfz, kInfo, 1234567, QDate(2024, 3, 15), QDate(2024, 3, 20), 1250000});
+    kerntest::zeileAnfuegen(
+        s, fleet::kAliasFuhrpark, "KfzFahrer.DB", {"Name", "Vorname", "Strasse", "Plz", "Ort", "Freifeld11"},
+        {QStringLiteral("von Grolmann-Schönfelden-Rüß"), QStringLiteral("Hans-Jürgen Joachim"),
+         QStringLiteral("Äußere Sulzbacher Straße 118"), QStringLiteral("90491"), QStringLiteral("Nürnberg"),
+         QStringLiteral("Nord-Süd")});
+    kerntest::zeileAnfuegen(s, fleet::kAliasFuhrpkMand, "Mandant.db",
+                            {"Reihenfolge", "Mandant", "Name1", "Strasse", "Plz", "Ort", "Bemerkung1",
+                             "Bemerkung2", "Bemerkung3"},
+                            {0, QStringLiteral("Mandant0"), QStringLiteral("Spedition Müller & Söhne GmbH"),
+                             QStringLiteral("Äußere Sulzbacher Straße 118"), QStringLiteral("90491"),
+                             QStringLiteral("Nürnberg"), kBemerkungen[0], kBemerkungen[1], kBemerkungen[2]});
+    dbe::TTable &einstellungen = fleet::DataModule1->TTblEinstellungenAllgem;
+    einstellungen.First();
+    einstellungen.Edit();
+    einstellungen.FieldByName(QStringLiteral("Textfeld6"))->SetAsString(QStringLiteral("Lieblingsroute"));
+    einstellungen.Post();
+    umgebung_->setzen("FuhrparkKostenFormular", "LblSummeFuhrparkGesamtkosten",
+                      QStringLiteral("1.234.567,89"));
+    umgebung_->setzen("FuhrparkKostenFormular", "LblSummeFuhrparkErtrag", QStringLiteral("-1.250,50"));
+    umgebung_->setzen("MonatsauswertungAlleFahrzeugeFormular", "LblAuswertungszeitraum",
+                      QStringLiteral("März 2024"));
+    // The vehicle, driver and client just added are the current ones of their forms.
+    const std::pair<dbe::TTable *, std::pair<QString, QVariant>> aktuell[] = {
+        {&fleet::DataModule1->TTblMain, {QStringLiteral("KfzNr"), kfz}},
+        {&fleet::DataModuleFahrerErzeugen().TblFahrerStammdaten,
+         {QStringLiteral("Name"), QStringLiteral("von Grolmann-Schönfelden-Rüß")}},
+        {&fleet::DataModule1->TblMandanten, {QStringLiteral("Reihenfolge"), 0}}};
+    for (const auto &[tabelle, schluessel] : aktuell) {
+        if (!tabelle->Active())
+            tabelle->Open();
+        tabelle->Refresh();
+        ASSERT_TRUE(tabelle->Locate(schluessel.first, schluessel.second));
+    }
+    umgebung_->setzen("HauptFormular", "EditKfzNr", kfz);
+
+    const struct {
+        int nr;
+        std::vector<QString> werte;
+    } faelle[] = {
+        {4,
+         {kfz, kFahrer, QStringLiteral("1.234.567,89"), QStringLiteral("1.150,00"), QStringLiteral("890,40"),
+          QStringLiteral("-1.250,50"), QStringLiteral("WDB9066331S123456"), kFirma}},
+        {6, {kfz, kInfo, QStringLiteral("1.234.567"), kFirma}},
+        {8,
+         {kfz, QStringLiteral("1.234.567,89"), QStringLiteral("99.999.999,99"), QStringLiteral("-1.250,50"),
+          QStringLiteral("34.500,50"), kFirma}},
+        {17,
+         {QStringLiteral("Lieblingsroute"), QStringLiteral("Nord-Süd"),
+          QStringLiteral("von Grolmann-Schönfelden-Rüß,"), QStringLiteral("Hans-Jürgen Joachim"), kFirma}},
+        {19,
+         {kfz, kInfo, QStringLiteral("1.234.567,89"), QStringLiteral("-1.250,50"),
+          QStringLiteral("34.500,50"), kFirma}},
+        {22,
+         {QStringLiteral("Spedition Müller & Söhne GmbH"), kBemerkungen[0], kBemerkungen[1],
+          kBemerkungen[2]}},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.nr);
+        const QString text = drucken(fall.nr).join(u'\n');
+        const QString dicht = ohneLeerraum(text);
+        for (const QString &wert : fall.werte)
+            EXPECT_TRUE(dicht.contains(ohneLeerraum(wert))) << wert.toStdString() << "\n"
+                                                            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("###"))) << text.toStdString();
+    }
 }
 
 } // namespace

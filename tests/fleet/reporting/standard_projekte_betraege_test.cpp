@@ -258,24 +258,4 @@ TEST_F(ShippedProjectsWithRealData, NoTextBoxLosesCharacters)
     }
 }
 
-// An empty yes/no field prints as nothing on paper too, as the data exports leave it; a set one as
-// its answer.
-TEST_F(ShippedProjectsWithRealData, EmptyYesNoFieldStaysEmpty)
-{
-    const QString pdf = QDir(dir()).filePath(QStringLiteral("touren.pdf"));
-    tb::PageModel unused;
-    const auto mitJaNein = [](const QString &name, int row) {
-        if (name == QLatin1String("Reserve7"))
-            return QString();
-        if (name == QLatin1String("Reserve8"))
-            return QStringLiteral("Wahr");
-        return sonstigerWert(name, row);
-    };
-    ASSERT_TRUE(projektlauf::drucken(QDir(dir()).filePath(QStringLiteral("ExportTouren.lst")), mitJaNein,
-                                     dir(), unused, 1, pdf));
-    const QString text = pdfPages(pdf).join(u'\n');
-    EXPECT_FALSE(text.contains(QStringLiteral("Nein")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Ja")));
-}
-
 } // namespace

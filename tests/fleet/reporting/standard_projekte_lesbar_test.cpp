@@ -1,5 +1,7 @@
 // Every shipped project rendered with realistic German data, read back as its readers see it: no
 // number, date or word split across lines or cut by its cell, every fixed text whole.
+#include <map>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -258,10 +260,16 @@ TEST_F(ShippedProjectsAsRead, SpreadsheetExportsGiveTypedDateAndNumberCells)
         const char *project;
         // field: "date", "number", or "amount" (a number shown with two decimals and thousands separators)
         std::vector<std::pair<const char *, const char *>> typed;
+        // the column's header where it is not the field's name
+        std::map<QString, QString> header = {};
     } cases[] = {
-        {"ExportHisto.lst", {{"Datum", "date"}, {"Reserve4", "number"}, {"Kosten", "amount"}}},
+        {"ExportHisto.lst",
+         {{"Datum", "date"}, {"Reserve4", "number"}, {"Kosten", "amount"}},
+         {{"Reserve4", "Km.Stand"}}},
         {"ExportSchadensm.lst", {{"Datum", "date"}, {"KmStand", "number"}, {"Kosten", "amount"}}},
-        {"ExportTourenGr.lst", {{"Datum", "date"}, {"AbfahrtKm", "number"}, {"Ertrag", "amount"}}},
+        {"ExportTourenGr.lst",
+         {{"Datum", "date"}, {"AbfahrtKm", "number"}, {"Ertrag", "amount"}, {"Reserve3", "amount"}},
+         {{"Reserve3", "Rech.Betrag"}}},
         {"ExportMon_UebGr.lst", {{"GesamtKosten", "amount"}, {"Ertrag", "amount"}}},
         {"ExportVarkostGr.lst", {{"ReparaturKosten", "amount"}, {"Sonstige4Kosten", "amount"}}},
         {"ExportStammLisGr.lst", {{"Anschaffungswert", "amount"}, {"HaftpflNettoBetrag", "amount"}}},
@@ -312,7 +320,8 @@ TEST_F(ShippedProjectsAsRead, SpreadsheetExportsGiveTypedDateAndNumberCells)
         int found = 0;
         for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
             for (const auto &[field, type] : c.typed) {
-                if (it.value() == QLatin1String(field)) { // the export projects head columns by field
+                const QString name = QString::fromLatin1(field);
+                if (it.value() == (c.header.count(name) ? c.header.at(name) : name)) {
                     const bool amount = QLatin1String(type) == QLatin1String("amount");
                     EXPECT_EQ(types.value(it.key()), amount ? QStringLiteral("number") : QLatin1String(type))
                         << field;

@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -120,4 +122,47 @@ TEST(StandardProjekte, CatalogueNamesShippedProjectsOfTheRightKind)
     EXPECT_EQ(reporting::ReportEintragZu(-1), nullptr);
     EXPECT_EQ(reporting::ReportEintragZu(25), nullptr);
     EXPECT_EQ(reporting::ReportNummerZuDesignerText(QStringLiteral("Unbekannt")), -1);
+}
+
+// A column of an export is headed by the caption the program shows for its field elsewhere; a spare
+// field without any caption is not exported under its internal name.
+TEST(StandardProjekte, ExportColumnsOfSpareFieldsCarryTheirCaptions)
+{
+    static const QRegularExpression intern(QStringLiteral("^Reserve\\d$"));
+    QMap<QString, QMap<QString, QString>> kopfZuFeld; // project -> field -> header text
+    for (const QString &name : reporting::StandardProjektNamen()) {
+        SCOPED_TRACE(name.toStdString());
+        tb::Project project;
+        ASSERT_TRUE(tb::JsonProjectStore::fromJson(ressource(name), project, nullptr));
+        const tb::PageObject *tabelle = project.table();
+        if (!tabelle)
+            continue;
+        const auto &kopf = tabelle->table.header;
+        const auto &zeilen = tabelle->table.rows;
+        const auto text = [](const tb::CellDef &zelle) {
+            const auto expression = tb::Expression::parse(zelle.expr);
+            return expression ? expression->evaluate(tb::EvalContext{}).toText() : QString();
+        };
+        for (const tb::LineDef &zeile : kopf)
+            for (const tb::CellDef &zelle : zeile.cells)
+                EXPECT_FALSE(intern.match(text(zelle)).hasMatch()) << text(zelle).toStdString();
+        for (size_t l = 0; l < std::min(kopf.size(), zeilen.size()); ++l)
+            for (size_t c = 0; c < std::min(kopf[l].cells.size(), zeilen[l].cells.size()); ++c) {
+                const auto zelle = tb::Expression::parse(zeilen[l].cells[c].expr);
+                ASSERT_TRUE(zelle.has_value());
+                for (const QString &feld : zelle->names())
+                    kopfZuFeld[name][feld] = text(kopf[l].cells[c]);
+            }
+    }
+    const struct {
+        const char *projekt, *feld, *kopf;
+    } faelle[] = {
+        {"ExportHisto.lst", "Reserve4", "Km.Stand"},     {"ExportHisto.lst", "Reserve1", "Bemerkung2"},
+        {"ExportHisto.lst", "Reserve2", "Bemerkung3"},   {"ExportHisto.lst", "Info", "Bemerkung1"},
+        {"ExportTouren.lst", "Reserve3", "Rech.Betrag"}, {"ExportTourenGr.lst", "Reserve3", "Rech.Betrag"},
+        {"Historie.lst", "Reserve4", "Km.Stand"}};
+    for (const auto &f : faelle)
+        EXPECT_EQ(kopfZuFeld[QString::fromLatin1(f.projekt)].value(QString::fromLatin1(f.feld)).toStdString(),
+                  f.kopf)
+            << f.projekt << " " << f.feld;
 }

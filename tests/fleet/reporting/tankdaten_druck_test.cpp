@@ -79,9 +79,11 @@ const Zeile kZeilen[] = {
      "Rechnungsdatum unlesbar: 2005-02-08", true, false},
 };
 
-void zeilenStagen(dbe::TSession &session)
+void zeilenStagen(dbe::TSession &session, const std::vector<Zeile> &mehr = {})
 {
-    for (const Zeile &z : kZeilen)
+    std::vector<Zeile> zeilen(std::begin(kZeilen), std::end(kZeilen));
+    zeilen.insert(zeilen.end(), mehr.begin(), mehr.end());
+    for (const Zeile &z : zeilen)
         kerntest::zeileAnfuegen(
             session, fleet::kAliasFuhrparkPriv, "TImport.db",
             {"Kennzeichen", "KmStand", "Rechnungsdatum", "Belegnummer", "Warenbezeichnung",
@@ -279,7 +281,13 @@ TEST(TankdatenDruckPdf, TheListShowsEveryLineWithItsAmountsAndTheClient)
         katalogtest::KatalogUmgebung umgebung;
         ASSERT_TRUE(reporting::StandardProjekteKopieren(projekte).isEmpty());
         QDir::setCurrent(projekte);
-        zeilenStagen(umgebung.session());
+        // Beside the lines of daily use, one of a million and a credit note.
+        zeilenStagen(
+            umgebung.session(),
+            {{"WÜ-KL 1234", 123456, QDate(2005, 2, 4), "4808", "Heizöl Jahresabrechnung Zentrallager", "300",
+              1234.5, 1037451.17, 197115.72, 1234566.89, "", false, true},
+             {"MÜ-AB 77", 18750, QDate(2005, 2, 5), "4809", "Gutschrift Diesel", "200", -40.25, -1050.84,
+              -199.66, -1250.5, "Rückbuchung", false, false}});
         fleet::TDataModuleImport imp(&umgebung.session());
         fleet::TImportFormular form(imp, *fleet::DataModule1);
         const QString ziel = QProcessEnvironment::systemEnvironment().value(
@@ -293,9 +301,11 @@ TEST(TankdatenDruckPdf, TheListShowsEveryLineWithItsAmountsAndTheClient)
         const QStringList seiten = enginetest::pdfPages(pdf);
         ASSERT_EQ(seiten.size(), 1);
         const QString text = seiten[0];
+        // Every amount whole with two decimals; the sums of net, VAT and gross.
         for (const char *wert :
              {"Tankdaten-Import", "Spedition Kühne & Söhne", "MÜ-AB 77", "Super Plus bleifrei", "1.233,09",
-              "60,10", "61,10", "1.036,21", "4.285,79", "gebucht", "fehlerhaft", "5.529,14"})
+              "60,10", "1.036,21", "4.285,79", "gebucht", "fehlerhaft", "1.234.566,89", "1.037.451,17",
+              "197.115,72", "-1.250,50", "-199,66", "1.255,35", "1.041.046,66", "197.798,87", "1.238.845,53"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(wert))) << wert << "\n" << text.toStdString();
         if (ziel != projekte)
             QProcess::execute(QStringLiteral("pdftoppm"),

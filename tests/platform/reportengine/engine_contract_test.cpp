@@ -243,6 +243,9 @@ TEST_F(EngineContract, PreviewRunWritesThePreviewFileTheWindowShows)
 TEST_F(EngineContract, CardProjectPrintsOnePagePerPrintCall)
 {
     const QString file = project(cardProject(), "Karte.crd");
+    // A field of the same name, left by a list printed before in this job, does not hide the card's
+    // variable.
+    engine_->TbDefineFieldA(job_, QStringLiteral("KfzNr"), QStringLiteral("M-XY 99"));
     engine_->TbDefineVariableA(job_, QStringLiteral("KfzNr"), QStringLiteral("HH-AB 123"));
     engine_->TbDefineVariableA(job_, QStringLiteral("Memo"), QStringLiteral("Erste Zeile\r\nZweite Zeile"));
     ASSERT_EQ(engine_->TbPrintWithBoxStartA(job_, tb::TB_OBJECT_CARD, file, tb::TB_PRINT_PRINTER, 1, nullptr,
@@ -780,12 +783,13 @@ TEST_F(EngineContract, TextPaintedFromItsKeptLayoutStandsWhereDrawnTextStands)
         writer.setPageSize(QPageSize(page.sizePt, QPageSize::Point));
         writer.setPageMargins(QMarginsF());
         QPainter painter(&writer);
-        painter.scale(1200 / 72.0, 1200 / 72.0);
+        // In device units, as the engine sets its texts.
+        const double scale = 1200 / 72.0;
         for (const auto &p : page.items) {
             tb::RunFont font = p.font;
-            font.sizePt *= 72.0 / writer.logicalDpiY();
+            font.sizePt *= scale * 72.0 / writer.logicalDpiY();
             painter.setFont(tb::TextMeasurer::qfont(font));
-            painter.drawText(p.origin, p.text);
+            painter.drawText(p.origin * scale, p.text);
         }
     }
     const auto ours = pdfWords(engine), theirs = pdfWords(plain);
@@ -804,7 +808,8 @@ TEST_F(EngineContract, TextCutByItsCellIsCutInTheTextLayerToo)
 {
     // Letters of a fixed pitch (six tenths of the size), so the text layer's boxes tell which letters
     // stand in the cell: those that show at least in part, and no other.
-    // The text is too long for its cell even at the smallest size: it is set at that size, then cut.
+    // The text is too long for its cell even at the smallest size: it is set at that size, then cut
+    // where the cell does not wrap.
     constexpr double kSize = 10;
     constexpr double kAdvance = 0.6 * tb::kMinFitPt;
     tb::FontSpec mono;
@@ -852,7 +857,6 @@ TEST_F(EngineContract, TextCutByItsCellIsCutInTheTextLayerToo)
     } cases[] = {
         {u'L', cellLeft + 2.5, cellLeft + cellWidth - 0.5},
         {u'R', cellLeft + cellWidth + 2.5, cellLeft + 2 * cellWidth - 0.5}, // a cut line starts left
-        {u'U', cellLeft + 2 * cellWidth + 2.5, cellLeft + 3 * cellWidth - 0.5},
         {u'F', cellLeft, cellLeft + cellWidth},
     };
     for (const Case &c : cases) {
@@ -870,10 +874,18 @@ TEST_F(EngineContract, TextCutByItsCellIsCutInTheTextLayerToo)
         EXPECT_GE(word->xMax, c.clipRight - 0.01);
         EXPECT_LT(word->xMax - kAdvance, c.clipRight);
     }
-    // What lies beyond the edges is nowhere in the text layer.
+    // A cell that wraps lets the word go on in its next lines instead, every letter inside it.
+    QString wrapped;
+    for (const PdfWord &w : words)
+        if (std::abs(w.xMin - (cellLeft + 2 * cellWidth + 2.5)) < 0.2) {
+            EXPECT_LE(w.xMax, cellLeft + 3 * cellWidth - 0.5 + 0.01) << w.text.toStdString();
+            wrapped += w.text;
+        }
+    EXPECT_EQ(wrapped, u'U' + tail);
+    // What lies beyond the edges of the others is nowhere in the text layer.
     EXPECT_EQ(std::count_if(words.begin(), words.end(),
                             [&](const PdfWord &w) { return w.text.contains(tail.right(6)); }),
-              0);
+              1);
 }
 
 } // namespace

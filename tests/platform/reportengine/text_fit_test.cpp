@@ -6,7 +6,9 @@
 
 #include "engine_fixture.h"
 #include "reportengine/Layouter.h"
+#include "reportengine/PagePainter.h"
 #include "reportengine/TextFit.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -67,6 +69,23 @@ TEST(TextFit, ACellSetsWhatItCannotHoldSmallerAndANumberNeverLosesDigits)
         EXPECT_EQ(l.sizePt, 9);
 }
 
+// A word that does not fit its cell even at the smallest size goes on in the next line, whole; a
+// number is never split.
+TEST(TextFit, AWordTooLongEvenAtTheSmallestSizeGoesOnInTheNextLine)
+{
+    const auto word = cellShows(QStringLiteral("Kühltransporter"), 8, true);
+    ASSERT_GT(word.size(), 1u);
+    QString joined;
+    for (const Shown &s : word) {
+        joined += s.text;
+        EXPECT_EQ(s.sizePt, tb::kMinFitPt);
+    }
+    EXPECT_EQ(joined, QStringLiteral("Kühltransporter"));
+    const auto number = cellShows(QStringLiteral("1.234.567,89"), 8, true);
+    ASSERT_EQ(number.size(), 1u);
+    EXPECT_EQ(number[0].text, tb::overflowMark());
+}
+
 TEST(TextFit, NumberTexts)
 {
     for (const char *number : {"0,00", "-1.250,50", "99.999.999,99", "1234567", "31.12.2024", "+5"})
@@ -90,6 +109,7 @@ TEST(TextFit, ATextBoxShrinksToHoldItsText)
         {58, 6, true, true},   // two lines, smaller
         {20, 6, true, false},  // no room even at 6 pt
     };
+    testsupport::TempDir dir;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.widthMm);
         tb::Project project = enginetest::cardProject();
@@ -120,6 +140,19 @@ TEST(TextFit, ATextBoxShrinksToHoldItsText)
         EXPECT_EQ(QString(shown).remove(u' ') == QString(name).remove(u' '), c.whole) << shown.toStdString();
         EXPECT_GE(size, tb::kMinFitPt);
         EXPECT_EQ(size < 9, c.widthMm < 120);
+        if (!c.whole)
+            continue;
+        // Printed, the text keeps the size it was laid out in (half points too), inside its box.
+        page.sizePt = QSizeF(595, 842);
+        const QString pdf = QString::fromStdString((dir.path() / "box.pdf").string());
+        ASSERT_TRUE(tb::PagePainter::writePdf(
+            pdf, 1, [&page](int) { return &page; }, QString(), QString()));
+        const auto words = enginetest::pdfWords(pdf);
+        ASSERT_FALSE(words.empty());
+        for (const auto &word : words) {
+            EXPECT_GE(word.xMin, tb::mmToPt(15) - 0.5) << word.text.toStdString();
+            EXPECT_LE(word.xMax, tb::mmToPt(15 + c.widthMm) + 0.5) << word.text.toStdString();
+        }
     }
 }
 
