@@ -319,7 +319,7 @@ int Engine::TbPrintIsFieldUsedA(int job, const QString &name)
     Job *j = find(job);
     if (!j)
         return TB_ERR_BAD_JOB;
-    return j->usedNames.contains(j->keyOf(name)) ? 1 : 0;
+    return j->usesName(name) ? 1 : 0;
 }
 
 // --- designer and file selection ---
@@ -466,12 +466,13 @@ int Engine::TbPrintWithBoxStartA(int job, int objectType, const QString &file, i
             for (const QString &warning : JsonProjectStore::keyWarnings(in.readAll()))
                 qCDebug(lcEngine) << "project" << file << warning;
     }
-    j->usedNames.clear();
+    QSet<QString> used;
     for (const QString &source : project.expressions()) {
         const auto expression = Expression::parse(source);
         for (const QString &name : expression->names())
-            j->usedNames.insert(j->keyOf(name));
+            used.insert(j->keyOf(name));
     }
+    j->setUsedNames(std::move(used));
 
     j->destination = (printFlags & TB_PRINT_EXPORT)    ? TB_DEST_EXPORT
                      : (printFlags & TB_PRINT_PREVIEW) ? TB_DEST_PREVIEW

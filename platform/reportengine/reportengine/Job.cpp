@@ -60,6 +60,27 @@ QString Job::definedName(const QString &name) const
     return option(opt::TranslateNames) != 0 ? translateName(name) : name;
 }
 
+bool Job::usesName(const QString &name) const
+{
+    const intptr_t options = (option(opt::TranslateNames) != 0 ? 1 : 0) | (caseSensitive() ? 2 : 0);
+    if (options != usedAnswersOptions_) {
+        usedAnswers_.clear();
+        usedAnswersOptions_ = options;
+    }
+    const auto it = usedAnswers_.constFind(name);
+    if (it != usedAnswers_.cend())
+        return *it;
+    const bool used = usedNames_.contains(keyOf(name));
+    usedAnswers_.insert(name, used);
+    return used;
+}
+
+void Job::setUsedNames(QSet<QString> keys)
+{
+    usedNames_ = std::move(keys);
+    usedAnswers_.clear();
+}
+
 QString Job::keyOf(const QString &name) const
 {
     return nameKey(definedName(name), caseSensitive());

@@ -68,7 +68,10 @@ public:
     QStringList lockedObjects;
     std::vector<DesignerAction> designerActions;
     QString previewPath;
-    QSet<QString> usedNames; // keys of the names the last loaded project refers to
+    // Whether the last loaded project refers to the name. Asked for every field of every record
+    // of a run, so each answer is kept until the project or the name options change.
+    bool usesName(const QString &name) const;
+    void setUsedNames(QSet<QString> keys);
 
     // The run in progress, and its data export, PDF or preview when that goes as a stream (the run
     // writes into it, so it outlives the run).
@@ -105,6 +108,9 @@ public:
 
 private:
     double now_ = 0;
+    QSet<QString> usedNames_; // keys of the names the last loaded project refers to
+    mutable QHash<QString, bool> usedAnswers_;
+    mutable intptr_t usedAnswersOptions_ = -1; // the name options the answers were given under
 };
 
 // The value an option has before anyone sets it (the components' creation values).

@@ -395,6 +395,14 @@ TEST_F(EngineContract, FieldUseAndNameTranslation)
     engine_->TbSetOption(job_, tb::opt::VarsCaseSensitive, 0);
     ASSERT_EQ(engine_->TbPrintWithBoxStartA(job_, 2, file, 256, 1, nullptr, QString()), 0);
     EXPECT_EQ(engine_->TbPrintIsFieldUsedA(job_, QStringLiteral("name")), 1);
+    EXPECT_EQ(engine_->TbPrintIsFieldUsedA(job_, QStringLiteral("Firma")), 1);
+    engine_->TbPrintEnd(job_, 0);
+    // Answers kept from one project are not those of the next.
+    p.objects[0].paragraphs[0].expr = QStringLiteral("KfzKW_PS");
+    const QString other = project(p, "Anders.lst");
+    ASSERT_EQ(engine_->TbPrintWithBoxStartA(job_, 2, other, 256, 1, nullptr, QString()), 0);
+    EXPECT_EQ(engine_->TbPrintIsFieldUsedA(job_, QStringLiteral("Firma")), 0);
+    EXPECT_EQ(engine_->TbPrintIsFieldUsedA(job_, QStringLiteral("name")), 1);
     engine_->TbPrintEnd(job_, 0);
 }
 
