@@ -147,6 +147,87 @@ void Database::open(const QString &file, int flags)
     sqlite3_busy_handler(db_, &Database::waitForTurn, this);
     filter::registerSqlFunctions(db_);
     registerTextCollation(db_);
+    sqlite3_update_hook(db_, &Database::rowWritten, this);
+}
+
+void Database::rowWritten(void *self, int op, const char *, const char *table, long long rowId)
+{
+    if (op == SQLITE_DELETE) // a row less never upsets an order
+        return;
+    auto &tables = static_cast<Database *>(self)->plainTexts_;
+    if (tables.empty())
+        return;
+    const auto it = tables.find(table);
+    if (it == tables.end() || it->second.tooMany)
+        return;
+    if (it->second.written.size() >= 20000) {
+        it->second.tooMany = true;
+        it->second.written.clear();
+    } else {
+        it->second.written.push_back(rowId);
+    }
+}
+
+void Database::forgetPlainTextOrder(const TableInfo &info, int field)
+{
+    const auto it = plainTexts_.find(info.key.toStdString());
+    if (it != plainTexts_.end())
+        it->second.columns.erase(field);
+}
+
+unsigned Database::plainTextOrder(const TableInfo &info, int field)
+{
+    // Another connection's commits count as far as this one has looked (checkExternalChanges), as
+    // for every row the cursors read ahead.
+    if (dataVersion_ == -1)
+        checkExternalChanges();
+    const qint64 version = dataVersion_;
+    PlainTexts &t = plainTexts_[info.key.toStdString()];
+    if (t.tooMany) {
+        t.columns.clear();
+        t.tooMany = false;
+    }
+    if (!t.written.empty()) {
+        // The rows written since can only take columns out of their sets.
+        std::vector<std::pair<unsigned, qint64> *> kept;
+        QStringList columns;
+        for (auto &[f, c] : t.columns)
+            if (c.first != 0 && c.second == version) {
+                kept.push_back(&c);
+                columns << quoteIdent(info.def.fields[f].name);
+            }
+        if (!kept.empty()) {
+            sqlite3_stmt *s = prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                          .arg(columns.join(QStringLiteral(", ")), info.sqlName));
+            for (const qint64 rowId : t.written) {
+                sqlite3_bind_int64(s, 1, rowId);
+                if (sqlite3_step(s) == SQLITE_ROW)
+                    for (size_t i = 0; i < kept.size(); ++i)
+                        if (sqlite3_column_type(s, static_cast<int>(i)) != SQLITE_NULL)
+                            kept[i]->first &= plainOrderSetsUtf8(
+                                reinterpret_cast<const char *>(sqlite3_column_text(s, static_cast<int>(i))),
+                                sqlite3_column_bytes(s, static_cast<int>(i)));
+                sqlite3_reset(s);
+            }
+        }
+        t.written.clear();
+    }
+    const auto known = t.columns.find(field);
+    if (known != t.columns.end() && known->second.second == version)
+        return known->second.first;
+    const QString column = quoteIdent(info.def.fields[field].name);
+    sqlite3_stmt *s =
+        prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, info.sqlName));
+    unsigned sets = PlainUpper | PlainLower;
+    int rc = SQLITE_ROW;
+    while (sets != 0 && (rc = sqlite3_step(s)) == SQLITE_ROW)
+        sets &= plainOrderSetsUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
+                                   sqlite3_column_bytes(s, 0));
+    sqlite3_reset(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        raise(info.def.name);
+    t.columns[field] = {sets, version};
+    return sets;
 }
 
 void Database::close()
@@ -593,10 +674,12 @@ void Database::endWrite(bool commitIt, const QString &table)
             // not the rollback's.
             const int code = sqlite3_errcode(db_);
             control(Control::Rollback);
+            plainTexts_.clear();
             raiseStorageError(code, table, directory_);
         }
     } else {
         control(Control::Rollback);
+        plainTexts_.clear(); // rows a rollback brings back were never looked at
     }
 }
 
@@ -654,6 +737,7 @@ void Database::rollback()
     if (!explicitTx_)
         return;
     control(Control::Rollback);
+    plainTexts_.clear();
     explicitTx_ = false;
     txWrites_.clear();
     txRecords_.clear();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QHash>
@@ -29,12 +30,11 @@ struct TableInfo {
     int fieldIndex(const QString &name) const; // 0-based, any case; -1 when none
 
     // A reading order as cursors use it: the fields asked for with the primary key's remaining
-    // fields after them, and the ORDER BY lists both ways. Built once per layout and order (the
-    // storage index it needs then exists); a new layout is a new TableInfo.
+    // fields after them. Built once per layout and order (the storage index it needs then exists);
+    // a new layout is a new TableInfo.
     struct Order {
         QStringList fields;          // the fields asked for, as the definition spells them
         std::vector<int> keyColumns; // 0-based fields of the full key
-        QString asc, desc;           // ORDER BY lists, rowid last
     };
     mutable QHash<QString, std::shared_ptr<const Order>> orders; // by the fields asked for, lower case
 };
@@ -84,6 +84,16 @@ public:
     // statements a cursor runs at every move of a master).
     sqlite3_stmt *again(sqlite3_stmt *stmt);
     void exec(const QString &sql);
+
+    // Which of the plain-order sets of texts (PlainUpper | PlainLower, TextCollation.h) hold every
+    // stored text of a column (0-based field), so that its storage index reads in the layer's order.
+    // Found by reading the column once, then kept: the rows written through this connection are
+    // looked at as they come, another connection's commit (once checkExternalChanges saw it) has it
+    // read anew. Asked again only when changeCount() moved.
+    unsigned plainTextOrder(const TableInfo &info, int field);
+    // A row read shows the column's sets out of date (another connection wrote since it was last
+    // looked at): the column is read anew when next asked.
+    void forgetPlainTextOrder(const TableInfo &info, int field);
 
     quint64 changeCount() const { return changes_; }
     // A number that changes whenever another connection (another workstation) commits to the
@@ -135,6 +145,7 @@ private:
     // reading only when the storage's check finds damage in it.
     void checkFile(const QString &file);
     static int waitForTurn(void *self, int attempt);
+    static void rowWritten(void *self, int op, const char *database, const char *table, long long rowId);
     void beginReads(std::chrono::steady_clock::time_point now);
     void endReads();
     // Inside enterReads/leaveReads: a read transaction again after a write, a new one once the
@@ -153,6 +164,13 @@ private:
     sqlite3_stmt *controls_[4] = {};
     QHash<QString, std::shared_ptr<TableInfo>> tables_;
     QSet<QString> ensuredIndexes_;
+    // What plainTextOrder found per stored table name.
+    struct PlainTexts {
+        std::map<int, std::pair<unsigned, qint64>> columns; // field: sets, data version it holds for
+        std::vector<qint64> written; // rows written through this connection, not looked at yet
+        bool tooMany = false;        // more rows written than are worth looking at one by one
+    };
+    std::map<std::string, PlainTexts> plainTexts_;
     quint64 changes_ = 1;
     int dataVersion_ = -1;
     bool explicitTx_ = false;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <type_traits>
 
 #include "dbe/Errors.h"
 
@@ -333,6 +334,21 @@ template <class Points> int compareWith(Points a, Points b)
     return a.atEnd() ? -1 : 1;
 }
 
+template <class Char> unsigned setsOf(const Char *p, const Char *end)
+{
+    unsigned sets = PlainUpper | PlainLower;
+    for (; p != end && sets != 0; ++p) {
+        const auto c = static_cast<std::make_unsigned_t<Char>>(*p);
+        if (c >= 0x80)
+            return 0;
+        if (c >= 'A' && c <= 'Z')
+            sets &= ~unsigned(PlainLower);
+        else if (c >= '[' && c <= 'z')
+            sets &= ~unsigned(PlainUpper);
+    }
+    return sets;
+}
+
 int collate(void *, int aLength, const void *a, int bLength, const void *b)
 {
     return compareTextUtf8(static_cast<const char *>(a), aLength, static_cast<const char *>(b), bLength);
@@ -364,6 +380,16 @@ int compareTextUtf8(const char *a, int aLength, const char *b, int bLength)
             return fx < fy ? -1 : 1;
     }
     return compareWith(Utf8Points(a + i, aLength - i), Utf8Points(b + i, bLength - i));
+}
+
+unsigned plainOrderSets(QStringView text)
+{
+    return setsOf(text.utf16(), text.utf16() + text.size());
+}
+
+unsigned plainOrderSetsUtf8(const char *text, int length)
+{
+    return setsOf(text, text + (length > 0 ? length : 0));
 }
 
 void registerTextCollation(sqlite3 *db)

@@ -16,6 +16,16 @@ int compareText(QStringView a, QStringView b);
 // The same order over UTF-8 bytes (what the storage hands a collation).
 int compareTextUtf8(const char *a, int aLength, const char *b, int bLength);
 
+// The texts on which the order above is the plain order of their code points (and of their UTF-8
+// bytes), so that the storage's own indexes read in it: ASCII without lower-case letters and
+// without [\]^_` (upper-case letters fold to lower case but keep their place among the other
+// characters), and ASCII without upper-case letters (nothing folds). Any two texts of one set compare
+// the same both ways; a text and one of the other set need not.
+enum PlainOrderSet : unsigned { PlainUpper = 1, PlainLower = 2 };
+// The sets (PlainUpper | PlainLower) that hold the text; 0 when none does.
+unsigned plainOrderSets(QStringView text);
+unsigned plainOrderSetsUtf8(const char *text, int length);
+
 // The collation's name in SQL ("... ORDER BY col COLLATE <name>"). It is registered on every
 // connection the layer opens and never written into the schema, so other programs can still read
 // and write the files.
