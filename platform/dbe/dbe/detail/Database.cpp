@@ -157,7 +157,11 @@ void Database::rowWritten(void *self, int op, const char *, const char *table, l
     auto &tables = static_cast<Database *>(self)->plainTexts_;
     if (tables.empty())
         return;
-    const auto it = tables.find(table);
+    std::string key = table; // the name as the schema spells it; the layer's key is in small letters
+    for (char &c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c | 0x20);
+    const auto it = tables.find(key);
     if (it == tables.end() || it->second.tooMany)
         return;
     if (it->second.written.size() >= 20000) {
