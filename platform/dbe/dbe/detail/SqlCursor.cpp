@@ -1004,8 +1004,18 @@ private:
         if (hint && n > 0 && !isBlank(vals.value(0))) {
             const bool up = op == Cmp::Gt || op == Cmp::Ge;
             const QVariant first = vals.value(0);
-            cond = orderedName(0, &first) +
-                   (up ? QStringLiteral(" >= ? AND ") : QStringLiteral(" <= ? AND ")) + cond;
+            const QString firstName = orderedName(0, &first);
+            cond = firstName + (up ? QStringLiteral(" >= ? AND ") : QStringLiteral(" <= ? AND ")) + cond;
+            // A key in another spelling than the column's texts is compared in the collation; a bound
+            // in their spelling still lets the index seek near it.
+            const QString bound =
+                up && fixed_ == 0 && leadSets_ != 0 && firstName != colName(0)
+                    ? plainLowerBound(first.toString(), leadSets_ & PlainUpper ? PlainUpper : PlainLower)
+                    : QString();
+            if (!bound.isEmpty()) {
+                cond = colName(0) + QStringLiteral(" >= ? AND ") + cond;
+                binds.push_back({bound, colType(0)});
+            }
             binds.push_back({vals.value(0), colType(0)});
         }
         binds.insert(binds.end(), all.begin(), all.end());

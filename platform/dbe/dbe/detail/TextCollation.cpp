@@ -392,6 +392,26 @@ unsigned plainOrderSetsUtf8(const char *text, int length)
     return setsOf(text, text + (length > 0 ? length : 0));
 }
 
+QString plainLowerBound(QStringView text, unsigned set)
+{
+    // The folded letters of the text as far as the set can spell them: a text of the set at or after
+    // `text` folds to at least these, and folding is monotone on the set.
+    QString bound;
+    for (Folded<Utf16Points> f{Utf16Points(text)}; !f.atEnd();) {
+        char32_t c = f.next();
+        if (c >= 0x80 || (c >= 'A' && c <= 'Z')) // folded letters are small
+            break;
+        if (set & PlainUpper) {
+            if (c >= 'a' && c <= 'z')
+                c &= ~char32_t(0x20);
+            else if (c >= '[' && c <= '`')
+                break;
+        }
+        bound += QChar(static_cast<char16_t>(c));
+    }
+    return bound;
+}
+
 void registerTextCollation(sqlite3 *db)
 {
     if (sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, &collate, nullptr) != SQLITE_OK)

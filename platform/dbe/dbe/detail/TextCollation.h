@@ -26,6 +26,11 @@ enum PlainOrderSet : unsigned { PlainUpper = 1, PlainLower = 2 };
 unsigned plainOrderSets(QStringView text);
 unsigned plainOrderSetsUtf8(const char *text, int length);
 
+// A text of the set (PlainUpper or PlainLower) at or below, in the plain order, every text of that
+// set the collation puts at or after `text`: a bound an index of such texts can seek to when asked
+// for the texts from `text` on. Empty when there is none but the empty text.
+QString plainLowerBound(QStringView text, unsigned set);
+
 // The collation's name in SQL ("... ORDER BY col COLLATE <name>"). It is registered on every
 // connection the layer opens and never written into the schema, so other programs can still read
 // and write the files.

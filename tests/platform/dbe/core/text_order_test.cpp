@@ -117,6 +117,26 @@ TEST(TextCollation, PlainOrderSetsAgreeWithTheCollation)
                 ++compared;
             }
     EXPECT_GT(compared, 10000);
+
+    // A search key in any spelling: every text of a set at or after it lies, in the plain order, at or
+    // after the bound the index seeks to.
+    QStringList keys = texts;
+    for (const char *k : {"ß", "Ä-1", "a_", "ü{", "Œ", "Şa"})
+        keys << u(k);
+    for (const unsigned set : {unsigned(detail::PlainUpper), unsigned(detail::PlainLower)})
+        for (const QString &key : keys) {
+            const QString bound = detail::plainLowerBound(key, set);
+            ASSERT_EQ(detail::plainOrderSets(bound) & set, set) << key.toStdString();
+            for (const QString &t : texts) {
+                if ((detail::plainOrderSets(t) & set) && detail::compareText(t, key) >= 0) {
+                    ASSERT_GE(QString::compare(t, bound, Qt::CaseSensitive), 0)
+                        << set << ": " << t.toStdString() << " / " << key.toStdString();
+                }
+            }
+        }
+    EXPECT_EQ(detail::plainLowerBound(u("b-fr 1"), detail::PlainUpper), u("B-FR 1"));
+    EXPECT_EQ(detail::plainLowerBound(u("Straße_1"), detail::PlainUpper), u("STRASSE"));
+    EXPECT_EQ(detail::plainLowerBound(u("Straße_1"), detail::PlainLower), u("strasse_1"));
 }
 
 class TextOrderTest : public DbeFixture {
@@ -304,7 +324,8 @@ TEST_F(PlainKeyOrderTest, SearchKeysInAnySpellingFindTheirPlace)
     };
     const std::vector<Case> cases = {
         {"b-fr", "B-FR 1"}, {"B-FR 2", "B-FR 2"}, {"b-fr 2", "B-FR 3"}, // capitals before small letters
-        {"k", "K-00001"},   {"Ab-2", "B-FR 1"},   {"m-ü", "M-X 7"},     {"m-y", "ZZ-9"}, {"ÄB", "AB-1"},
+        {"k", "K-00001"},   {"Ab-2", "B-FR 1"},   {"m-ü", "M-X 7"},      {"m-y", "ZZ-9"},
+        {"ÄB", "AB-1"},     {"b_", "K-00001"},    {"b-fr 10", "B-FR 2"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
