@@ -151,10 +151,11 @@ void NextByName_sqlite(benchmark::State &state)
     sqlite3_finalize(s);
 }
 
-// A grid paging through: a jump to a record number, then a screen of 30 rows.
-void PageByName_layer(benchmark::State &state)
+// A grid paging through: a jump to a record number, then a screen of 30 rows; and the same rows read
+// by one statement.
+void pageThrough(benchmark::State &state, const char *indexFields)
 {
-    auto t = openTable("KfzStamm.db", "FahrerName");
+    auto t = openTable("KfzStamm.db", indexFields);
     std::mt19937 rng(4);
     for (auto _ : state) {
         t->SetRecNo(1 + static_cast<int>(rng() % fleet->size.vehicles));
@@ -164,10 +165,9 @@ void PageByName_layer(benchmark::State &state)
     }
 }
 
-void PageByName_sqlite(benchmark::State &state)
+void pageThroughSqlite(benchmark::State &state, const char *sql)
 {
-    sqlite3_stmt *s =
-        prepare("SELECT rowid, * FROM kfzstamm ORDER BY FahrerName, KfzNr, rowid LIMIT 31 OFFSET ?");
+    sqlite3_stmt *s = prepare(sql);
     std::mt19937 rng(4);
     for (auto _ : state) {
         sqlite3_reset(s);
@@ -176,32 +176,28 @@ void PageByName_sqlite(benchmark::State &state)
             readRow(s);
     }
     sqlite3_finalize(s);
+}
+
+void PageByName_layer(benchmark::State &state)
+{
+    pageThrough(state, "FahrerName");
+}
+
+void PageByName_sqlite(benchmark::State &state)
+{
+    pageThroughSqlite(state,
+                      "SELECT rowid, * FROM kfzstamm ORDER BY FahrerName, KfzNr, rowid LIMIT 31 OFFSET ?");
 }
 
 // The same paging in the order of the vehicle numbers (capitals and digits).
 void PagePlates_layer(benchmark::State &state)
 {
-    auto t = openTable("KfzStamm.db");
-    std::mt19937 rng(4);
-    for (auto _ : state) {
-        t->SetRecNo(1 + static_cast<int>(rng() % fleet->size.vehicles));
-        for (int i = 0; i < 30 && !t->Eof(); ++i)
-            t->Next();
-        benchmark::DoNotOptimize(t->RecNo());
-    }
+    pageThrough(state, "");
 }
 
 void PagePlates_sqlite(benchmark::State &state)
 {
-    sqlite3_stmt *s = prepare("SELECT rowid, * FROM kfzstamm ORDER BY KfzNr, rowid LIMIT 31 OFFSET ?");
-    std::mt19937 rng(4);
-    for (auto _ : state) {
-        sqlite3_reset(s);
-        sqlite3_bind_int(s, 1, static_cast<int>(rng() % fleet->size.vehicles));
-        while (sqlite3_step(s) == SQLITE_ROW)
-            readRow(s);
-    }
-    sqlite3_finalize(s);
+    pageThroughSqlite(state, "SELECT rowid, * FROM kfzstamm ORDER BY KfzNr, rowid LIMIT 31 OFFSET ?");
 }
 
 // A search as typed: the nearest name, in small letters.
