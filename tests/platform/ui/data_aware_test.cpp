@@ -29,6 +29,18 @@ QString info(dbe::TDataSet &t)
     return t.FieldByName(QStringLiteral("Info"))->AsString();
 }
 
+// A lookup of a vehicle's group (field "Gruppe") in a list of groups.
+DBLookupComboBox *groupLookup(dbe::TDataSource &groups, dbe::TDataSource &vehicles)
+{
+    auto *lookup = new DBLookupComboBox;
+    lookup->setListSource(&groups);
+    lookup->setKeyField(QStringLiteral("Gruppe"));
+    lookup->setListField(QStringLiteral("Gruppe"));
+    lookup->setDataSource(&vehicles);
+    lookup->setDataField(QStringLiteral("Gruppe"));
+    return lookup;
+}
+
 // A shown window with the given controls stacked, the first one focused.
 struct Window {
     explicit Window(std::initializer_list<QWidget *> controls)
@@ -227,12 +239,7 @@ private slots:
         combo->addItems({"Kombi", "Bus"});
         combo->setDataSource(&vehicles.source);
         combo->setDataField(QStringLiteral("Info"));
-        auto *lookup = new DBLookupComboBox;
-        lookup->setListSource(&groupSource);
-        lookup->setKeyField(QStringLiteral("Gruppe"));
-        lookup->setListField(QStringLiteral("Gruppe"));
-        lookup->setDataSource(&vehicles.source);
-        lookup->setDataField(QStringLiteral("Gruppe"));
+        auto *lookup = groupLookup(groupSource, vehicles.source);
         auto *picker = new DBDatePicker;
         picker->setDataSource(&vehicles.source);
         picker->setDataField(QStringLiteral("Datum"));
@@ -299,12 +306,7 @@ private slots:
         dbe::TDataSource groupSource(groups.get());
         VehicleTable vehicles(db);
         DbFixture::addVehicles(*vehicles.table, {{"A-1", "Kombi", 1000}});
-        auto *lookup = new DBLookupComboBox;
-        lookup->setListSource(&groupSource);
-        lookup->setKeyField(QStringLiteral("Gruppe"));
-        lookup->setListField(QStringLiteral("Gruppe"));
-        lookup->setDataSource(&vehicles.source);
-        lookup->setDataField(QStringLiteral("Gruppe"));
+        auto *lookup = groupLookup(groupSource, vehicles.source);
         Window window({lookup});
         lookup->setFocus();
         QTRY_COMPARE(lookup->count(), 8);
