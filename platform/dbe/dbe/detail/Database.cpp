@@ -147,36 +147,25 @@ void Database::open(const QString &file, int flags)
     sqlite3_busy_handler(db_, &Database::waitForTurn, this);
     filter::registerSqlFunctions(db_);
     registerTextCollation(db_);
-    sqlite3_update_hook(db_, &Database::rowWritten, this);
 }
 
-void Database::rowWritten(void *self, int op, const char *, const char *table, long long rowId)
+int Database::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values)
 {
-    if (op == SQLITE_DELETE) // a row less never upsets an order
-        return;
-    auto &tables = static_cast<Database *>(self)->plainTexts_;
-    if (tables.empty())
-        return;
-    std::string key = table; // the name as the schema spells it; the layer's key is in small letters
-    for (char &c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c | 0x20);
-    const auto it = tables.find(key);
-    if (it == tables.end() || it->second.tooMany)
-        return;
-    if (it->second.written.size() >= 20000) {
-        it->second.tooMany = true;
-        it->second.written.clear();
-    } else {
-        it->second.written.push_back(rowId);
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE || plainTexts_.empty())
+        return rc;
+    for (auto it = plainTexts_.lower_bound({info.key, 0});
+         it != plainTexts_.end() && it->first.first == info.key; ++it) {
+        const QVariant v = values.value(it->first.second);
+        if (it->second.first != 0 && v.isValid() && !v.isNull())
+            it->second.first &= plainOrderSets(v.toString());
     }
+    return rc;
 }
 
 void Database::forgetPlainTextOrder(const TableInfo &info, int field)
 {
-    const auto it = plainTexts_.find(info.key.toStdString());
-    if (it != plainTexts_.end())
-        it->second.columns.erase(field);
+    plainTexts_.erase({info.key, field});
 }
 
 unsigned Database::plainTextOrder(const TableInfo &info, int field)
@@ -185,39 +174,8 @@ unsigned Database::plainTextOrder(const TableInfo &info, int field)
     // for every row the cursors read ahead.
     if (dataVersion_ == -1)
         checkExternalChanges();
-    const qint64 version = dataVersion_;
-    PlainTexts &t = plainTexts_[info.key.toStdString()];
-    if (t.tooMany) {
-        t.columns.clear();
-        t.tooMany = false;
-    }
-    if (!t.written.empty()) {
-        // The rows written since can only take columns out of their sets.
-        std::vector<std::pair<unsigned, qint64> *> kept;
-        QStringList columns;
-        for (auto &[f, c] : t.columns)
-            if (c.first != 0 && c.second == version) {
-                kept.push_back(&c);
-                columns << quoteIdent(info.def.fields[f].name);
-            }
-        if (!kept.empty()) {
-            sqlite3_stmt *s = prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                          .arg(columns.join(QStringLiteral(", ")), info.sqlName));
-            for (const qint64 rowId : t.written) {
-                sqlite3_bind_int64(s, 1, rowId);
-                if (sqlite3_step(s) == SQLITE_ROW)
-                    for (size_t i = 0; i < kept.size(); ++i)
-                        if (sqlite3_column_type(s, static_cast<int>(i)) != SQLITE_NULL)
-                            kept[i]->first &= plainOrderSetsUtf8(
-                                reinterpret_cast<const char *>(sqlite3_column_text(s, static_cast<int>(i))),
-                                sqlite3_column_bytes(s, static_cast<int>(i)));
-                sqlite3_reset(s);
-            }
-        }
-        t.written.clear();
-    }
-    const auto known = t.columns.find(field);
-    if (known != t.columns.end() && known->second.second == version)
+    const auto known = plainTexts_.find({info.key, field});
+    if (known != plainTexts_.end() && known->second.second == dataVersion_)
         return known->second.first;
     const QString column = quoteIdent(info.def.fields[field].name);
     sqlite3_stmt *s =
@@ -230,7 +188,7 @@ unsigned Database::plainTextOrder(const TableInfo &info, int field)
     sqlite3_reset(s);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         raise(info.def.name);
-    t.columns[field] = {sets, version};
+    plainTexts_[{info.key, field}] = {sets, dataVersion_};
     return sets;
 }
 

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include <QHash>
@@ -87,10 +86,13 @@ public:
 
     // Which of the plain-order sets of texts (PlainUpper | PlainLower, TextCollation.h) hold every
     // stored text of a column (0-based field), so that its storage index reads in the layer's order.
-    // Found by reading the column once, then kept: the rows written through this connection are
-    // looked at as they come, another connection's commit (once checkExternalChanges saw it) has it
-    // read anew. Asked again only when changeCount() moved.
+    // Found by reading the column once, then kept: the rows cursors write are looked at as they are
+    // written (stepRowWrite), another connection's commit (once checkExternalChanges saw it) or a
+    // rollback has it read anew. Asked again only when changeCount() moved.
     unsigned plainTextOrder(const TableInfo &info, int field);
+    // Steps a statement that writes one row of the table with these field values (insert or update):
+    // their texts count for plainTextOrder at once, the storage is not asked for them again.
+    int stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values);
     // A row read shows the column's sets out of date (another connection wrote since it was last
     // looked at): the column is read anew when next asked.
     void forgetPlainTextOrder(const TableInfo &info, int field);
@@ -145,7 +147,6 @@ private:
     // reading only when the storage's check finds damage in it.
     void checkFile(const QString &file);
     static int waitForTurn(void *self, int attempt);
-    static void rowWritten(void *self, int op, const char *database, const char *table, long long rowId);
     void beginReads(std::chrono::steady_clock::time_point now);
     void endReads();
     // Inside enterReads/leaveReads: a read transaction again after a write, a new one once the
@@ -164,13 +165,8 @@ private:
     sqlite3_stmt *controls_[4] = {};
     QHash<QString, std::shared_ptr<TableInfo>> tables_;
     QSet<QString> ensuredIndexes_;
-    // What plainTextOrder found per stored table name.
-    struct PlainTexts {
-        std::map<int, std::pair<unsigned, qint64>> columns; // field: sets, data version it holds for
-        std::vector<qint64> written; // rows written through this connection, not looked at yet
-        bool tooMany = false;        // more rows written than are worth looking at one by one
-    };
-    std::map<std::string, PlainTexts> plainTexts_;
+    // What plainTextOrder found per table key and field: the sets, and the data version they hold for.
+    std::map<std::pair<QString, int>, std::pair<unsigned, qint64>> plainTexts_;
     quint64 changes_ = 1;
     int dataVersion_ = -1;
     bool explicitTx_ = false;

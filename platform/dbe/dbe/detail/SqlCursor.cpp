@@ -523,7 +523,7 @@ public:
         }
         for (int i = 0; i < info_->def.fields.size(); ++i)
             bindValue(s, i + 1, record.values.value(i), info_->def.fields[i].type);
-        if (sqlite3_step(s) != SQLITE_DONE) {
+        if (db_.stepRowWrite(*info_, s, record.values) != SQLITE_DONE) {
             sqlite3_reset(s);
             db_.raise(info_->def.name);
         }
@@ -633,7 +633,7 @@ private:
         for (; i < info_->def.fields.size(); ++i)
             bindValue(s, i + 1, record.values.value(i), info_->def.fields[i].type);
         sqlite3_bind_int64(s, i + 1, record.rowId);
-        if (sqlite3_step(s) != SQLITE_DONE) {
+        if (db_.stepRowWrite(*info_, s, record.values) != SQLITE_DONE) {
             sqlite3_reset(s);
             db_.raise(info_->def.name);
         }
