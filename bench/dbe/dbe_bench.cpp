@@ -127,6 +127,104 @@ void Next10000_sqlite(benchmark::State &state)
     sqlite3_finalize(s);
 }
 
+// ---- the vehicles in the order of a text written in capitals and small letters (the driver's
+// name): the German order compares every text itself, the storage's plain order reads its index
+
+void NextByName_layer(benchmark::State &state)
+{
+    auto t = openTable("KfzStamm.db", "FahrerName");
+    for (auto _ : state) {
+        t->First();
+        while (!t->Eof())
+            t->Next();
+    }
+}
+
+void NextByName_sqlite(benchmark::State &state)
+{
+    sqlite3_stmt *s = prepare("SELECT rowid, * FROM kfzstamm ORDER BY FahrerName, KfzNr, rowid");
+    for (auto _ : state) {
+        sqlite3_reset(s);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            readRow(s);
+    }
+    sqlite3_finalize(s);
+}
+
+// A grid paging through: a jump to a record number, then a screen of 30 rows; and the same rows read
+// by one statement.
+void pageThrough(benchmark::State &state, const char *indexFields)
+{
+    auto t = openTable("KfzStamm.db", indexFields);
+    std::mt19937 rng(4);
+    for (auto _ : state) {
+        t->SetRecNo(1 + static_cast<int>(rng() % fleet->size.vehicles));
+        for (int i = 0; i < 30 && !t->Eof(); ++i)
+            t->Next();
+        benchmark::DoNotOptimize(t->RecNo());
+    }
+}
+
+void pageThroughSqlite(benchmark::State &state, const char *sql)
+{
+    sqlite3_stmt *s = prepare(sql);
+    std::mt19937 rng(4);
+    for (auto _ : state) {
+        sqlite3_reset(s);
+        sqlite3_bind_int(s, 1, static_cast<int>(rng() % fleet->size.vehicles));
+        while (sqlite3_step(s) == SQLITE_ROW)
+            readRow(s);
+    }
+    sqlite3_finalize(s);
+}
+
+void PageByName_layer(benchmark::State &state)
+{
+    pageThrough(state, "FahrerName");
+}
+
+void PageByName_sqlite(benchmark::State &state)
+{
+    pageThroughSqlite(state,
+                      "SELECT rowid, * FROM kfzstamm ORDER BY FahrerName, KfzNr, rowid LIMIT 31 OFFSET ?");
+}
+
+// The same paging in the order of the vehicle numbers (capitals and digits).
+void PagePlates_layer(benchmark::State &state)
+{
+    pageThrough(state, "");
+}
+
+void PagePlates_sqlite(benchmark::State &state)
+{
+    pageThroughSqlite(state, "SELECT rowid, * FROM kfzstamm ORDER BY KfzNr, rowid LIMIT 31 OFFSET ?");
+}
+
+// A search as typed: the nearest name, in small letters.
+void FindNearestByName_layer(benchmark::State &state)
+{
+    auto t = openTable("KfzStamm.db", "FahrerName");
+    std::mt19937 rng(5);
+    for (auto _ : state) {
+        t->FindNearest({QStringLiteral("fahrer %1").arg(rng() % 300)});
+        benchmark::DoNotOptimize(t->FieldByName(QStringLiteral("KfzNr"))->AsString());
+    }
+}
+
+void FindNearestByName_sqlite(benchmark::State &state)
+{
+    sqlite3_stmt *s = prepare(
+        "SELECT rowid, * FROM kfzstamm WHERE FahrerName >= ? ORDER BY FahrerName, KfzNr, rowid LIMIT 1");
+    std::mt19937 rng(5);
+    for (auto _ : state) {
+        sqlite3_reset(s);
+        bindText(s, 1, QStringLiteral("Fahrer %1").arg(rng() % 300));
+        if (sqlite3_step(s) == SQLITE_ROW)
+            readRow(s);
+    }
+    sqlite3_finalize(s);
+}
+
 // ---- FindKey on the primary key and on a secondary index
 
 void FindKeyPrimary_layer(benchmark::State &state)
@@ -570,6 +668,14 @@ BENCHMARK(OpenCursor_layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenCursor_sqlite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Next10000_layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(Next10000_sqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(NextByName_layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(NextByName_sqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageByName_layer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PageByName_sqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PagePlates_layer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PagePlates_sqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindNearestByName_layer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindNearestByName_sqlite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindKeyPrimary_layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindKeyPrimary_sqlite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindKeySecondary_layer)->Unit(benchmark::kMicrosecond);

@@ -29,6 +29,18 @@ QString info(dbe::TDataSet &t)
     return t.FieldByName(QStringLiteral("Info"))->AsString();
 }
 
+// A lookup of a vehicle's group (field "Gruppe") in a list of groups.
+DBLookupComboBox *groupLookup(dbe::TDataSource &groups, dbe::TDataSource &vehicles)
+{
+    auto *lookup = new DBLookupComboBox;
+    lookup->setListSource(&groups);
+    lookup->setKeyField(QStringLiteral("Gruppe"));
+    lookup->setListField(QStringLiteral("Gruppe"));
+    lookup->setDataSource(&vehicles);
+    lookup->setDataField(QStringLiteral("Gruppe"));
+    return lookup;
+}
+
 // A shown window with the given controls stacked, the first one focused.
 struct Window {
     explicit Window(std::initializer_list<QWidget *> controls)
@@ -227,12 +239,7 @@ private slots:
         combo->addItems({"Kombi", "Bus"});
         combo->setDataSource(&vehicles.source);
         combo->setDataField(QStringLiteral("Info"));
-        auto *lookup = new DBLookupComboBox;
-        lookup->setListSource(&groupSource);
-        lookup->setKeyField(QStringLiteral("Gruppe"));
-        lookup->setListField(QStringLiteral("Gruppe"));
-        lookup->setDataSource(&vehicles.source);
-        lookup->setDataField(QStringLiteral("Gruppe"));
+        auto *lookup = groupLookup(groupSource, vehicles.source);
         auto *picker = new DBDatePicker;
         picker->setDataSource(&vehicles.source);
         picker->setDataField(QStringLiteral("Datum"));
@@ -282,6 +289,32 @@ private slots:
         vehicles.table->Post();
         QCOMPARE(vehicles.table->FieldByName(QStringLiteral("Gruppe"))->AsString(),
                  QStringLiteral("Werkstatt"));
+    }
+
+    // A lookup list over a table shows its names in German order, as the table's index reads them.
+    void lookupListInGermanOrder()
+    {
+        DbFixture db;
+        auto groups = db.table(QStringLiteral("Gruppe.db"));
+        groups->Open();
+        for (const char *g :
+             {"Zander", "Schröder", "Şahin", "Özdemir", "Ärger", "Müller", "Abel", "Mueller"}) {
+            groups->Append();
+            groups->FieldByName(QStringLiteral("Gruppe"))->SetAsString(QString::fromUtf8(g));
+            groups->Post();
+        }
+        dbe::TDataSource groupSource(groups.get());
+        VehicleTable vehicles(db);
+        DbFixture::addVehicles(*vehicles.table, {{"A-1", "Kombi", 1000}});
+        auto *lookup = groupLookup(groupSource, vehicles.source);
+        Window window({lookup});
+        lookup->setFocus();
+        QTRY_COMPARE(lookup->count(), 8);
+        QStringList shown;
+        for (int i = 0; i < lookup->count(); ++i)
+            shown << lookup->itemText(i);
+        QCOMPARE(shown,
+                 QString::fromUtf8("Abel Ärger Mueller Müller Özdemir Şahin Schröder Zander").split(' '));
     }
 
     // A lookup reads its list when the user first comes to it, not while it

@@ -12,6 +12,7 @@
 #include "dbe/Errors.h"
 #include "dbe/detail/StorageCheck.h"
 #include "dbe/detail/TableDefJson.h"
+#include "dbe/detail/TextCollation.h"
 #include "dbe/filter/SqlFilter.h"
 
 namespace dbe::detail {
@@ -145,6 +146,50 @@ void Database::open(const QString &file, int flags)
     }
     sqlite3_busy_handler(db_, &Database::waitForTurn, this);
     filter::registerSqlFunctions(db_);
+    registerTextCollation(db_);
+}
+
+int Database::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values)
+{
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE || plainTexts_.empty())
+        return rc;
+    for (auto it = plainTexts_.lower_bound({info.key, 0});
+         it != plainTexts_.end() && it->first.first == info.key; ++it) {
+        const QVariant v = values.value(it->first.second);
+        if (it->second.first != 0 && v.isValid() && !v.isNull())
+            it->second.first &= plainOrderSets(v.toString());
+    }
+    return rc;
+}
+
+void Database::forgetPlainTextOrder(const TableInfo &info, int field)
+{
+    plainTexts_.erase({info.key, field});
+}
+
+unsigned Database::plainTextOrder(const TableInfo &info, int field)
+{
+    // Another connection's commits count as far as this one has looked (checkExternalChanges), as
+    // for every row the cursors read ahead.
+    if (dataVersion_ == -1)
+        checkExternalChanges();
+    const auto known = plainTexts_.find({info.key, field});
+    if (known != plainTexts_.end() && known->second.second == dataVersion_)
+        return known->second.first;
+    const QString column = quoteIdent(info.def.fields[field].name);
+    sqlite3_stmt *s =
+        prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, info.sqlName));
+    unsigned sets = PlainUpper | PlainLower;
+    int rc = SQLITE_ROW;
+    while (sets != 0 && (rc = sqlite3_step(s)) == SQLITE_ROW)
+        sets &= plainOrderSetsUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
+                                   sqlite3_column_bytes(s, 0));
+    sqlite3_reset(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        raise(info.def.name);
+    plainTexts_[{info.key, field}] = {sets, dataVersion_};
+    return sets;
 }
 
 void Database::close()
@@ -591,10 +636,12 @@ void Database::endWrite(bool commitIt, const QString &table)
             // not the rollback's.
             const int code = sqlite3_errcode(db_);
             control(Control::Rollback);
+            plainTexts_.clear();
             raiseStorageError(code, table, directory_);
         }
     } else {
         control(Control::Rollback);
+        plainTexts_.clear(); // rows a rollback brings back were never looked at
     }
 }
 
@@ -652,6 +699,7 @@ void Database::rollback()
     if (!explicitTx_)
         return;
     control(Control::Rollback);
+    plainTexts_.clear();
     explicitTx_ = false;
     txWrites_.clear();
     txRecords_.clear();

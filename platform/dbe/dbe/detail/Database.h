@@ -29,12 +29,11 @@ struct TableInfo {
     int fieldIndex(const QString &name) const; // 0-based, any case; -1 when none
 
     // A reading order as cursors use it: the fields asked for with the primary key's remaining
-    // fields after them, and the ORDER BY lists both ways. Built once per layout and order (the
-    // storage index it needs then exists); a new layout is a new TableInfo.
+    // fields after them. Built once per layout and order (the storage index it needs then exists);
+    // a new layout is a new TableInfo.
     struct Order {
         QStringList fields;          // the fields asked for, as the definition spells them
         std::vector<int> keyColumns; // 0-based fields of the full key
-        QString asc, desc;           // ORDER BY lists, rowid last
     };
     mutable QHash<QString, std::shared_ptr<const Order>> orders; // by the fields asked for, lower case
 };
@@ -84,6 +83,19 @@ public:
     // statements a cursor runs at every move of a master).
     sqlite3_stmt *again(sqlite3_stmt *stmt);
     void exec(const QString &sql);
+
+    // Which of the plain-order sets of texts (PlainUpper | PlainLower, TextCollation.h) hold every
+    // stored text of a column (0-based field), so that its storage index reads in the layer's order.
+    // Found by reading the column once, then kept: the rows cursors write are looked at as they are
+    // written (stepRowWrite), another connection's commit (once checkExternalChanges saw it) or a
+    // rollback has it read anew. Asked again only when changeCount() moved.
+    unsigned plainTextOrder(const TableInfo &info, int field);
+    // Steps a statement that writes one row of the table with these field values (insert or update):
+    // their texts count for plainTextOrder at once, the storage is not asked for them again.
+    int stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values);
+    // A row read shows the column's sets out of date (another connection wrote since it was last
+    // looked at): the column is read anew when next asked.
+    void forgetPlainTextOrder(const TableInfo &info, int field);
 
     quint64 changeCount() const { return changes_; }
     // A number that changes whenever another connection (another workstation) commits to the
@@ -153,6 +165,8 @@ private:
     sqlite3_stmt *controls_[4] = {};
     QHash<QString, std::shared_ptr<TableInfo>> tables_;
     QSet<QString> ensuredIndexes_;
+    // What plainTextOrder found per table key and field: the sets, and the data version they hold for.
+    std::map<std::pair<QString, int>, std::pair<unsigned, qint64>> plainTexts_;
     quint64 changes_ = 1;
     int dataVersion_ = -1;
     bool explicitTx_ = false;

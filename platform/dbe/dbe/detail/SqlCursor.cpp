@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include <sqlite3.h>
@@ -8,6 +9,7 @@
 #include "dbe/Errors.h"
 #include "dbe/detail/Cursor.h"
 #include "dbe/detail/Database.h"
+#include "dbe/detail/TextCollation.h"
 #include "dbe/filter/SqlFilter.h"
 #include "dbe/lock/TableLocks.h"
 
@@ -134,8 +136,6 @@ public:
             built = buildOrder(fields);
         orderFields_ = built->fields;
         keyColumns_ = built->keyColumns;
-        orderAsc_ = built->asc;
-        orderDesc_ = built->desc;
         info_->orders.insert(key, built);
         orderBuilt_ = true;
         orderAskedFor_ = fields;
@@ -163,18 +163,9 @@ public:
         }
         if (!indexCols.isEmpty())
             db_.ensureIndex(*info_, indexCols);
-        QStringList asc, desc;
-        for (int c : keyColumns_) {
-            asc << quoteIdent(info_->def.fields[c].name);
-            desc << quoteIdent(info_->def.fields[c].name) + QStringLiteral(" DESC");
-        }
-        asc << QStringLiteral("rowid");
-        desc << QStringLiteral("rowid DESC");
         auto order = std::make_shared<TableInfo::Order>();
         order->fields = orderFields_;
         order->keyColumns = keyColumns_;
-        order->asc = asc.join(QStringLiteral(", "));
-        order->desc = desc.join(QStringLiteral(", "));
         return order;
     }
 
@@ -216,6 +207,7 @@ public:
 
     bool first(Record &out) override
     {
+        noticeOtherWriters();
         if (std::exchange(prefetched_, false) && pageChange_ == db_.changeCount() &&
             pageEpoch_ == filterEpoch_) {
             if (page_.empty())
@@ -245,7 +237,21 @@ public:
         walked_ = false;
     }
 
-    bool last(Record &out) override { return fillPage(false, nullptr, QString(), {}, out); }
+    bool last(Record &out) override
+    {
+        noticeOtherWriters();
+        return fillPage(false, nullptr, QString(), {}, out);
+    }
+
+    // A walk from either end of a whole table (or a range of it) whose first key column is text the
+    // storage's index serves asks whether another workstation wrote since: a text in another spelling
+    // may need the collation. (The rows of one master record are asked at every move of the master;
+    // whatever they read is checked, see fillPage.)
+    void noticeOtherWriters()
+    {
+        if (fixed_ == 0 && leadAsked_.field >= 0 && leadSets_ != 0)
+            db_.checkExternalChanges();
+    }
 
     bool next(const Record &from, Record &out) override
     {
@@ -276,18 +282,24 @@ public:
 
     bool seek(const QVariantList &key, bool nearest, Record &out) override
     {
-        QString cond;
-        std::vector<Bind> binds;
-        const int n = std::min<int>(key.size(), static_cast<int>(orderFields_.size()));
-        if (nearest) {
-            cond = tupleCond(n, key, Cmp::Ge, binds, true);
-        } else {
-            QStringList parts;
-            for (int i = 0; i < n; ++i)
-                parts << eqCond(i, key[i], binds);
-            cond = parts.join(QStringLiteral(" AND "));
+        for (int attempt = 0;; ++attempt) {
+            syncBase(); // the key's condition compares as the view's order does
+            QString cond;
+            std::vector<Bind> binds;
+            const int n = std::min<int>(key.size(), static_cast<int>(orderFields_.size()));
+            if (nearest) {
+                cond = tupleCond(n, key, Cmp::Ge, binds, true);
+            } else {
+                QStringList parts;
+                for (int i = 0; i < n; ++i)
+                    parts << eqCond(i, key[i], binds);
+                cond = parts.join(QStringLiteral(" AND "));
+            }
+            const quint64 forgotten = leadForgotten_;
+            const bool found = fillPage(true, nullptr, cond, binds, out);
+            if (forgotten == leadForgotten_ || attempt > 0)
+                return found;
         }
-        return fillPage(true, nullptr, cond, binds, out);
     }
 
     bool fetch(qint64 rowId, Record &out) override
@@ -414,19 +426,25 @@ public:
         out.clear();
         if (recNo < 1 || n <= 0)
             return;
-        if (!checkInCpp()) {
+        // A row that shows the order's plain comparison out of date has the rows read again.
+        for (int attempt = 0; !checkInCpp(); ++attempt) {
             sqlite3_stmt *s =
                 db_.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ? OFFSET ?")
                                 .arg(info_->selectList, info_->sqlName, where(QString()), orderAsc_));
             int i = bindAll(s, baseBinds_, 1);
             sqlite3_bind_int(s, i++, n);
             sqlite3_bind_int(s, i, recNo - 1);
+            bool outside = false;
             while (sqlite3_step(s) == SQLITE_ROW) {
                 out.emplace_back();
                 read(s, out.back());
+                outside = outside || outsideLeadSets(out.back());
             }
             sqlite3_reset(s);
-            return;
+            if (!outside || attempt > 0)
+                return;
+            forgetLeadSets();
+            out.clear();
         }
         int k = 0;
         scanAll([&](sqlite3_stmt *s) {
@@ -505,7 +523,7 @@ public:
         }
         for (int i = 0; i < info_->def.fields.size(); ++i)
             bindValue(s, i + 1, record.values.value(i), info_->def.fields[i].type);
-        if (sqlite3_step(s) != SQLITE_DONE) {
+        if (db_.stepRowWrite(*info_, s, record.values) != SQLITE_DONE) {
             sqlite3_reset(s);
             db_.raise(info_->def.name);
         }
@@ -615,7 +633,7 @@ private:
         for (; i < info_->def.fields.size(); ++i)
             bindValue(s, i + 1, record.values.value(i), info_->def.fields[i].type);
         sqlite3_bind_int64(s, i + 1, record.rowId);
-        if (sqlite3_step(s) != SQLITE_DONE) {
+        if (db_.stepRowWrite(*info_, s, record.values) != SQLITE_DONE) {
             sqlite3_reset(s);
             db_.raise(info_->def.name);
         }
@@ -729,8 +747,14 @@ private:
 
     int removeRange(const KeyRange &range) override
     {
+        // The range's own condition, in the collation throughout: the view's range and what its
+        // order may compare as stored play no part in it.
         std::vector<Bind> binds;
+        const auto view = std::pair(fixed_, leadSets_);
+        fixed_ = 0;
+        leadSets_ = 0;
         const QString cond = rangeWhere(range, binds);
+        std::tie(fixed_, leadSets_) = view;
         if (cond.isEmpty())
             engineError(
                 ErrorCode::General,
@@ -905,6 +929,21 @@ private:
             return QStringLiteral("rowid");
         return quoteIdent(info_->def.fields[keyColumns_[keyIndex]].name);
     }
+    bool isText(int keyIndex) const
+    {
+        const FieldType type = colType(keyIndex);
+        return type == FieldType::String || type == FieldType::Memo;
+    }
+    // The column as the order compares it (with `value`, when given): text in the layer's collation,
+    // unless the storage's plain comparison gives the same (see syncBase), so that its index serves.
+    QString orderedName(int keyIndex, const QVariant *value = nullptr) const
+    {
+        if (!isText(keyIndex) || keyIndex < fixed_ ||
+            (keyIndex == fixed_ && leadSets_ != 0 &&
+             (!value || isBlank(*value) || (plainOrderSets(value->toString()) & leadSets_) != 0)))
+            return colName(keyIndex);
+        return colName(keyIndex) + QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+    }
     FieldType colType(int keyIndex) const
     {
         if (keyIndex >= static_cast<int>(keyColumns_.size()))
@@ -921,8 +960,8 @@ private:
     }
 
     // Tuple comparison of the first n key columns with values (blank
-    // smallest). With hint (Gt/Ge, Le/Lt), a redundant bound on the first
-    // column lets the storage seek in its index; a Lt/Le hint leaves out the
+    // smallest), text in the layer's collation. With hint (Gt/Ge, Le/Lt), a redundant bound on the
+    // first column lets the storage seek in its index (a number's); a Lt/Le hint leaves out the
     // rows whose first column is blank, which the caller reads separately.
     QString tupleCond(int n, const QVariantList &vals, Cmp op, std::vector<Bind> &binds,
                       bool hint = false) const
@@ -939,13 +978,13 @@ private:
                 if (isBlank(v)) {
                     t << colName(i) + QStringLiteral(" IS NOT NULL");
                 } else {
-                    t << colName(i) + QStringLiteral(" > ?");
+                    t << orderedName(i, &v) + QStringLiteral(" > ?");
                     tb.push_back({v, colType(i)});
                 }
             } else {
                 if (isBlank(v))
                     continue; // nothing lies below blank
-                t << QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(colName(i));
+                t << QStringLiteral("(%1 < ? OR %2 IS NULL)").arg(orderedName(i, &v), colName(i));
                 tb.push_back({v, colType(i)});
             }
             terms << QLatin1Char('(') + t.join(QStringLiteral(" AND ")) + QLatin1Char(')');
@@ -964,7 +1003,19 @@ private:
                            : QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
         if (hint && n > 0 && !isBlank(vals.value(0))) {
             const bool up = op == Cmp::Gt || op == Cmp::Ge;
-            cond = colName(0) + (up ? QStringLiteral(" >= ? AND ") : QStringLiteral(" <= ? AND ")) + cond;
+            const QVariant first = vals.value(0);
+            const QString firstName = orderedName(0, &first);
+            cond = firstName + (up ? QStringLiteral(" >= ? AND ") : QStringLiteral(" <= ? AND ")) + cond;
+            // A key in another spelling than the column's texts is compared in the collation; a bound
+            // in their spelling still lets the index seek near it.
+            const QString bound =
+                up && fixed_ == 0 && leadSets_ != 0 && firstName != colName(0)
+                    ? plainLowerBound(first.toString(), leadSets_ & PlainUpper ? PlainUpper : PlainLower)
+                    : QString();
+            if (!bound.isEmpty()) {
+                cond = colName(0) + QStringLiteral(" >= ? AND ") + cond;
+                binds.push_back({bound, colType(0)});
+            }
             binds.push_back({vals.value(0), colType(0)});
         }
         binds.insert(binds.end(), all.begin(), all.end());
@@ -1009,8 +1060,32 @@ private:
     // said in SQL. What SQL cannot say exactly, and a record filter, the rows still pass in C++.
     void syncBase()
     {
-        if (baseEpoch_ == filterEpoch_)
+        // How the key columns compare in the storage: leading columns a point range holds to one
+        // value, and a first free column whose texts the storage's index reads in the layer's
+        // order, compare as stored (the index serves the order); the rest in the collation.
+        fixed_ = 0;
+        if (range_.active && range_.low == range_.high && !range_.lowExclusive && !range_.highExclusive)
+            fixed_ = std::min<int>(range_.low.size(), static_cast<int>(keyColumns_.size()));
+        unsigned leadSets = PlainUpper | PlainLower;
+        if (fixed_ < static_cast<int>(keyColumns_.size()) && isText(fixed_)) {
+            const LeadAsked asked{keyColumns_[fixed_], db_.changeCount()};
+            leadSets = asked == leadAsked_ ? leadSets_ : db_.plainTextOrder(*info_, asked.field);
+            leadAsked_ = asked;
+        } else {
+            leadAsked_ = {};
+        }
+        if (baseEpoch_ == filterEpoch_ && leadSets == leadSets_)
             return;
+        leadSets_ = leadSets;
+        QStringList asc, desc;
+        for (int k = 0; k < static_cast<int>(keyColumns_.size()); ++k) {
+            asc << orderedName(k);
+            desc << orderedName(k) + QStringLiteral(" DESC");
+        }
+        asc << QStringLiteral("rowid");
+        desc << QStringLiteral("rowid DESC");
+        orderAsc_ = asc.join(QStringLiteral(", "));
+        orderDesc_ = desc.join(QStringLiteral(", "));
         baseBinds_.clear();
         QStringList parts;
         if (const QString range = rangeWhere(range_, baseBinds_); !range.isEmpty())
@@ -1136,10 +1211,44 @@ private:
         return -1;
     }
 
-    // Reads the next page of visible rows after (forward) or before `from`
-    // (or from the start/end), with an extra condition on the first query.
+    // Whether a stored row's text in the first free key column lies outside the sets the view's
+    // order was built for: another connection wrote it after this one last looked.
+    bool outsideLeadSets(const Record &r) const
+    {
+        if (leadAsked_.field < 0 || fixed_ >= static_cast<int>(keyColumns_.size()) || !isText(fixed_) ||
+            leadSets_ == 0)
+            return false;
+        const QVariant v = r.values.value(keyColumns_[fixed_]);
+        return !isBlank(v) && (plainOrderSets(v.toString()) & leadSets_) != leadSets_;
+    }
+    // The column is read anew before the next statement orders by it.
+    void forgetLeadSets()
+    {
+        db_.forgetPlainTextOrder(*info_, leadAsked_.field);
+        leadAsked_ = {};
+        ++leadForgotten_;
+    }
+
+    // Reads the next page of visible rows after (forward) or before `from` (or from the start/end),
+    // with an extra condition on the first query. A row that shows the order's plain comparison
+    // out of date has the page read again in the collation (with an extra condition, the caller
+    // builds it anew).
     bool fillPage(bool forward, const Record *from, const QString &extra, std::vector<Bind> extraBinds,
                   Record &out, int firstPage = kPage)
+    {
+        if (from && outsideLeadSets(*from))
+            forgetLeadSets();
+        const bool found = readPage(forward, from, extra, extraBinds, out, firstPage);
+        for (const Record &r : page_)
+            if (outsideLeadSets(r)) {
+                forgetLeadSets();
+                return extra.isEmpty() ? readPage(forward, from, extra, extraBinds, out, firstPage) : found;
+            }
+        return found;
+    }
+
+    bool readPage(bool forward, const Record *from, const QString &extra, const std::vector<Bind> &extraBinds,
+                  Record &out, int firstPage)
     {
         prefetched_ = false;
         const bool inCpp = checkInCpp();
@@ -1233,8 +1342,16 @@ private:
     Database &db_;
     std::shared_ptr<TableInfo> info_;
     QString lockTable_;
-    QString orderAsc_, orderDesc_;
-    QStringList columns_; // quoted column of each field
+    QString orderAsc_, orderDesc_; // ORDER BY lists both ways, rowid last (syncBase)
+    int fixed_ = 0;                // leading key columns a point range holds to one value
+    unsigned leadSets_ = 0;        // plain-order sets of the first free key column's texts
+    struct LeadAsked {
+        int field = -1;
+        quint64 change = 0; // the storage's change count then
+        bool operator==(const LeadAsked &) const = default;
+    } leadAsked_;
+    quint64 leadForgotten_ = 0; // forgetLeadSets calls
+    QStringList columns_;       // quoted column of each field
     QString baseWhere_;
     std::vector<Bind> baseBinds_;
     quint64 baseEpoch_ = ~0ULL;

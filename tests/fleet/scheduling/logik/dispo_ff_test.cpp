@@ -89,7 +89,7 @@ TEST_F(FreieFahrzeuge, ABookingInTheVisiblePeriodMakesItsVehicleBusy)
          encodeDate(2024, 3, 10),
          encodeDate(2024, 3, 20),
          {"AB-1", "B-FR 1", "B-FR 2", "B-FR 3", "B-FR 5", "B-FR 6"}},
-        {"day", 3, encodeDate(2024, 3, 1), 0, {"AB-1", "B-FR 1", "B-FR 2", "B-FR 5", "B-FR 6", "ab-1"}},
+        {"day", 3, encodeDate(2024, 3, 1), 0, {"AB-1", "ab-1", "B-FR 1", "B-FR 2", "B-FR 5", "B-FR 6"}},
         {"all bookings", 0, 0, 0, {"AB-1", "B-FR 5"}},
     };
     dbe::TTable &main = u.dm().TTblMain;
@@ -120,8 +120,8 @@ TEST_F(FreieFahrzeuge, AllVehiclesModeMarksTheFreeOnesAndTheVehicleFilterLimitsT
     QStringList frei;
     for (const QStringList &z : e.zeilen)
         frei << z.first() + "=" + z[6];
-    EXPECT_EQ(frei, QStringList({"AB-1=X", "B-FR 1=X", "B-FR 2= ", "B-FR 3= ", "B-FR 4= ", "B-FR 5=X",
-                                 "B-FR 6=X", "ab-1= "}));
+    EXPECT_EQ(frei, QStringList({"AB-1=X", "ab-1= ", "B-FR 1=X",
+                                 "B-FR 2= ", "B-FR 3= ", "B-FR 4= ", "B-FR 5=X", "B-FR 6=X"}));
 
     // The vehicle filter: only the vehicles that pass it are listed.
     main.SetFilter("Gruppe = 'Kühlung'");
@@ -129,7 +129,7 @@ TEST_F(FreieFahrzeuge, AllVehiclesModeMarksTheFreeOnesAndTheVehicleFilterLimitsT
     e = FahrzeugeErmitteln(main, u.dm().TTblDispo, u.dm().TTblVar1, kFFFreie);
     EXPECT_EQ(kennzeichen(e.zeilen), QStringList({"AB-1", "B-FR 1"}));
     e = FahrzeugeErmitteln(main, u.dm().TTblDispo, u.dm().TTblVar1, kFFAlle);
-    EXPECT_EQ(kennzeichen(e.zeilen), QStringList({"AB-1", "B-FR 1", "ab-1"}));
+    EXPECT_EQ(kennzeichen(e.zeilen), QStringList({"AB-1", "ab-1", "B-FR 1"}));
 }
 
 TEST_F(FreieFahrzeuge, TheCopyTakesNeitherTheRecordFilterNorTheMasterLink)

@@ -57,9 +57,9 @@ TEST(DispoGrafik, TwoThousandBookingsAreAllDrawnOneMoreIsTooMany)
     GrafikFuellung f = fuellen(u.session());
     EXPECT_FALSE(f.zuViele);
     EXPECT_EQ(f.balken.size(), 2000);
-    EXPECT_EQ(f.fahrzeuge, QStringList({"AB-1", "ZZ-9", "ab-1"}));
+    EXPECT_EQ(f.fahrzeuge, QStringList({"AB-1", "ab-1", "ZZ-9"}));
     EXPECT_EQ(f.balken.last().zeile, 2);
-    EXPECT_EQ(f.balken.last().kfzNr, "ab-1");
+    EXPECT_EQ(f.balken.last().kfzNr, "ZZ-9");
     EXPECT_DOUBLE_EQ(f.balken.first().von, encodeDate(2024, 3, 1) + encodeTime(8, 5));
     buchungen(u.session(), "ZZ-9", 1, encodeDate(2031, 1, 1));
     f = fuellen(u.session());

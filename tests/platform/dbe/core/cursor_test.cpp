@@ -107,10 +107,11 @@ TEST_F(CursorTest, OrderBreaksTiesByPrimaryKeyAndPutsBlanksFirst)
     addVehicles(*t, {{"D", "b"}, {"C", "a"}, {"B", ""}, {"A", "b"}, {"E", "B"}, {"F", ""}});
     EXPECT_EQ(column(*t, QStringLiteral("KfzNr")), QStringList({"A", "B", "C", "D", "E", "F"}));
     t->SetIndexName(QStringLiteral("ByInfo"));
-    // Blank first, then code-point order ("B" before "a" before "b"), ties by KfzNr.
-    EXPECT_EQ(column(*t, QStringLiteral("KfzNr")), QStringList({"B", "F", "E", "C", "A", "D"}));
+    // Blank first, then case ignored ("a" before "B"; "B" before "b" as they differ in case only),
+    // ties by KfzNr.
+    EXPECT_EQ(column(*t, QStringLiteral("KfzNr")), QStringList({"B", "F", "C", "E", "A", "D"}));
     t->SetIndexFieldNames(QStringLiteral("Info;KfzNr"));
-    EXPECT_EQ(column(*t, QStringLiteral("KfzNr")), QStringList({"B", "F", "E", "C", "A", "D"}));
+    EXPECT_EQ(column(*t, QStringLiteral("KfzNr")), QStringList({"B", "F", "C", "E", "A", "D"}));
     // Walking backwards gives the same order reversed.
     QStringList back;
     t->Last();
@@ -118,7 +119,7 @@ TEST_F(CursorTest, OrderBreaksTiesByPrimaryKeyAndPutsBlanksFirst)
         back.prepend(t->FieldByName(QStringLiteral("KfzNr"))->AsString());
         t->Prior();
     }
-    EXPECT_EQ(back, QStringList({"B", "F", "E", "C", "A", "D"}));
+    EXPECT_EQ(back, QStringList({"B", "F", "C", "E", "A", "D"}));
 }
 
 // An order naming an unknown field is refused each time it is asked for; the table keeps reading

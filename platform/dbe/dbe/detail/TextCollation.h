@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStringView>
+
+struct sqlite3;
+
+namespace dbe::detail {
+
+// The order of text in every reading order of the layer, as a German reader expects it in a
+// list of names: letters with diacritics beside their base letter (ä with a, ö with o, Ş with s),
+// ß as ss, æ/œ as ae/oe, case ignored. Texts equal under that rule are ordered by their code
+// points, so the order is total and two texts compare equal only when they are the same text:
+// keys stay unique as stored ("abc" and "ABC" are two keys), and an equality test in the storage
+// may keep using its plain indexes.
+int compareText(QStringView a, QStringView b);
+// The same order over UTF-8 bytes (what the storage hands a collation).
+int compareTextUtf8(const char *a, int aLength, const char *b, int bLength);
+
+// The texts on which the order above is the plain order of their code points (and of their UTF-8
+// bytes), so that the storage's own indexes read in it: ASCII without lower-case letters and
+// without [\]^_` (upper-case letters fold to lower case but keep their place among the other
+// characters), and ASCII without upper-case letters (nothing folds). Any two texts of one set compare
+// the same both ways; a text and one of the other set need not.
+enum PlainOrderSet : unsigned { PlainUpper = 1, PlainLower = 2 };
+// The sets (PlainUpper | PlainLower) that hold the text; 0 when none does.
+unsigned plainOrderSets(QStringView text);
+unsigned plainOrderSetsUtf8(const char *text, int length);
+
+// A text of the set (PlainUpper or PlainLower) at or below, in the plain order, every text of that
+// set the collation puts at or after `text`: a bound an index of such texts can seek to when asked
+// for the texts from `text` on. Empty when there is none but the empty text.
+QString plainLowerBound(QStringView text, unsigned set);
+
+// The collation's name in SQL ("... ORDER BY col COLLATE <name>"). It is registered on every
+// connection the layer opens and never written into the schema, so other programs can still read
+// and write the files.
+inline constexpr const char *kTextCollation = "DEUTSCH";
+void registerTextCollation(sqlite3 *db);
+
+} // namespace dbe::detail

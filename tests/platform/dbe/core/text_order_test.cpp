@@ -1,0 +1,486 @@
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+#include "dbe/detail/TextCollation.h"
+#include "fixture.h"
+
+using namespace dbe;
+
+namespace {
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+int sign(int v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
+
+int compareUtf8(const QString &a, const QString &b)
+{
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    return detail::compareTextUtf8(x.constData(), static_cast<int>(x.size()), y.constData(),
+                                   static_cast<int>(y.size()));
+}
+
+// German reading order, as a list of names is expected.
+const char *const kGermanOrder[] = {"Abel",    "Albrecht", "Ärger",   "Bauer",  "Böhm",  "Brandt",
+                                    "Mueller", "Müller",   "Özdemir", "Peters", "Şahin", "Schröder",
+                                    "Schulz",  "Straßer",  "Stroh",   "Zander", "Zürn"};
+
+QStringList germanOrder()
+{
+    QStringList names;
+    for (const char *n : kGermanOrder)
+        names << u(n);
+    return names;
+}
+
+TEST(TextCollation, ComparesAsAGermanReaderInBothEncodings)
+{
+    struct Case {
+        const char *a, *b;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"Özdemir", "Schröder", -1},  // Ö with O, not after Z
+        {"Şahin", "Zander", -1},      // other diacritics with their base letter
+        {"Ärger", "Albrecht", 1},     // Ä as a, then the following letters decide
+        {"Mueller", "Müller", -1},    // ü is u, not ue
+        {"Straßer", "Strassert", -1}, // ß as ss
+        {"Strasse", "Straße", -1},    // equal as read: the plain spelling first
+        {"ABD", "abc", 1},            // case ignored ...
+        {"ABC", "abc", -1},           // ... but two spellings are never equal
+        {"Muller", "Müller", -1},     // unmarked before marked
+        {"Œuvre", "Oeuvre", 1},       // œ as oe, then the code point
+        {"Zug", "Zürich", -1},
+        {"", "a", -1},
+        {"10", "9", -1}, // text, not numbers
+        {"Müller", "Müller", 0},
+        {"X-9", "x-9", -1},
+        {"Ka\xF0\x9F\x9A\x97", "Ka\xEF\xBF\xBD", 1}, // code points beyond the 16-bit plane in order
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        const QString a = u(c.a), b = u(c.b);
+        EXPECT_EQ(sign(detail::compareText(a, b)), c.expected);
+        EXPECT_EQ(sign(detail::compareText(b, a)), -c.expected);
+        EXPECT_EQ(sign(compareUtf8(a, b)), c.expected);
+        EXPECT_EQ(sign(compareUtf8(b, a)), -c.expected);
+    }
+}
+
+// Where every text of a column lies in one plain-order set, the storage's index is read instead of
+// sorting: there the collation must agree with the order of code points, for every pair of texts.
+TEST(TextCollation, PlainOrderSetsAgreeWithTheCollation)
+{
+    struct Case {
+        const char *text;
+        unsigned sets;
+    };
+    const std::vector<Case> cases = {
+        {"B-FR 1", detail::PlainUpper},
+        {"K-00001", detail::PlainUpper},
+        {"ab-1", detail::PlainLower},
+        {"2024/7", detail::PlainUpper | detail::PlainLower},
+        {"", detail::PlainUpper | detail::PlainLower},
+        {"A_B", 0},
+        {"Müller", 0},
+        {"ABÃ", 0},
+        {"x[1]", detail::PlainLower},
+        {"X{1}", detail::PlainUpper},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(detail::plainOrderSets(u(c.text)), c.sets);
+        EXPECT_EQ(detail::plainOrderSetsUtf8(c.text, static_cast<int>(strlen(c.text))), c.sets);
+    }
+    // Every text of up to two characters from the edges of the sets.
+    const QString alphabet = u(" -09@AZ[_`az{~\x7Fä");
+    QStringList texts{QString()};
+    for (QChar a : alphabet) {
+        texts << QString(a);
+        for (QChar b : alphabet)
+            texts << QString(a) + b;
+    }
+    int compared = 0;
+    for (const QString &a : texts)
+        for (const QString &b : texts)
+            if (detail::plainOrderSets(a) & detail::plainOrderSets(b)) {
+                ASSERT_EQ(sign(detail::compareText(a, b)), sign(QString::compare(a, b, Qt::CaseSensitive)))
+                    << a.toStdString() << " / " << b.toStdString();
+                ++compared;
+            }
+    EXPECT_GT(compared, 10000);
+
+    // A search key in any spelling: every text of a set at or after it lies, in the plain order, at or
+    // after the bound the index seeks to.
+    QStringList keys = texts;
+    for (const char *k : {"ß", "Ä-1", "a_", "ü{", "Œ", "Şa"})
+        keys << u(k);
+    for (const unsigned set : {unsigned(detail::PlainUpper), unsigned(detail::PlainLower)})
+        for (const QString &key : keys) {
+            const QString bound = detail::plainLowerBound(key, set);
+            ASSERT_EQ(detail::plainOrderSets(bound) & set, set) << key.toStdString();
+            for (const QString &t : texts) {
+                if ((detail::plainOrderSets(t) & set) && detail::compareText(t, key) >= 0) {
+                    ASSERT_GE(QString::compare(t, bound, Qt::CaseSensitive), 0)
+                        << set << ": " << t.toStdString() << " / " << key.toStdString();
+                }
+            }
+        }
+    EXPECT_EQ(detail::plainLowerBound(u("b-fr 1"), detail::PlainUpper), u("B-FR 1"));
+    EXPECT_EQ(detail::plainLowerBound(u("Straße_1"), detail::PlainUpper), u("STRASSE"));
+    EXPECT_EQ(detail::plainLowerBound(u("Straße_1"), detail::PlainLower), u("strasse_1"));
+}
+
+class TextOrderTest : public DbeFixture {
+protected:
+    // The names as keys (KfzNr) and as Info, posted in a scrambled order.
+    void SetUp() override
+    {
+        t = table(QStringLiteral("Kfz.db"));
+        t->Open();
+        QStringList names = germanOrder();
+        std::mt19937 random(7);
+        std::shuffle(names.begin(), names.end(), random);
+        std::vector<std::pair<QString, QString>> rows;
+        for (const QString &n : names)
+            rows.emplace_back(n, n);
+        addVehicles(*t, rows);
+    }
+    QString nr() const { return t->FieldByName(QStringLiteral("KfzNr"))->AsString(); }
+
+    QStringList backwards(const QString &field)
+    {
+        QStringList out;
+        t->Last();
+        while (!t->Bof()) {
+            out.prepend(t->FieldByName(field)->AsString());
+            t->Prior();
+        }
+        return out;
+    }
+
+    std::unique_ptr<TTable> t;
+};
+
+TEST_F(TextOrderTest, PrimaryAndSecondaryIndexReadInGermanOrderBothWaysWithRecordNumbers)
+{
+    for (const char *index : {"", "ByInfo"}) {
+        SCOPED_TRACE(index);
+        t->SetIndexName(QString::fromLatin1(index));
+        EXPECT_EQ(column(*t, QStringLiteral("Info")), germanOrder());
+        EXPECT_EQ(backwards(QStringLiteral("Info")), germanOrder());
+        t->First();
+        for (int i = 1; !t->Eof(); ++i, t->Next())
+            EXPECT_EQ(t->RecNo(), i) << nr().toStdString();
+        t->SetRecNo(9);
+        EXPECT_EQ(nr(), u("Özdemir"));
+    }
+}
+
+TEST_F(TextOrderTest, KeySearchAndRangesFollowTheSameOrder)
+{
+    struct Case {
+        const char *key;
+        bool exact;
+        bool found;
+        const char *at;
+    };
+    const std::vector<Case> cases = {
+        {"Özdemir", true, true, "Özdemir"}, {"özdemir", true, false, nullptr}, // keys stay exact
+        {"O", false, true, "Özdemir"},      {"sch", false, true, "Schröder"},    {"Sa", false, true, "Şahin"},
+        {"Mul", false, true, "Müller"},     {"Strasse", false, true, "Straßer"}, {"Zu", false, true, "Zürn"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        t->First();
+        if (c.exact)
+            EXPECT_EQ(t->FindKey({u(c.key)}), c.found);
+        else
+            t->FindNearest({u(c.key)});
+        EXPECT_EQ(nr(), c.found ? u(c.at) : u("Abel"));
+    }
+
+    t->SetRange({u("M")}, {u("T")});
+    const QStringList all = germanOrder();
+    const QStringList expected =
+        all.mid(all.indexOf(u("Mueller")), all.indexOf(u("Zander")) - all.indexOf(u("Mueller")));
+    EXPECT_EQ(column(*t, QStringLiteral("KfzNr")), expected);
+    EXPECT_EQ(t->RecordCount(), expected.size());
+    // A row posted inside the range is seen by it; one outside is not.
+    addVehicles(*t, {{u("Öhler"), u("x")}, {u("Ärmel"), u("x")}});
+    QStringList withNew = expected;
+    withNew.insert(withNew.indexOf(u("Özdemir")), u("Öhler"));
+    EXPECT_EQ(column(*t, QStringLiteral("KfzNr")), withNew);
+}
+
+TEST_F(TextOrderTest, PagingThroughManyRowsMissesAndRepeatsNone)
+{
+    // Enough rows for several pages, many equal but for case and marks.
+    std::vector<std::pair<QString, QString>> rows;
+    const QStringList stems = {u("Öl"), u("ol"), u("OL"), u("Oel"), u("Ol"), u("Ömer"), u("Oma")};
+    for (int i = 0; i < 30; ++i)
+        for (const QString &s : stems)
+            rows.emplace_back(s + QString::number(i % 10) +
+                                  QLatin1Char(i < 10   ? 'a'
+                                              : i < 20 ? 'B'
+                                                       : 'c'),
+                              u("x"));
+    addVehicles(*t, rows);
+    const int total = static_cast<int>(rows.size()) + static_cast<int>(std::size(kGermanOrder));
+    const QStringList forward = column(*t, QStringLiteral("KfzNr"));
+    ASSERT_EQ(forward.size(), total);
+    for (int i = 1; i < forward.size(); ++i)
+        EXPECT_LT(detail::compareText(forward[i - 1], forward[i]), 0) << forward[i].toStdString();
+    EXPECT_EQ(backwards(QStringLiteral("KfzNr")), forward);
+}
+
+// The files stay open to other programs: nothing of the layer's collation is in the schema, so a
+// plain connection without it reads and writes the tables the layer made and ordered.
+TEST_F(TextOrderTest, PlainSqliteConnectionWritesTheLayersFile)
+{
+    t->SetIndexName(QStringLiteral("ByInfo")); // makes the layer's indexes
+    EXPECT_EQ(column(*t, QStringLiteral("Info")), germanOrder());
+    t->Close();
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db,
+                                "INSERT INTO kfz (KfzNr, Info) VALUES ('Ölmann', 'Ölmann');"
+                                "UPDATE kfz SET Info = 'Abel' WHERE KfzNr = 'Abel';"
+                                "PRAGMA integrity_check;",
+                                nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_stmt *s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE sql LIKE '%COLLATE%'", -1, &s,
+                                 nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), 0);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+
+    t->Open();
+    QStringList expected = germanOrder();
+    expected.insert(expected.indexOf(u("Özdemir")), u("Ölmann"));
+    EXPECT_EQ(column(*t, QStringLiteral("KfzNr")), expected);
+}
+
+// Vehicle numbers as they are mostly written (capitals, digits, signs) are read through the storage's
+// index; the order must stay German when a search key is written otherwise, and when a number in
+// another spelling comes in: written here, by another program, or brought back by a rollback.
+class PlainKeyOrderTest : public DbeFixture {
+protected:
+    void SetUp() override
+    {
+        t = table(QStringLiteral("Kfz.db"));
+        t->Open();
+        QStringList plates = kPlates;
+        std::mt19937 random(3);
+        std::shuffle(plates.begin(), plates.end(), random);
+        for (const QString &p : plates)
+            addVehicles(*t, {{p, p}});
+    }
+    QString nr() const { return t->FieldByName(QStringLiteral("KfzNr"))->AsString(); }
+    QStringList plates() { return column(*t, QStringLiteral("KfzNr")); }
+    QStringList platesBackwards()
+    {
+        QStringList out;
+        t->Last();
+        while (!t->Bof()) {
+            out.prepend(nr());
+            t->Prior();
+        }
+        return out;
+    }
+    void deletePlate(const QString &plate)
+    {
+        ASSERT_TRUE(t->FindKey({plate}));
+        t->Delete();
+    }
+
+    const QStringList kPlates = {u("AB-1"),   u("B-FR 1"),  u("B-FR 10"), u("B-FR 2"),
+                                 u("B-FR 3"), u("K-00001"), u("M-X 7"),   u("ZZ-9")};
+    std::unique_ptr<TTable> t;
+};
+
+TEST_F(PlainKeyOrderTest, SearchKeysInAnySpellingFindTheirPlace)
+{
+    EXPECT_EQ(plates(), kPlates);
+    EXPECT_EQ(platesBackwards(), kPlates);
+    t->SetRecNo(4);
+    EXPECT_EQ(nr(), u("B-FR 2"));
+    EXPECT_EQ(t->RecNo(), 4);
+    struct Case {
+        const char *key, *at;
+    };
+    const std::vector<Case> cases = {
+        {"b-fr", "B-FR 1"}, {"B-FR 2", "B-FR 2"}, {"b-fr 2", "B-FR 3"}, // capitals before small letters
+        {"k", "K-00001"},   {"Ab-2", "B-FR 1"},   {"m-ü", "M-X 7"},      {"m-y", "ZZ-9"},
+        {"ÄB", "AB-1"},     {"b_", "K-00001"},    {"b-fr 10", "B-FR 2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        t->First();
+        t->FindNearest({u(c.key)});
+        EXPECT_EQ(nr(), u(c.at));
+    }
+    EXPECT_FALSE(t->FindKey({u("ab-1")})); // keys stay exact
+    t->SetRange({u("b")}, {u("k")});
+    EXPECT_EQ(plates(), kPlates.mid(1, 4));
+    t->SetRange({u("B-FR 10")}, {u("m-x 7")});
+    EXPECT_EQ(plates(), kPlates.mid(2, 5));
+}
+
+TEST_F(PlainKeyOrderTest, ANumberInAnotherSpellingTakesItsGermanPlace)
+{
+    EXPECT_EQ(plates(), kPlates);
+    // Written here.
+    addVehicles(*t, {{u("ab-1"), u("ab-1")}});
+    QStringList expected = kPlates;
+    expected.insert(1, u("ab-1"));
+    EXPECT_EQ(plates(), expected);
+    EXPECT_EQ(platesBackwards(), expected);
+
+    // Gone inside a transaction while the order by Info is read for the first time, then brought
+    // back by the rollback.
+    {
+        TTransaction tx(*session, QStringLiteral("Daten"));
+        deletePlate(u("ab-1"));
+        t->SetIndexName(QStringLiteral("ByInfo"));
+        EXPECT_EQ(column(*t, QStringLiteral("Info")), kPlates);
+        tx.Rollback();
+    }
+    t->Refresh();
+    EXPECT_EQ(column(*t, QStringLiteral("Info")), expected);
+}
+
+TEST_F(PlainKeyOrderTest, ANumberWrittenByAnotherProgramTakesItsGermanPlace)
+{
+    QStringList more;
+    for (int i = 1; i <= 20; ++i)
+        more << QStringLiteral("P-%1").arg(i, 2, 10, QLatin1Char('0'));
+    for (const QString &p : more)
+        addVehicles(*t, {{p, p}});
+    QStringList expected = kPlates;
+    for (int i = 0; i < more.size(); ++i)
+        expected.insert(7 + i, more[i]);
+    EXPECT_EQ(plates(), expected);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
+    char *error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db,
+                           "INSERT INTO kfz (KfzNr, Info) VALUES ('m-x 1', 'x'), ('Öl', 'x'), ('aa-1', 'x')",
+                           nullptr, nullptr, &error),
+              SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    t->Refresh();
+    expected.insert(6, u("m-x 1"));
+    expected.insert(expected.indexOf(u("P-01")), u("Öl"));
+    expected.prepend(u("aa-1"));
+    EXPECT_EQ(plates(), expected);
+    EXPECT_EQ(platesBackwards(), plates());
+}
+
+// A deletion by range compares its bounds in German order, whatever range the table shows.
+TEST_F(PlainKeyOrderTest, DeletingARangeComparesInGermanOrderWhateverTheTableShows)
+{
+    t->SetRange({u("K-00001")}, {u("K-00001")});
+    EXPECT_EQ(t->DeleteRange({u("b-fr")}, {u("b-fr 2")}), 3);
+    t->CancelRange();
+    QStringList expected = kPlates;
+    expected.remove(1, 3);
+    EXPECT_EQ(plates(), expected);
+}
+
+// A walk under way when another program writes a number in another spelling: the rows it reads
+// from then on follow in German order, none twice.
+TEST_F(PlainKeyOrderTest, AWalkUnderWayWhenAnotherProgramWritesStaysInOrder)
+{
+    for (int i = 1; i <= 40; ++i)
+        addVehicles(*t, {{QStringLiteral("P-%1").arg(i, 2, 10, QLatin1Char('0')), u("x")}});
+    t->First();
+    QStringList seen;
+    for (int i = 0; i < 3; ++i) {
+        seen << nr();
+        t->Next();
+    }
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "INSERT INTO kfz (KfzNr, Info) VALUES ('aa-9', 'x'), ('Öl', 'x'), ('zz-99', 'x')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    for (int i = 0; !t->Eof() && i < 100; ++i) {
+        seen << nr();
+        t->Next();
+    }
+    EXPECT_EQ(seen.last(), u("zz-99"));
+    for (int i = 1; i < seen.size(); ++i)
+        EXPECT_LT(detail::compareText(seen[i - 1], seen[i]), 0)
+            << seen[i - 1].toStdString() << " / " << seen[i].toStdString();
+}
+
+// The rows of one vehicle, ordered by a text after the vehicle number and read a page at a time:
+// the vehicle number compares as stored whatever its spelling, the text after it in German order
+// (capitals only, then with other spellings among them).
+TEST_F(PlainKeyOrderTest, AVehiclesDetailsPageThroughInTheirOrder)
+{
+    auto costs = table(QStringLiteral("Kosten.db"));
+    costs->SetIndexFieldNames(QStringLiteral("KfzNr;Art"));
+    costs->Open();
+    QStringList arts;
+    for (int i = 0; i < 40; ++i)
+        arts << QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0'));
+    QStringList posted = arts;
+    std::mt19937 random(5);
+    std::shuffle(posted.begin(), posted.end(), random);
+    auto post = [&](const QString &vehicle, const QString &art) {
+        costs->Append();
+        costs->FieldByName(QStringLiteral("KfzNr"))->SetAsString(vehicle);
+        costs->FieldByName(QStringLiteral("Art"))->SetAsString(art);
+        costs->Post();
+    };
+    for (const QString &a : posted) {
+        post(u("ab-1"), a);
+        post(u("AB-1"), u("Z") + a.mid(1));
+    }
+    for (const char *vehicle : {"ab-1", "AB-1"}) {
+        SCOPED_TRACE(vehicle);
+        costs->SetRange({u(vehicle)}, {u(vehicle)});
+        QStringList expected = arts;
+        if (vehicle[0] == 'A')
+            expected.replaceInStrings(QStringLiteral("A"), QStringLiteral("Z"));
+        EXPECT_EQ(column(*costs, QStringLiteral("Art")), expected);
+        QStringList back;
+        costs->Last();
+        while (!costs->Bof()) {
+            back.prepend(costs->FieldByName(QStringLiteral("Art"))->AsString());
+            costs->Prior();
+        }
+        EXPECT_EQ(back, expected);
+        costs->FindNearest({u(vehicle), expected[17].toLower()});
+        EXPECT_EQ(costs->FieldByName(QStringLiteral("Art"))->AsString(), expected[18]);
+        EXPECT_EQ(costs->RecNo(), 19);
+    }
+    post(u("ab-1"), u("a05"));
+    post(u("ab-1"), u("Ä05"));
+    costs->SetRange({u("ab-1")}, {u("ab-1")});
+    QStringList expected = arts;
+    expected.insert(6, u("a05"));
+    expected.insert(7, u("Ä05"));
+    EXPECT_EQ(column(*costs, QStringLiteral("Art")), expected);
+}
+
+} // namespace
