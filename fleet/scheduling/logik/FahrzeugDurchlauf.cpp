@@ -5,9 +5,12 @@
 #include <memory>
 
 #include "daten/ControlsFrei.h"
+#include "daten/SichtLesen.h"
 #include "dbe/Field.h"
 #include "dbe/ReadScope.h"
 #include "dbe/Table.h"
+#include "regeln/MonatsSummen.h"
+#include "regeln/MonatsSummenJeFahrzeug.h"
 
 namespace fleet {
 
@@ -138,6 +141,37 @@ void FahrzeugeDurchlaufen(dbe::TTable &fahrzeuge, const std::vector<dbe::TDataSe
             lesen.push_back(std::make_unique<dbe::TReadScope>(*t));
     for (fahrzeuge.First(); !fahrzeuge.Eof(); fahrzeuge.Next())
         jeFahrzeug();
+}
+
+void FahrzeugeMitMonatsSummen(
+    dbe::TTable &fahrzeuge, dbe::TTable &monate, const QString &zeitraumFilter, const QStringList &felder,
+    const std::function<void(const std::vector<QVariant> &werte, const TMonatsSummen &summen)> &jeFahrzeug)
+{
+    if (MonatsSummenJeFahrzeugLesbar(monate)) {
+        const QHash<QString, TMonatsSummen> jeKfz = MonatsSummenJeFahrzeug(monate, zeitraumFilter);
+        const TMonatsSummen ohneZeilen;
+        const dbe::TReadScope lesen(fahrzeuge);
+        SichtLesen(fahrzeuge, felder, [&](const std::vector<QVariant> &werte) {
+            const auto it = jeKfz.constFind(werte[0].toString());
+            jeFahrzeug(werte, it == jeKfz.cend() ? ohneZeilen : *it);
+        });
+        return;
+    }
+    if (!zeitraumFilter.isEmpty()) {
+        monate.SetFilter(zeitraumFilter);
+        monate.SetFiltered(true);
+    }
+    std::vector<dbe::TField *> quellen;
+    for (const QString &f : felder)
+        quellen.push_back(fahrzeuge.FieldByName(f));
+    std::vector<QVariant> werte(quellen.size());
+    FahrzeugeDurchlaufen(fahrzeuge, {&monate}, [&] {
+        TMonatsSummen s;
+        MonatsSummenBerechnen(monate, s);
+        for (size_t i = 0; i < quellen.size(); ++i)
+            werte[i] = quellen[i]->IsNull() ? QVariant() : quellen[i]->Value();
+        jeFahrzeug(werte, s);
+    });
 }
 
 } // namespace fleet

@@ -3,12 +3,17 @@
 #include <functional>
 #include <vector>
 
+#include <QStringList>
+#include <QVariant>
+
 namespace dbe {
 class TDataSet;
 class TTable;
 } // namespace dbe
 
 namespace fleet {
+
+struct TMonatsSummen;
 
 // Moves the vehicle table over every vehicle in its order and under its
 // filter, and calls `jeFahrzeug` on each. The detail tables in `gelesen`
@@ -23,5 +28,19 @@ namespace fleet {
 // as before, and the rules are back and have run once for that vehicle.
 void FahrzeugeDurchlaufen(dbe::TTable &fahrzeuge, const std::vector<dbe::TDataSet *> &gelesen,
                           const std::function<void()> &jeFahrzeug);
+
+// Every vehicle of the vehicle table, in its order and under its filter, with
+// the values of `felder` (the first "KfzNr"; blank as null) and its monthly
+// sums over the rows of the monthly table `monate` as it shows them, limited
+// further by `zeitraumFilter` when that is not empty. When the monthly table
+// shows exactly its vehicle's rows, the rows of every vehicle are summed at
+// once and the vehicles read through a cursor of their own: the vehicle table
+// does not move. Otherwise (a record filter or filter tree of the monthly
+// table) the vehicles are walked with FahrzeugeDurchlaufen and the monthly
+// rows following them, `zeitraumFilter` set on the monthly table; the caller
+// puts the monthly table's filter back.
+void FahrzeugeMitMonatsSummen(
+    dbe::TTable &fahrzeuge, dbe::TTable &monate, const QString &zeitraumFilter, const QStringList &felder,
+    const std::function<void(const std::vector<QVariant> &werte, const TMonatsSummen &summen)> &jeFahrzeug);
 
 } // namespace fleet
