@@ -6,8 +6,6 @@
 // a process of its own; printed are CPU seconds, peak resident megabytes and the ratios to the query.
 //   export_form_bench [--scale=F]          (F = 1: 200,000 tours of 10,000 vehicles)
 //   export_form_bench --way=W --dir=D      one way on the fleet in D (what the parent starts)
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -26,26 +24,12 @@
 #include "dbe/Session.h"
 #include "dbe/Table.h"
 #include "fleet_generator.h"
+#include "process_usage.h"
 #include "reportengine/Engine.h"
 #include "reportengine/ScriptedEngineUi.h"
 #include "temp_dir.h"
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 // The plain query: every row of the tours, every column read as text.
 long long readWithSqlite(const QString &directory)
@@ -150,10 +134,11 @@ int main(int argc, char **argv)
     const QString way = argument(args, QStringLiteral("--way"), QString());
     if (!way.isEmpty()) {
         const QString directory = argument(args, QStringLiteral("--dir"), QString());
-        const double before = cpuSeconds();
+        const double before = testsupport::cpuSeconds();
         const long long rows = way == QLatin1String("sqlite") ? readWithSqlite(directory)
                                                               : exportTours(directory, way.toUpper());
-        std::printf("%.3f %.1f %lld\n", cpuSeconds() - before, peakMegabytes(), rows);
+        std::printf("%.3f %.1f %lld\n", testsupport::cpuSeconds() - before, testsupport::peakMegabytes(),
+                    rows);
         return rows >= 0 ? 0 : 1;
     }
     bool numeric = false;

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 
+#include "auswertungen_sql.h"
 #include "base/DateTime.h"
 #include "bench_fleet.h"
 #include "daten/Aliase.h"
@@ -83,13 +84,7 @@ Summen fuhrparkKostenOurs()
 
 Summen fuhrparkKostenSqlite()
 {
-    sqlite3_stmt *q = u->bench->Prepare(
-        "SELECT s.KfzNr, s.Schadstoff, SUM(m.GefKilometer), SUM(m.GesamtKosten), SUM(m.VerbrauchKosten), "
-        "SUM(m.ReparaturKosten), SUM(m.WartungKosten), SUM(m.UntersuchungKosten), SUM(m.ReifenKosten), "
-        "SUM(m.PflegeKosten), SUM(m.SonstigeKosten), SUM(m.Sonstige2Kosten), SUM(m.Sonstige3Kosten), "
-        "SUM(m.Sonstige4Kosten), SUM(m.Ertrag), SUM(m.VerbrauchLiter) "
-        "FROM kfzstamm s LEFT JOIN kfzmonat m ON m.KfzNr = s.KfzNr AND m.AuswJahr = ?1 "
-        "GROUP BY s.KfzNr ORDER BY s.KfzNr");
+    sqlite3_stmt *q = u->bench->Prepare(auswertungen_sql::FuhrparkKosten(true).c_str());
     const QByteArray jahr = kJahr.toUtf8();
     sqlite3_bind_text(q, 1, jahr.constData(), static_cast<int>(jahr.size()), SQLITE_TRANSIENT);
     Summen r;
@@ -133,10 +128,7 @@ bool vergleichOurs()
 
 Summen vergleichSqlite()
 {
-    sqlite3_stmt *q = u->bench->Prepare(
-        "SELECT s.KfzNr, COUNT(m.KfzNr), AVG(m.GefKilometer), AVG(m.GesamtKosten), AVG(m.GesamtKostenProKm), "
-        "AVG(m.VerbrauchLiter), AVG(m.VerbrauchKosten), SUM(m.VerbrauchLiter), SUM(m.GefKilometer) "
-        "FROM kfzstamm s LEFT JOIN kfzmonat m ON m.KfzNr = s.KfzNr GROUP BY s.KfzNr ORDER BY s.KfzNr");
+    sqlite3_stmt *q = u->bench->Prepare(auswertungen_sql::kVergleich);
     Summen r;
     double proKm = 0, liter = 0;
     while (sqlite3_step(q) == SQLITE_ROW) {
@@ -172,22 +164,7 @@ Summen monatAlleOurs()
 // the first one in it, joined onto the vehicles with their annual amounts.
 Summen monatAlleSqlite()
 {
-    sqlite3_stmt *q = u->bench->Prepare(
-        "WITH monat AS (SELECT KfzNr, SUM(\"Benzin/Liter\") AS liter, "
-        "  TOTAL(\"Benzin/Preis\") + TOTAL(ReparaturKosten) + TOTAL(WartungKosten) + "
-        "  TOTAL(UntersuchungKosten) + TOTAL(ReifenKosten) + TOTAL(PflegeKosten) + TOTAL(SonstigeKosten) + "
-        "  TOTAL(Sonstige2Kosten) + TOTAL(Sonstige3Kosten) + TOTAL(Sonstige4Kosten) AS var, "
-        "  MAX(Mwst) AS m FROM kfzvar WHERE BelegDatum >= ?1 AND BelegDatum < ?2 GROUP BY KfzNr), "
-        "vorher AS (SELECT KfzNr, MAX(Mwst) AS a FROM kfzvar WHERE BelegDatum < ?1 GROUP BY KfzNr), "
-        "erster AS (SELECT KfzNr, Mwst AS f FROM (SELECT KfzNr, Mwst, ROW_NUMBER() OVER "
-        "  (PARTITION BY KfzNr ORDER BY BelegDatum, BelegNummer) AS n FROM kfzvar "
-        "  WHERE BelegDatum >= ?1 AND BelegDatum < ?2) WHERE n = 1) "
-        "SELECT s.KfzNr, s.HaftpflNettoBetrag, s.KaskoNettoBetrag, s.Steuer, s.KfzSonstiges, s.AFA, "
-        "s.Zinsen, "
-        "  s.Vermoegenssteuer, s.GewKapSteuer, s.Restbuchwert, monat.var, monat.m, vorher.a, erster.f, "
-        "  monat.liter "
-        "FROM kfzstamm s LEFT JOIN monat ON monat.KfzNr = s.KfzNr LEFT JOIN vorher ON vorher.KfzNr = s.KfzNr "
-        "LEFT JOIN erster ON erster.KfzNr = s.KfzNr ORDER BY s.KfzNr");
+    sqlite3_stmt *q = u->bench->Prepare(auswertungen_sql::MonatAlle(false).c_str());
     sqlite3_bind_double(q, 1, u->monatsAnfang);
     sqlite3_bind_double(q, 2, u->monatsEnde);
     Summen r;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "auswertungen_sql.h"
 #include "base/DateTime.h"
 #include "process_usage.h"
 
@@ -14,7 +16,7 @@ namespace {
 struct Statement {
     const char *step;
     const char *what;
-    const char *sql; // ?1, ?2: first day of a period and the day after it
+    std::string sql; // ?1, ?2: first day of a period and the day after it
     double from, to;
 };
 
@@ -22,7 +24,7 @@ struct Statement {
 long long run(sqlite3 *db, const Statement &s)
 {
     sqlite3_stmt *q = nullptr;
-    if (sqlite3_prepare_v2(db, s.sql, -1, &q, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, s.sql.c_str(), -1, &q, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "floor \"%s\": %s\n", s.what, sqlite3_errmsg(db));
         return -1;
     }
@@ -57,40 +59,11 @@ QList<SqlFloor> MeasureSqlFloors(const QString &database)
     const double today = base::encodeDate(2024, 12, 16);
     const Statement statements[] = {
         {"Fuhrpark-Kosten/Ertrag", "Summen je Fahrzeug über alle Monatszeilen",
-         "SELECT s.KfzNr, s.Schadstoff, SUM(m.GefKilometer), SUM(m.GesamtKosten), SUM(m.VerbrauchKosten), "
-         "SUM(m.ReparaturKosten), SUM(m.WartungKosten), SUM(m.UntersuchungKosten), SUM(m.ReifenKosten), "
-         "SUM(m.PflegeKosten), SUM(m.SonstigeKosten), SUM(m.Sonstige2Kosten), SUM(m.Sonstige3Kosten), "
-         "SUM(m.Sonstige4Kosten), SUM(m.Ertrag), SUM(m.VerbrauchLiter) "
-         "FROM kfzstamm s LEFT JOIN kfzmonat m ON m.KfzNr = s.KfzNr GROUP BY s.KfzNr ORDER BY s.KfzNr",
-         0, 0},
-        {"Fahrzeugvergleich", "Monatsmittel je Fahrzeug",
-         "SELECT s.KfzNr, COUNT(m.KfzNr), AVG(m.GefKilometer), AVG(m.GesamtKosten), "
-         "AVG(m.GesamtKostenProKm), "
-         "AVG(m.VerbrauchLiter), AVG(m.VerbrauchKosten), SUM(m.VerbrauchLiter), SUM(m.GefKilometer) "
-         "FROM kfzstamm s LEFT JOIN kfzmonat m ON m.KfzNr = s.KfzNr GROUP BY s.KfzNr ORDER BY s.KfzNr",
-         0, 0},
+         auswertungen_sql::FuhrparkKosten(false), 0, 0},
+        {"Fahrzeugvergleich", "Monatsmittel je Fahrzeug", auswertungen_sql::kVergleich, 0, 0},
         {"BtnMonatsauswertungAlleFahrzeuge) → Berechnen",
          "Kosten des Monats je Fahrzeug, Km-Stände davor und darin, Jahresbeträge",
-         "WITH monat AS (SELECT KfzNr, SUM(\"Benzin/Liter\") AS liter, "
-         "  TOTAL(\"Benzin/Preis\") + TOTAL(ReparaturKosten) + TOTAL(WartungKosten) + "
-         "  TOTAL(UntersuchungKosten) + TOTAL(ReifenKosten) + TOTAL(PflegeKosten) + TOTAL(SonstigeKosten) + "
-         "  TOTAL(Sonstige2Kosten) + TOTAL(Sonstige3Kosten) + TOTAL(Sonstige4Kosten) AS var, "
-         "  MAX(Mwst) AS m FROM kfzvar WHERE BelegDatum >= ?1 AND BelegDatum < ?2 GROUP BY KfzNr), "
-         "vorher AS (SELECT KfzNr, MAX(Mwst) AS a FROM kfzvar WHERE BelegDatum < ?1 GROUP BY KfzNr), "
-         "erster AS (SELECT KfzNr, Mwst AS f FROM (SELECT KfzNr, Mwst, ROW_NUMBER() OVER "
-         "  (PARTITION BY KfzNr ORDER BY BelegDatum, BelegNummer) AS n FROM kfzvar "
-         "  WHERE BelegDatum >= ?1 AND BelegDatum < ?2) WHERE n = 1), "
-         "touren AS (SELECT KfzNr, COUNT(*) AS n, SUM(GefahrenKm) AS km, SUM(Ertrag) AS ertrag FROM kfztour "
-         "  WHERE Datum >= ?1 AND Datum < ?2 GROUP BY KfzNr) "
-         "SELECT s.KfzNr, s.HaftpflNettoBetrag, s.KaskoNettoBetrag, s.Steuer, s.KfzSonstiges, s.AFA, "
-         "s.Zinsen, "
-         "  s.Vermoegenssteuer, s.GewKapSteuer, s.Restbuchwert, monat.var, monat.m, vorher.a, erster.f, "
-         "  monat.liter, touren.n, touren.km, touren.ertrag "
-         "FROM kfzstamm s LEFT JOIN monat ON monat.KfzNr = s.KfzNr LEFT JOIN vorher ON vorher.KfzNr = "
-         "s.KfzNr "
-         "LEFT JOIN erster ON erster.KfzNr = s.KfzNr LEFT JOIN touren ON touren.KfzNr = s.KfzNr "
-         "ORDER BY s.KfzNr",
-         dec1, jan1},
+         auswertungen_sql::MonatAlle(true), dec1, jan1},
         {"Auswertungen > Touren", "alle Touren mit Summen und Fahrzeugkosten je Km",
          "SELECT t.KfzNr, t.Datum, t.Tour, t.FahrerName, t.GefahrenKm, t.Ertrag, "
          "t.GefahrenKm * COALESCE(s.FreifeldWae1, 0) FROM kfztour t LEFT JOIN kfzstamm s ON s.KfzNr = "
