@@ -47,12 +47,21 @@ std::function<void()> FortschrittSchritt(QProgressBar *balken)
     struct Uhr {
         QElapsedTimer seit;
         qint64 naechsterBlick = 250; // ms: a short run is not held up
+        qint64 naechstesBild = 0;    // ms: when the bar is drawn next
+        int offen = 0;               // steps not yet shown
     };
     auto uhr = std::make_shared<Uhr>();
     uhr->seit.start();
     return [balken, uhr] {
-        balken->setValue(balken->value() + 1);
+        // Each new value draws the bar (and what lies under it): the steps are
+        // shown together, twenty times a second at most.
+        ++uhr->offen;
         const qint64 jetzt = uhr->seit.elapsed();
+        if (jetzt >= uhr->naechstesBild) {
+            balken->setValue(balken->value() + uhr->offen);
+            uhr->offen = 0;
+            uhr->naechstesBild = jetzt + 50;
+        }
         if (jetzt < uhr->naechsterBlick)
             return;
         uhr->naechsterBlick = jetzt + 100;

@@ -1,6 +1,8 @@
 #include "formulare/TourAuswertungFormular.h"
 
+#include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include <QGridLayout>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/Abort.h"
 #include "base/GermanFormat.h"
 #include "daten/DataModule1.h"
 #include "dienste/Formularzugriff.h"
@@ -172,9 +175,9 @@ void TTourAuswertungFormular::TourSummenBerechnen()
         // Without the vehicle master the costs are "n.v.", the rest is summed.
     }
     TourSummierer summierer(saetze.get());
-    const auto schritt = [this] { ProgBarTourenAuswertung->setValue(ProgBarTourenAuswertung->value() + 1); };
     touren.DisableControls();
     ProgBarTourenAuswertung->setValue(0);
+    ProgBarTourenAuswertung->setMaximum(1);
     ProgBarTourenAuswertung->show();
     // Bar, controls and labels are put right also when the walk fails.
     struct Abschluss {
@@ -190,13 +193,16 @@ void TTourAuswertungFormular::TourSummenBerechnen()
         }
     } abschluss{this, touren, summierer};
     const int marken = DBGridTourAuswertung->markedCount();
-    if (marken < 2) {
-        ProgBarTourenAuswertung->setMaximum(touren.RecordCount());
-        TourSummenAlle(touren, summierer, schritt);
-    } else {
-        ProgBarTourenAuswertung->setMaximum(marken);
-        TourSummenMarkiert(
-            touren, marken, [this](int i) { DBGridTourAuswertung->gotoMark(i); }, summierer, schritt);
+    ProgBarTourenAuswertung->setMaximum(std::max(1, marken < 2 ? touren.RecordCount() : marken));
+    // Escape ends the summing; the labels show what was summed until then.
+    const std::function<void()> schritt = FortschrittSchritt(ProgBarTourenAuswertung);
+    try {
+        if (marken < 2)
+            TourSummenAlle(touren, summierer, schritt);
+        else
+            TourSummenMarkiert(
+                touren, marken, [this](int i) { DBGridTourAuswertung->gotoMark(i); }, summierer, schritt);
+    } catch (const base::SilentAbort &) {
     }
 }
 

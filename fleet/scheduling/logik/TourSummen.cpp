@@ -3,15 +3,13 @@
 #include <exception>
 
 #include "daten/Aliase.h"
+#include "daten/SichtLesen.h"
 #include "dbe/Field.h"
+#include "dbe/ReadScope.h"
 
 namespace fleet {
 
 namespace {
-
-const QStringList kTourSchluessel{QStringLiteral("KfzNr"),      QStringLiteral("Datum"),
-                                  QStringLiteral("DatumBis"),   QStringLiteral("Tour"),
-                                  QStringLiteral("FahrerName"), QStringLiteral("Kostenstelle")};
 
 double zahl(dbe::TDataSet &touren, const QString &feld)
 {
@@ -43,10 +41,22 @@ TourSummierer::TourSummierer(KmSatzQuelle *saetze) : saetze_(saetze)
 
 void TourSummierer::TourAddieren(dbe::TDataSet &touren)
 {
-    const double km = zahl(touren, QStringLiteral("GefahrenKm"));
+    QString kfz;
+    bool kfzGelesen = true;
+    try {
+        kfz = touren.FieldByName(QStringLiteral("KfzNr"))->AsString();
+    } catch (const std::exception &) {
+        kfzGelesen = false;
+    }
+    if (!kfzGelesen)
+        summen_.KostenNichtVerfuegbar = true;
+    TourAddieren(kfz, zahl(touren, QStringLiteral("GefahrenKm")), zahl(touren, QStringLiteral("Ertrag")));
+}
+
+void TourSummierer::TourAddieren(const QString &kfz, double km, double ertrag)
+{
     if (!summen_.KostenNichtVerfuegbar) {
         try {
-            const QString kfz = touren.FieldByName(QStringLiteral("KfzNr"))->AsString();
             if (letztesKfz_ != kfz) {
                 const std::optional<double> satz = saetze_->KmSatz(kfz);
                 if (satz) {
@@ -64,29 +74,22 @@ void TourSummierer::TourAddieren(dbe::TDataSet &touren)
         }
     }
     summen_.Km += km;
-    summen_.Ertrag += zahl(touren, QStringLiteral("Ertrag"));
+    summen_.Ertrag += ertrag;
     ++summen_.Anzahl;
 }
 
-void TourSummenAlle(dbe::TDataSet &touren, TourSummierer &summierer, const std::function<void()> &schritt)
+void TourSummenAlle(dbe::TTable &touren, TourSummierer &summierer, const std::function<void()> &schritt)
 {
-    QVariantList schluessel;
-    const bool leer = touren.IsEmpty();
-    if (!leer)
-        for (const QString &feld : kTourSchluessel)
-            schluessel << touren.FieldByName(feld)->Value();
-    for (touren.First(); !touren.Eof(); touren.Next()) {
-        if (schritt)
-            schritt();
-        summierer.TourAddieren(touren);
-    }
-    if (leer)
+    if (!touren.Active())
         return;
-    try {
-        touren.Locate(kTourSchluessel.join(QLatin1Char(';')), schluessel);
-    } catch (const std::exception &) {
-        // Not back on the remembered tour: the sums stand all the same.
-    }
+    // One read transaction for the tours and the rates: no locking per page read.
+    const dbe::TReadScope lesen(touren);
+    SichtLesen(touren, {QStringLiteral("KfzNr"), QStringLiteral("GefahrenKm"), QStringLiteral("Ertrag")},
+               [&](const std::vector<QVariant> &tour) {
+                   if (schritt)
+                       schritt();
+                   summierer.TourAddieren(tour[0].toString(), tour[1].toDouble(), tour[2].toDouble());
+               });
 }
 
 void TourSummenMarkiert(dbe::TDataSet &touren, int anzahl, const std::function<void(int)> &zurMarke,

@@ -48,7 +48,10 @@ public:
     // Without a rate source the costs are unavailable from the start.
     explicit TourSummierer(KmSatzQuelle *saetze);
 
+    // The current tour of `touren`.
     void TourAddieren(dbe::TDataSet &touren);
+    // A tour by its vehicle, driven km and revenue (blank as 0).
+    void TourAddieren(const QString &kfzNr, double km, double ertrag);
     const TourSummen &Summen() const { return summen_; }
 
 private:
@@ -58,9 +61,11 @@ private:
     double satz_ = 0;
 };
 
-// Every tour that passes the filter, in the table's order; afterwards back on
-// the tour that was current (when it can be found). `schritt` runs per tour.
-void TourSummenAlle(dbe::TDataSet &touren, TourSummierer &summierer, const std::function<void()> &schritt);
+// Every tour that passes the table's filter, in its order, read through a
+// cursor of its own: the table does not move, and neither its events nor its
+// calculated and lookup fields run for the tours passed. `schritt` runs per
+// tour.
+void TourSummenAlle(dbe::TTable &touren, TourSummierer &summierer, const std::function<void()> &schritt);
 
 // The marked tours: `zurMarke(i)` moves the table to the i-th of `anzahl`
 // marks. A mark that cannot be reached (deleted meanwhile) ends the walk with

@@ -252,6 +252,37 @@ TEST_F(TourSummenTest, AVehicleMasterHeldExclusivelyElsewhereCannotGiveRates)
     EXPECT_ANY_THROW(fleet::KfzStammKmSaetze{&u.session()});
 }
 
+// The sums read the tours the table shows (its filter) without moving it:
+// neither its scroll events nor its lookup fields run for each tour.
+TEST_F(TourSummenTest, AllToursAreTheFilteredOnesAndTheTableStaysWhereItIs)
+{
+    fahrzeug("A-1", 0.35);
+    fahrzeug("B-2", 2);
+    tour("A-1", 1, 100, 10);
+    tour("A-1", 2, 200, 20);
+    tour("B-2", 3, 50, 5);
+    dbe::TTable &t = u.dm().TTblTouren;
+    t.SetFilter(QStringLiteral("KfzNr = 'A-1'"));
+    t.SetFiltered(true);
+    t.Refresh();
+    t.Last();
+    const QString vorher = t.FieldByName("Tour")->AsString();
+    int bewegt = 0;
+    t.AfterScroll = [&bewegt](dbe::TDataSet &) { ++bewegt; };
+    fleet::KfzStammKmSaetze stamm(&u.session());
+    fleet::TourSummierer s(&stamm);
+    int schritte = 0;
+    fleet::TourSummenAlle(t, s, [&schritte] { ++schritte; });
+    t.AfterScroll = nullptr;
+    EXPECT_EQ(s.Summen().Anzahl, 2);
+    EXPECT_EQ(schritte, 2);
+    EXPECT_DOUBLE_EQ(s.Summen().Km, 300);
+    EXPECT_DOUBLE_EQ(s.Summen().Ertrag, 30);
+    EXPECT_NEAR(s.Summen().Kosten, 105, 1e-9);
+    EXPECT_EQ(bewegt, 0);
+    EXPECT_EQ(t.FieldByName("Tour")->AsString(), vorher);
+}
+
 TEST_F(TourSummenTest, TheWalkReturnsToTheCurrentTourAndTheMarkedWalkStopsAtAGoneMark)
 {
     fahrzeug("A-1", 1);
