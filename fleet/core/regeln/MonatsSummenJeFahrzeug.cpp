@@ -1,8 +1,6 @@
 #include "regeln/MonatsSummenJeFahrzeug.h"
 
-#include "daten/SichtLesen.h"
 #include "dbe/FieldTotals.h"
-#include "dbe/ReadScope.h"
 #include "dbe/Table.h"
 #include "dbe/detail/Cursor.h"
 
@@ -35,37 +33,11 @@ QHash<QString, TMonatsSummen> MonatsSummenJeFahrzeug(dbe::TTable &monate, const 
     }
     alle.Open();
 
-    const QStringList &summiert = MonatsSummenFelder();
-    QStringList felder{QStringLiteral("KfzNr")};
-    felder << summiert;
+    // Only the vehicle and the summed fields are read, added up run by run of
+    // one vehicle in the table's order, as the per-vehicle sums add them.
     QHash<QString, TMonatsSummen> summen;
-    QString kfzNr;
-    dbe::TFieldTotals t;
-    const auto abschliessen = [&] {
-        if (t.count > 0)
-            MonatsSummenAusSummen(t, summen[kfzNr]);
-    };
-    {
-        const dbe::TReadScope lesen(alle);
-        SichtLesen(alle, felder, [&](const std::vector<QVariant> &zeile) {
-            const QString nr = zeile[0].toString();
-            if (t.count == 0 || nr != kfzNr) {
-                abschliessen();
-                kfzNr = nr;
-                t = dbe::TFieldTotals();
-                t.sums.assign(summiert.size(), 0.0);
-                t.amounts.assign(summiert.size(), base::Currency());
-            }
-            ++t.count;
-            // Blank counts as 0, as in the table's own totals.
-            for (qsizetype i = 0; i < summiert.size(); ++i) {
-                const double v = zeile[i + 1].isNull() ? 0.0 : zeile[i + 1].toDouble();
-                t.sums[i] += v;
-                t.amounts[i] += v;
-            }
-        });
-    }
-    abschliessen();
+    for (const auto &[kfzNr, totale] : alle.SumFieldsBy(QStringLiteral("KfzNr"), MonatsSummenFelder()))
+        MonatsSummenAusSummen(totale, summen[kfzNr.toString()]);
     alle.Close();
     return summen;
 }

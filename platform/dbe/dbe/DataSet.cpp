@@ -767,6 +767,21 @@ void TDataSet::ScanRows(const std::function<bool()> &onRow) const
     });
 }
 
+std::vector<std::pair<QVariant, TFieldTotals>> TDataSet::SumFieldsBy(const QString &keyField,
+                                                                     const QStringList &fields) const
+{
+    checkActive();
+    const std::vector<int> columns = totalSlots(fields);
+    const TableDef &def = cursor_->def();
+    int key = -1;
+    for (int i = 0; i < def.fields.size() && key < 0; ++i)
+        if (sameName(def.fields[i].name, keyField))
+            key = i;
+    if (key < 0)
+        engineError(ErrorCode::FieldNotFound, QStringLiteral("Feld '%1' nicht gefunden").arg(keyField));
+    return cursor_->totalsBy(key, columns);
+}
+
 TFieldTotals TDataSet::SumFieldsToLast(const QStringList &fields)
 {
     checkActive();

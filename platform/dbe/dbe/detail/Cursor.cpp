@@ -137,6 +137,33 @@ void Cursor::totals(const std::vector<int> &fields, bool, TFieldTotals &out)
     }
 }
 
+std::vector<std::pair<QVariant, TFieldTotals>> Cursor::totalsBy(int keyField, const std::vector<int> &fields)
+{
+    std::vector<std::pair<QVariant, TFieldTotals>> runs;
+    Record r;
+    bool more = first(r);
+    while (more) {
+        const QVariant key = r.values.value(keyField);
+        if (runs.empty() || runs.back().first != key) {
+            TFieldTotals t;
+            t.sums.assign(fields.size(), 0.0);
+            t.amounts.assign(fields.size(), base::Currency());
+            runs.emplace_back(key, std::move(t));
+        }
+        TFieldTotals &out = runs.back().second;
+        ++out.count;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const double v = totalValue(r.values.value(fields[i]));
+            out.sums[i] += v;
+            out.amounts[i] += v;
+        }
+        Record n;
+        more = next(r, n);
+        r = std::move(n);
+    }
+    return runs;
+}
+
 bool Cursor::totalsToLast(const std::vector<int> &fields, TFieldTotals &out, Record &lastRow)
 {
     totals(fields, true, out);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -141,6 +142,10 @@ public:
     // The totals in order and the last visible row (false when there is none), as totals and last()
     // one after the other give them.
     virtual bool totalsToLast(const std::vector<int> &fields, TFieldTotals &out, Record &lastRow);
+    // The totals in order of each run of consecutive visible rows with the same value of the field
+    // keyField, run by run, with that value.
+    virtual std::vector<std::pair<QVariant, TFieldTotals>> totalsBy(int keyField,
+                                                                    const std::vector<int> &fields);
 
     // Reads the first page of the view ahead, so that the next first() needs no statement; reads
     // of several cursors share one read transaction of each storage (held lists the storages whose

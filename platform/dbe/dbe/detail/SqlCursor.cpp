@@ -813,6 +813,54 @@ private:
         addUp(fields, inOrder, out, nullptr);
     }
 
+    // The totals as totals() reads them, run by run of the key's value; only the key and the fields
+    // asked for leave the storage.
+    std::vector<std::pair<QVariant, TFieldTotals>> totalsBy(int keyField,
+                                                            const std::vector<int> &fields) override
+    {
+        std::vector<std::pair<QVariant, TFieldTotals>> runs;
+        const FieldType keyType = info_->def.fields[keyField].type;
+        // keyColumn: the statement column of the key; column: of the first field; byField: field n
+        // is column n + 1.
+        auto add = [&](sqlite3_stmt *s, int keyColumn, int column, bool byField) {
+            QVariant key = columnValue(s, keyColumn, keyType);
+            if (runs.empty() || runs.back().first != key) {
+                TFieldTotals t;
+                t.sums.assign(fields.size(), 0.0);
+                t.amounts.assign(fields.size(), base::Currency());
+                runs.emplace_back(std::move(key), std::move(t));
+            }
+            TFieldTotals &out = runs.back().second;
+            ++out.count;
+            for (size_t i = 0; i < fields.size(); ++i) {
+                const int c = byField ? fields[i] + 1 : column + static_cast<int>(i);
+                const double v = numberAt(s, c, info_->def.fields[fields[i]].type);
+                out.sums[i] += v;
+                out.amounts[i] += v;
+            }
+        };
+        db_.checkExternalChanges();
+        if (checkInCpp()) {
+            scanAll([&](sqlite3_stmt *s) {
+                if (rowAccepted(s))
+                    add(s, keyField + 1, 1, true);
+                return true;
+            });
+            return runs;
+        }
+        QStringList cols{quoteIdent(info_->def.fields[keyField].name)};
+        for (int f : fields)
+            cols << quoteIdent(info_->def.fields[f].name);
+        sqlite3_stmt *s = db_.prepare(
+            QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                .arg(cols.join(QStringLiteral(", ")), info_->sqlName, where(QString()), orderAsc_));
+        bindAll(s, baseBinds_, 1);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            add(s, 0, 1, false);
+        sqlite3_reset(s);
+        return runs;
+    }
+
     // The totals as totals() reads them, with the identity of the last row, then that row in full.
     bool totalsToLast(const std::vector<int> &fields, TFieldTotals &out, Record &lastRow) override
     {

@@ -1,6 +1,8 @@
 #include "fixture.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "base/Abort.h"
 #include "dbe/Field.h"
@@ -188,6 +190,32 @@ TEST_F(SetOperationsTest, SumFieldsGivesWhatALoopOverTheVisibleRowsGives)
                 EXPECT_EQ(got.sums, expected.sums) << v.name; // the same additions in the same order
             else
                 EXPECT_NEAR(got.sums[0], expected.sums[0], 1e-9) << v.name;
+        }
+        // Run by run of one vehicle: what the loop adds up between two changes of the number.
+        std::vector<std::pair<QString, TFieldTotals>> runs;
+        kosten->First();
+        while (!kosten->Eof()) {
+            const QString nr = kosten->FieldByName(QStringLiteral("KfzNr"))->AsString();
+            TFieldTotals run;
+            run.sums.assign(fields.size(), 0.0);
+            run.amounts.assign(fields.size(), base::Currency());
+            while (!kosten->Eof() && kosten->FieldByName(QStringLiteral("KfzNr"))->AsString() == nr) {
+                ++run.count;
+                for (int i = 0; i < fields.size(); ++i) {
+                    run.sums[i] += kosten->FieldByName(fields[i])->AsFloat();
+                    run.amounts[i] += kosten->FieldByName(fields[i])->AsCurrency();
+                }
+                kosten->Next();
+            }
+            runs.emplace_back(nr, run);
+        }
+        const auto by = kosten->SumFieldsBy(QStringLiteral("KfzNr"), fields);
+        ASSERT_EQ(by.size(), runs.size()) << v.name;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(by[i].first.toString(), runs[i].first) << v.name;
+            EXPECT_EQ(by[i].second.count, runs[i].second.count) << v.name;
+            EXPECT_EQ(by[i].second.amounts, runs[i].second.amounts) << v.name;
+            EXPECT_EQ(by[i].second.sums, runs[i].second.sums) << v.name;
         }
         // Added up and moved to the last row at once: the same totals, the row Last shows, and the
         // rows before it one Prior away.
