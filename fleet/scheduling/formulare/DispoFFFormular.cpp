@@ -10,9 +10,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "base/Abort.h"
 #include "daten/DataModule1.h"
 #include "daten/Hilfstabellen.h"
 #include "dienste/DetailFensterZugriff.h"
+#include "formulare/AuswertungsBausteine.h"
 #include "logik/DispoFFDaten.h"
 #include "ui/ComboBox.h"
 #include "ui/Connect.h"
@@ -184,9 +186,17 @@ void TDispoFFFormular::ermitteln(int modus)
                                                ProgBarFF->setRange(0, std::max(1, anzahl));
                                                ProgBarFF->show();
                                            },
-                                           [this] { ProgBarFF->setValue(ProgBarFF->value() + 1); }};
-    const dispo::FFErmittlung e = dispo::FahrzeugeErmitteln(DataModule1->TTblMain, DataModule1->TTblDispo,
-                                                            DataModule1->TTblVar1, modus, fortschritt);
+                                           FortschrittSchritt(ProgBarFF)};
+    dispo::FFErmittlung e;
+    try {
+        e = dispo::FahrzeugeErmitteln(DataModule1->TTblMain, DataModule1->TTblDispo, DataModule1->TTblVar1,
+                                      modus, fortschritt);
+    } catch (const base::SilentAbort &) {
+        // Escape: the list stays as it was.
+        ProgBarFF->hide();
+        HilfstabellenZuruecksetzen();
+        return;
+    }
     if (e.stand == dispo::FFStand::Belegt) {
         ProgBarFF->hide();
         ui::messages().error(QStringLiteral(

@@ -54,15 +54,10 @@ QString FFStatus(int modus, int anzahl)
 
 QSet<QString> GebuchteFahrzeuge(dbe::TDataSet &buchungen)
 {
+    // Only the vehicle numbers leave the storage, one per run of bookings of one vehicle.
     QSet<QString> gebucht;
-    dbe::TField *kfz = buchungen.FieldByName(QStringLiteral("Kfznr"));
-    buchungen.DisableControls();
-    struct Ende {
-        dbe::TDataSet &d;
-        ~Ende() { d.EnableControls(); }
-    } ende{buchungen};
-    for (buchungen.First(); !buchungen.Eof(); buchungen.Next())
-        gebucht.insert(kfz->AsString());
+    for (const auto &lauf : buchungen.SumFieldsBy(QStringLiteral("Kfznr"), {}))
+        gebucht.insert(lauf.first.toString());
     return gebucht;
 }
 

@@ -27,8 +27,8 @@ QString FFTitel(int modus);
 // "Freie Fahrzeuge: n" or "Fahrzeuge: n".
 QString FFStatus(int modus, int anzahl);
 
-// The vehicle numbers ("Kfznr") of every row of an open data set, as stored:
-// "ab-1" and "AB-1" are two vehicles.
+// The vehicle numbers ("Kfznr") of every row an open data set shows, as
+// stored: "ab-1" and "AB-1" are two vehicles. The data set does not move.
 QSet<QString> GebuchteFahrzeuge(dbe::TDataSet &buchungen);
 
 // One row per vehicle of the vehicle table, in its order and under its range
