@@ -713,6 +713,19 @@ int TDataSet::RecordCount() const
     return count_;
 }
 
+namespace {
+
+// The place of a stored field in the table's definition; an engine error when there is none.
+int fieldSlot(const TableDef &def, const QString &name)
+{
+    for (int i = 0; i < def.fields.size(); ++i)
+        if (sameName(def.fields[i].name, name))
+            return i;
+    engineError(ErrorCode::FieldNotFound, QStringLiteral("Feld '%1' nicht gefunden").arg(name));
+}
+
+} // namespace
+
 std::vector<int> TDataSet::totalSlots(const QStringList &fields) const
 {
     const TableDef &def = cursor_->def();
@@ -721,12 +734,7 @@ std::vector<int> TDataSet::totalSlots(const QStringList &fields) const
         return totalSlots_;
     std::vector<int> columns;
     for (const QString &name : fields) {
-        int slot = -1;
-        for (int i = 0; i < def.fields.size() && slot < 0; ++i)
-            if (sameName(def.fields[i].name, name))
-                slot = i;
-        if (slot < 0)
-            engineError(ErrorCode::FieldNotFound, QStringLiteral("Feld '%1' nicht gefunden").arg(name));
+        const int slot = fieldSlot(def, name);
         switch (def.fields[slot].type) {
         case FieldType::String:
         case FieldType::Memo:
@@ -772,14 +780,7 @@ std::vector<std::pair<QVariant, TFieldTotals>> TDataSet::SumFieldsBy(const QStri
 {
     checkActive();
     const std::vector<int> columns = totalSlots(fields);
-    const TableDef &def = cursor_->def();
-    int key = -1;
-    for (int i = 0; i < def.fields.size() && key < 0; ++i)
-        if (sameName(def.fields[i].name, keyField))
-            key = i;
-    if (key < 0)
-        engineError(ErrorCode::FieldNotFound, QStringLiteral("Feld '%1' nicht gefunden").arg(keyField));
-    return cursor_->totalsBy(key, columns);
+    return cursor_->totalsBy(fieldSlot(cursor_->def(), keyField), columns);
 }
 
 TFieldTotals TDataSet::SumFieldsToLast(const QStringList &fields)

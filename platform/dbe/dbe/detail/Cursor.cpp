@@ -117,20 +117,34 @@ void Cursor::scan(const std::function<bool(const Record &)> &fn)
     }
 }
 
+namespace {
+
+TFieldTotals noTotals(size_t fields)
+{
+    TFieldTotals t;
+    t.sums.assign(fields, 0.0);
+    t.amounts.assign(fields, base::Currency());
+    return t;
+}
+
+void addRow(TFieldTotals &out, const Record &r, const std::vector<int> &fields)
+{
+    ++out.count;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const double v = totalValue(r.values.value(fields[i]));
+        out.sums[i] += v;
+        out.amounts[i] += v;
+    }
+}
+
+} // namespace
+
 void Cursor::totals(const std::vector<int> &fields, bool, TFieldTotals &out)
 {
-    out = TFieldTotals();
-    out.sums.assign(fields.size(), 0.0);
-    out.amounts.assign(fields.size(), base::Currency());
+    out = noTotals(fields.size());
     Record r;
-    bool more = first(r);
-    while (more) {
-        ++out.count;
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const double v = totalValue(r.values.value(fields[i]));
-            out.sums[i] += v;
-            out.amounts[i] += v;
-        }
+    for (bool more = first(r); more;) {
+        addRow(out, r, fields);
         Record n;
         more = next(r, n);
         r = std::move(n);
@@ -141,22 +155,11 @@ std::vector<std::pair<QVariant, TFieldTotals>> Cursor::totalsBy(int keyField, co
 {
     std::vector<std::pair<QVariant, TFieldTotals>> runs;
     Record r;
-    bool more = first(r);
-    while (more) {
+    for (bool more = first(r); more;) {
         const QVariant key = r.values.value(keyField);
-        if (runs.empty() || runs.back().first != key) {
-            TFieldTotals t;
-            t.sums.assign(fields.size(), 0.0);
-            t.amounts.assign(fields.size(), base::Currency());
-            runs.emplace_back(key, std::move(t));
-        }
-        TFieldTotals &out = runs.back().second;
-        ++out.count;
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const double v = totalValue(r.values.value(fields[i]));
-            out.sums[i] += v;
-            out.amounts[i] += v;
-        }
+        if (runs.empty() || runs.back().first != key)
+            runs.emplace_back(key, noTotals(fields.size()));
+        addRow(runs.back().second, r, fields);
         Record n;
         more = next(r, n);
         r = std::move(n);

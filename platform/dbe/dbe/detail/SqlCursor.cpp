@@ -688,15 +688,8 @@ private:
         out = TFieldTotals();
         out.sums.assign(fields.size(), 0.0);
         out.amounts.assign(fields.size(), base::Currency());
-        // column: the statement column of the first field; byField: field n is column n + 1.
         auto add = [&](sqlite3_stmt *s, int column, bool byField) {
-            ++out.count;
-            for (size_t i = 0; i < fields.size(); ++i) {
-                const int c = byField ? fields[i] + 1 : column + static_cast<int>(i);
-                const double v = numberAt(s, c, info_->def.fields[fields[i]].type);
-                out.sums[i] += v;
-                out.amounts[i] += v;
-            }
+            addRow(out, s, fields, column, byField);
             if (lastRowId)
                 *lastRowId = sqlite3_column_int64(s, 0);
         };
@@ -737,6 +730,20 @@ private:
         while (sqlite3_step(s) == SQLITE_ROW)
             add(s, lastRowId ? 1 : 0, false);
         sqlite3_reset(s);
+    }
+
+    // One row of a statement into the totals. column: the statement column of the first field;
+    // byField: field n is column n + 1.
+    void addRow(TFieldTotals &out, sqlite3_stmt *s, const std::vector<int> &fields, int column,
+                bool byField) const
+    {
+        ++out.count;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const int c = byField ? fields[i] + 1 : column + static_cast<int>(i);
+            const double v = numberAt(s, c, info_->def.fields[fields[i]].type);
+            out.sums[i] += v;
+            out.amounts[i] += v;
+        }
     }
 
     static bool isBlank(const QVariant &v)
@@ -820,8 +827,7 @@ private:
     {
         std::vector<std::pair<QVariant, TFieldTotals>> runs;
         const FieldType keyType = info_->def.fields[keyField].type;
-        // keyColumn: the statement column of the key; column: of the first field; byField: field n
-        // is column n + 1.
+        // keyColumn: the statement column of the key.
         auto add = [&](sqlite3_stmt *s, int keyColumn, int column, bool byField) {
             QVariant key = columnValue(s, keyColumn, keyType);
             if (runs.empty() || runs.back().first != key) {
@@ -830,14 +836,7 @@ private:
                 t.amounts.assign(fields.size(), base::Currency());
                 runs.emplace_back(std::move(key), std::move(t));
             }
-            TFieldTotals &out = runs.back().second;
-            ++out.count;
-            for (size_t i = 0; i < fields.size(); ++i) {
-                const int c = byField ? fields[i] + 1 : column + static_cast<int>(i);
-                const double v = numberAt(s, c, info_->def.fields[fields[i]].type);
-                out.sums[i] += v;
-                out.amounts[i] += v;
-            }
+            addRow(runs.back().second, s, fields, column, byField);
         };
         db_.checkExternalChanges();
         if (checkInCpp()) {
