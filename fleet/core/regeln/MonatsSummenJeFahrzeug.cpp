@@ -33,8 +33,8 @@ QHash<QString, TMonatsSummen> MonatsSummenJeFahrzeug(dbe::TTable &monate, const 
     }
     alle.Open();
 
-    // Only the vehicle and the summed fields are read, added up run by run of
-    // one vehicle in the table's order, as the per-vehicle sums add them.
+    // Only the vehicle and the summed fields are read; each vehicle's rows are
+    // added up in the table's order, as the per-vehicle sums add them.
     QHash<QString, TMonatsSummen> summen;
     for (const auto &[kfzNr, totale] : alle.SumFieldsBy(QStringLiteral("KfzNr"), MonatsSummenFelder()))
         MonatsSummenAusSummen(totale, summen[kfzNr.toString()]);

@@ -54,7 +54,7 @@ QString FFStatus(int modus, int anzahl)
 
 QSet<QString> GebuchteFahrzeuge(dbe::TDataSet &buchungen)
 {
-    // Only the vehicle numbers leave the storage, one per run of bookings of one vehicle.
+    // Only the vehicle numbers leave the storage.
     QSet<QString> gebucht;
     for (const auto &lauf : buchungen.SumFieldsBy(QStringLiteral("Kfznr"), {}))
         gebucht.insert(lauf.first.toString());

@@ -152,9 +152,9 @@ public:
     // change is posted first, the dataset is left on its last row with the events of Last. Without
     // rows it stays where it is and no scroll event runs.
     TFieldTotals SumFieldsToLast(const QStringList &fields);
-    // SumFields in order for each run of consecutive rows with the same value of keyField, run by
-    // run with that value (blank as null): with the order led by keyField, the totals per key. The
-    // key field may be of any type; only it and the fields leave the storage.
+    // SumFields per value of keyField (values equal as stored; blank as null): each value's rows
+    // added in the order, as SumFields over just them adds them; the values in the order of their
+    // first row. The key field may be of any type; only it and the fields leave the storage.
     std::vector<std::pair<QVariant, TFieldTotals>> SumFieldsBy(const QString &keyField,
                                                                const QStringList &fields) const;
 

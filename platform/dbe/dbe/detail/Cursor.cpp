@@ -151,20 +151,32 @@ void Cursor::totals(const std::vector<int> &fields, bool, TFieldTotals &out)
     }
 }
 
+TFieldTotals &KeyedTotals::of(const QVariant &key)
+{
+    // Rows of one key mostly follow each other: the last one first.
+    if (!runs_.empty() && runs_.back().first == key)
+        return runs_.back().second;
+    const QString name =
+        key.isNull() ? QString() : QString::number(key.typeId()) + QLatin1Char(':') + key.toString();
+    const auto it = index_.constFind(name);
+    if (it != index_.cend())
+        return runs_[*it].second;
+    index_.insert(name, runs_.size());
+    runs_.emplace_back(key, noTotals(fields_));
+    return runs_.back().second;
+}
+
 std::vector<std::pair<QVariant, TFieldTotals>> Cursor::totalsBy(int keyField, const std::vector<int> &fields)
 {
-    std::vector<std::pair<QVariant, TFieldTotals>> runs;
+    KeyedTotals keyed(fields.size());
     Record r;
     for (bool more = first(r); more;) {
-        const QVariant key = r.values.value(keyField);
-        if (runs.empty() || runs.back().first != key)
-            runs.emplace_back(key, noTotals(fields.size()));
-        addRow(runs.back().second, r, fields);
+        addRow(keyed.of(r.values.value(keyField)), r, fields);
         Record n;
         more = next(r, n);
         r = std::move(n);
     }
-    return runs;
+    return keyed.take();
 }
 
 bool Cursor::totalsToLast(const std::vector<int> &fields, TFieldTotals &out, Record &lastRow)

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -49,6 +50,21 @@ struct TreeFilter {
 // key range and by filters. Navigation is by key: every move asks for the
 // rows after or before a record, a page at a time, so the cursor never holds
 // more than one page however large the table is.
+// Totals per key value as a walk in order meets the rows: each value's rows added in order, the
+// values in the order of their first row (the step of Cursor::totalsBy).
+class KeyedTotals {
+public:
+    explicit KeyedTotals(size_t fields) : fields_(fields) {}
+    // The totals of this key, new and empty when it is met first.
+    TFieldTotals &of(const QVariant &key);
+    std::vector<std::pair<QVariant, TFieldTotals>> take() { return std::move(runs_); }
+
+private:
+    size_t fields_;
+    std::vector<std::pair<QVariant, TFieldTotals>> runs_;
+    QHash<QString, size_t> index_;
+};
+
 class Cursor {
 public:
     virtual ~Cursor() = default;
@@ -142,8 +158,8 @@ public:
     // The totals in order and the last visible row (false when there is none), as totals and last()
     // one after the other give them.
     virtual bool totalsToLast(const std::vector<int> &fields, TFieldTotals &out, Record &lastRow);
-    // The totals in order of each run of consecutive visible rows with the same value of the field
-    // keyField, run by run, with that value.
+    // The totals of the visible rows per value of the field keyField (values equal as stored), each
+    // value's rows added in order; the values in the order of their first row.
     virtual std::vector<std::pair<QVariant, TFieldTotals>> totalsBy(int keyField,
                                                                     const std::vector<int> &fields);
 

@@ -825,18 +825,11 @@ private:
     std::vector<std::pair<QVariant, TFieldTotals>> totalsBy(int keyField,
                                                             const std::vector<int> &fields) override
     {
-        std::vector<std::pair<QVariant, TFieldTotals>> runs;
+        KeyedTotals keyed(fields.size());
         const FieldType keyType = info_->def.fields[keyField].type;
         // keyColumn: the statement column of the key.
         auto add = [&](sqlite3_stmt *s, int keyColumn, int column, bool byField) {
-            QVariant key = columnValue(s, keyColumn, keyType);
-            if (runs.empty() || runs.back().first != key) {
-                TFieldTotals t;
-                t.sums.assign(fields.size(), 0.0);
-                t.amounts.assign(fields.size(), base::Currency());
-                runs.emplace_back(std::move(key), std::move(t));
-            }
-            addRow(runs.back().second, s, fields, column, byField);
+            addRow(keyed.of(columnValue(s, keyColumn, keyType)), s, fields, column, byField);
         };
         db_.checkExternalChanges();
         if (checkInCpp()) {
@@ -845,7 +838,7 @@ private:
                     add(s, keyField + 1, 1, true);
                 return true;
             });
-            return runs;
+            return keyed.take();
         }
         QStringList cols{quoteIdent(info_->def.fields[keyField].name)};
         for (int f : fields)
@@ -857,7 +850,7 @@ private:
         while (sqlite3_step(s) == SQLITE_ROW)
             add(s, 0, 1, false);
         sqlite3_reset(s);
-        return runs;
+        return keyed.take();
     }
 
     // The totals as totals() reads them, with the identity of the last row, then that row in full.

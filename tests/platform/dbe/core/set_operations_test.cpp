@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include <QMap>
+
 #include "base/Abort.h"
 #include "dbe/Field.h"
 #include "dbe/Query.h"
@@ -117,6 +119,45 @@ TEST_F(SetOperationsTest, DeleteRangeIsPartOfTheSessionsTransactionAndRefusedWhe
     EXPECT_EQ(numbers().size(), 10);
 }
 
+// Numbers that the reading order puts side by side ("a" beside "A") are still two keys: each gets
+// the totals of its own rows, added in the order, however the rows of the two interleave.
+TEST_F(SetOperationsTest, SumFieldsByGivesEachStoredKeyItsOwnRows)
+{
+    for (const double datum : {1.5, 2.5}) {
+        kosten->Append();
+        kosten->FieldByName(QStringLiteral("KfzNr"))->SetAsString(QStringLiteral("a"));
+        kosten->FieldByName(QStringLiteral("Datum"))->SetAsFloat(45000 + datum);
+        kosten->FieldByName(QStringLiteral("Betrag"))->SetAsFloat(datum / 10);
+        kosten->Post();
+    }
+    const QStringList fields{QStringLiteral("Betrag")};
+    QStringList keys;
+    QMap<QString, TFieldTotals> expected;
+    for (kosten->First(); !kosten->Eof(); kosten->Next()) {
+        const QString nr = kosten->FieldByName(QStringLiteral("KfzNr"))->AsString();
+        if (!expected.contains(nr)) {
+            keys << nr;
+            expected[nr].sums.assign(1, 0.0);
+            expected[nr].amounts.assign(1, base::Currency());
+        }
+        TFieldTotals &t = expected[nr];
+        ++t.count;
+        t.sums[0] += kosten->FieldByName(QStringLiteral("Betrag"))->AsFloat();
+        t.amounts[0] += kosten->FieldByName(QStringLiteral("Betrag"))->AsCurrency();
+    }
+    ASSERT_TRUE(keys.contains(QStringLiteral("a")) && keys.contains(QStringLiteral("A")));
+    const auto by = kosten->SumFieldsBy(QStringLiteral("KfzNr"), fields);
+    ASSERT_EQ(by.size(), size_t(keys.size()));
+    for (size_t i = 0; i < by.size(); ++i) {
+        const QString nr = by[i].first.toString();
+        SCOPED_TRACE(nr.toStdString());
+        EXPECT_EQ(nr, keys[int(i)]);
+        EXPECT_EQ(by[i].second.count, expected[nr].count);
+        EXPECT_EQ(by[i].second.sums, expected[nr].sums);
+        EXPECT_EQ(by[i].second.amounts, expected[nr].amounts);
+    }
+}
+
 TEST_F(SetOperationsTest, SumFieldsGivesWhatALoopOverTheVisibleRowsGives)
 {
     const QStringList fields{QStringLiteral("Betrag"), QStringLiteral("Datum")};
@@ -191,7 +232,7 @@ TEST_F(SetOperationsTest, SumFieldsGivesWhatALoopOverTheVisibleRowsGives)
             else
                 EXPECT_NEAR(got.sums[0], expected.sums[0], 1e-9) << v.name;
         }
-        // Run by run of one vehicle: what the loop adds up between two changes of the number.
+        // Vehicle by vehicle (their rows follow each other here): what the loop adds up for each.
         std::vector<std::pair<QString, TFieldTotals>> runs;
         kosten->First();
         while (!kosten->Eof()) {
