@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "dbe/Field.h"
 #include "dbe/Table.h"
 #include "dienste/Protokoll.h"
 
@@ -30,6 +31,41 @@ bool TabelleLeeren(dbe::TTable &tabelle)
         Verschluckt(Q_FUNC_INFO, e);
     }
     return false;
+}
+
+void EinstellungSpeichern(dbe::TTable &einstellungen, const QString &feld, const QVariant &wert)
+{
+    if (!einstellungen.Active())
+        einstellungen.Open();
+    const bool offen = einstellungen.State() == dbe::TDataSetState::dsEdit ||
+                       einstellungen.State() == dbe::TDataSetState::dsInsert;
+    if (!offen) {
+        einstellungen.Edit();
+        try {
+            einstellungen.FieldByName(feld)->SetValue(wert);
+            einstellungen.Post();
+        } catch (...) {
+            einstellungen.Cancel();
+            throw;
+        }
+        return;
+    }
+    // Posting the row would store what the user has not saved: the field goes
+    // through a cursor of its own (this process's cursors share the row).
+    dbe::TTable eigene(&einstellungen.Session());
+    eigene.SetDatabaseName(einstellungen.DatabaseName());
+    eigene.SetTableName(einstellungen.TableName());
+    eigene.Open();
+    eigene.Edit();
+    try {
+        eigene.FieldByName(feld)->SetValue(wert);
+        eigene.Post();
+    } catch (...) {
+        eigene.Cancel();
+        throw;
+    }
+    if (einstellungen.State() == dbe::TDataSetState::dsEdit)
+        einstellungen.FieldByName(feld)->SetValue(wert);
 }
 
 bool TabelleSperren(dbe::TTable &tabelle)

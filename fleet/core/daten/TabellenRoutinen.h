@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVariant>
+
 namespace dbe {
 class TTable;
 }
@@ -16,5 +18,12 @@ bool TabelleLeeren(dbe::TTable &tabelle);
 // Whole-table write lock shared between workstations; false when another one holds it.
 bool TabelleSperren(dbe::TTable &tabelle);
 bool TabelleEntsperren(dbe::TTable &tabelle);
+
+// Stores one field of a settings row (Kfzsyste.DB, Kfzsyspr.DB) for a command
+// of its own, such as the warning time the driver form keeps. A change the
+// settings form holds unsaved in that row stays unsaved: only this field is
+// written, and the pending row takes the value too, so that saving it later
+// keeps it. Raises what the table raises; the row is then as it was.
+void EinstellungSpeichern(dbe::TTable &einstellungen, const QString &feld, const QVariant &wert);
 
 } // namespace fleet

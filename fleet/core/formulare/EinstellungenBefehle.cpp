@@ -156,10 +156,8 @@ void TEinstellungenFormular::TBtnNeuesPasswortClick()
         ui::messages().information(kAbgebrochen);
         return;
     }
-    dbe::TTable &allg = allgemeinTabelle();
-    allg.Edit();
-    allg.FieldByName(QStringLiteral("MitHeader"))->SetAsString(*neu);
-    allg.Post();
+    // The password alone: the form's other changes wait for "Speichern".
+    EinstellungSpeichern(allgemeinTabelle(), QStringLiteral("MitHeader"), *neu);
     ui::messages().information(QStringLiteral("Neues Paßwort gespeichert."));
 }
 

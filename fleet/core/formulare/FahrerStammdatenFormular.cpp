@@ -15,6 +15,7 @@
 #include "base/DateTime.h"
 #include "daten/DataModule1.h"
 #include "daten/Einstellungswerte.h"
+#include "daten/TabellenRoutinen.h"
 #include "dienste/Dienstvertraege.h"
 #include "dienste/Formularzugriff.h"
 #include "dienste/Protokoll.h"
@@ -481,9 +482,12 @@ void TFahrerStammdatenFormular::FormClose(ui::CloseAction &)
         const int tage = EditVorwarnzeit->text().toInt(&ok);
         dbe::TTable &einstellungen = DataModule1->TTblEinstellungenAllgem;
         if (ok && einstellungen.Active() && !einstellungen.IsEmpty()) {
-            einstellungen.Edit();
-            einstellungen.FieldByName(QStringLiteral("Numfeld3"))->SetAsInteger(tage);
-            einstellungen.Post();
+            // What the form shows from the stored value is left as stored
+            // (an empty field shows 30 and stays empty).
+            const dbe::TField *gespeichert = einstellungen.FieldByName(QStringLiteral("Numfeld3"));
+            const QString gezeigt = VorwarnzeitText(gespeichert->IsNull() ? 30 : gespeichert->AsInteger());
+            if (EditVorwarnzeit->text() != gezeigt)
+                EinstellungSpeichern(einstellungen, QStringLiteral("Numfeld3"), tage);
         }
     } catch (const std::exception &e) {
         // The warning time is a convenience; the form closes all the same.

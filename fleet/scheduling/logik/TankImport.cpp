@@ -196,15 +196,10 @@ bool TankImport::ImportPruefen(PruefZaehler &z)
 
 void TankImport::TankdateiTypMerken()
 {
-    dbe::TTable &einstellungen = dm_.TTblEinstellungenAllgem;
     try {
-        if (!einstellungen.Active())
-            einstellungen.Open();
-        einstellungen.Edit();
-        einstellungen.FieldByName(QStringLiteral("TankDateiTyp"))->SetAsString(AktuellerTankdateiTyp);
-        einstellungen.Post();
+        EinstellungSpeichern(dm_.TTblEinstellungenAllgem, QStringLiteral("TankDateiTyp"),
+                             AktuellerTankdateiTyp);
     } catch (const std::exception &) {
-        abbrechen(einstellungen);
         ui::messages().warning(QStringLiteral("Tankdateityp konnte nicht dauerhaft gespeichert werden"));
     }
 }

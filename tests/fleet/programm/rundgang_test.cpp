@@ -24,6 +24,7 @@
 
 #include <cstdio>
 
+#include "daten/Aliase.h"
 #include "daten/DataModule1.h"
 #include "daten/Einstellungswerte.h"
 #include "daten/ErsterStart.h"
@@ -226,6 +227,25 @@ bool SollFreiSein(const fleet::THauptFormular &haupt, QAction *aktion)
     return frei;
 }
 
+// The settings rows as stored (client-wide, then the workstation's), read
+// afresh: field name and value, one line each.
+QStringList Einstellungen()
+{
+    QStringList zeilen;
+    const QPair<QString, QString> saetze[] = {{fleet::kAliasFuhrpkMand, QStringLiteral("Kfzsyste.DB")},
+                                              {fleet::kAliasFuhrparkPriv, QStringLiteral("Kfzsyspr.DB")}};
+    for (const auto &[alias, tabelle] : saetze) {
+        dbe::TTable t(&fleet::DataModule1->TTblEinstellungenAllgem.Session());
+        t.SetDatabaseName(alias);
+        t.SetTableName(tabelle);
+        t.Open();
+        for (int i = 0; i < t.FieldCount(); ++i)
+            zeilen << QStringLiteral("%1.%2 = %3")
+                          .arg(tabelle, t.Fields(i)->FieldName(), t.Fields(i)->AsString());
+    }
+    return zeilen;
+}
+
 int Rundgehen(const QString &bilder)
 {
     fleet::THauptFormular &haupt = *fleet::HauptFormular;
@@ -234,6 +254,9 @@ int Rundgehen(const QString &bilder)
     Rundgang rundgang(bilder);
     ui::ScopedSeam<ui::Messages> meldungen(rundgang.meldungen());
     rundgang.ausfuehren(QStringLiteral("Beispieldaten"), BeispieldatenAnlegen);
+    // Opening and closing windows changes no setting; the tours mode is on
+    // so that a command switching it off shows.
+    const QStringList einstellungenVorher = Einstellungen();
     if (!bilder.isEmpty())
         haupt.grab().save(QDir(bilder).filePath(QStringLiteral("000_Hauptfenster.png")));
 
@@ -305,6 +328,13 @@ int Rundgehen(const QString &bilder)
         for (const QString &g : gesperrt)
             aus << "  " << g << '\n';
     }
+    const QStringList einstellungenNachher = Einstellungen();
+    for (qsizetype i = 0; i < einstellungenVorher.size(); ++i)
+        if (einstellungenNachher.value(i) != einstellungenVorher[i]) {
+            ++rundgang.fehler;
+            std::printf("FEHLER Einstellung geändert: %s -> %s\n", qPrintable(einstellungenVorher[i]),
+                        qPrintable(einstellungenNachher.value(i)));
+        }
     std::printf("%lld Schritte, %lld gesperrte Befehle, %d abgeschnittene Beschriftungen, %d Fehler\n",
                 static_cast<long long>(rundgang.schritte.size()), static_cast<long long>(gesperrt.size()),
                 rundgang.abgeschnitten, rundgang.fehler);

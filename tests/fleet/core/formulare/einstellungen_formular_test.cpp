@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -19,12 +20,14 @@
 #include "AufzeichnendeDienste.h"
 #include "daten/Aliase.h"
 #include "daten/DataModule1.h"
+#include "daten/DataModuleFahrer.h"
 #include "daten/Einstellungswerte.h"
 #include "daten/schema/Katalog.h"
 #include "dbe/Errors.h"
 #include "dbe/Table.h"
 #include "dienste/Formularzugriff.h"
 #include "formulare/EinstellungenFormular.h"
+#include "formulare/FahrerStammdatenFormular.h"
 #include "formulare/HauptFormular.h"
 #include "formulare/HauptNavigation.h"
 #include "formulare/Passwort.h"
@@ -441,6 +444,55 @@ private slots:
         QCOMPARE(lesen(session(), fleet::kAliasFuhrpkMand, "Kfzsyste.DB", "KennzeichenMarkiert").toBool(),
                  false);
         QVERIFY(!dm->TTblVar.Active());
+    }
+
+    // A choice left unsaved (the kilometres from the costs) is not stored by
+    // the commands that store a setting of their own on the same row: the
+    // driver form's warning time, a new password. "Speichern" later stores
+    // the choice and keeps what they stored.
+    void anUnsavedChoiceIsStoredOnlyBySaving()
+    {
+        allgemein({{"Textfeld1", "Touren"}, {"MitHeader", "alt"}});
+        starten();
+        const auto gespeichert = [this](const char *feld) {
+            return lesen(session(), fleet::kAliasFuhrpkMand, "Kfzsyste.DB", feld);
+        };
+        seiteWaehlen(form->TabAllgemeineVorgaben);
+        finde<ui::DBRadioGroup>(form.get(), "DBRadioGrpKmBerechnung")->button(1)->click();
+        form->done(ui::mrOk);
+
+        fleet::TFahrerStammdatenFormular &fahrer = fleet::FahrerStammdatenFormularErzeugen();
+        const auto aufraeumen = qScopeGuard([] {
+            fleet::FahrerStammdatenFormularFreigeben();
+            fleet::DataModuleFahrerFreigeben();
+        });
+        fahrer.show();
+        fahrer.EditVorwarnzeit->setText("45");
+        fahrer.TBitBtnFahrerStammdatenOkClick();
+        QVERIFY(!fahrer.isVisible());
+        QCOMPARE(gespeichert("Textfeld1").toString(), QString("Touren"));
+        QCOMPARE(gespeichert("Numfeld3").toInt(), 45);
+
+        ScriptedMessages meldungen;
+        meldungen.expectInformation("Bitte geben Sie zunächst das bisherige Paßwort ein.")
+            .expectInformation("Bitte geben Sie jetzt das neue Paßwort ein.")
+            .expectInformation("Neues Paßwort gespeichert.");
+        {
+            PasswortEingaben eingaben{QString("alt"), QString("neu")};
+            form->TBtnNeuesPasswort->click();
+            QVERIFY(eingaben.alleGegeben());
+        }
+        QCOMPARE(gespeichert("MitHeader").toString(), QString("neu"));
+        QCOMPARE(gespeichert("Textfeld1").toString(), QString("Touren"));
+
+        meldungen.expectInformation(
+            "Einstellungen gespeichert - bitte beenden Sie das Programm und starten es "
+            "erneut, damit die neuen Einstellungen wirksam werden.");
+        form->TBitBtnSpeichern->click();
+        QVERIFY(meldungen.verifyDone());
+        QCOMPARE(gespeichert("Textfeld1").toString(), QString("Kosten"));
+        QCOMPARE(gespeichert("Numfeld3").toInt(), 45);
+        QCOMPARE(gespeichert("MitHeader").toString(), QString("neu"));
     }
 
     // Start-up builds the pages its steps and other windows read; the rest
