@@ -1,5 +1,7 @@
 #include "navigation/dialoge/BookmarkDialog.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -54,8 +56,10 @@ TBMForm::TBMForm(QWidget *owner, const TUserButton &userButton, TBMManager &mana
     }
     BMGrid->setColumnCount(static_cast<int>(header.size()));
     BMGrid->setHorizontalHeaderLabels(header);
+    // A column is at least as wide as its caption in the header's own font
+    // and margins (bold in most styles), so that "Kennzeichen" reads whole.
     for (int c = 0; c < widths.size(); ++c)
-        BMGrid->setColumnWidth(c, widths[c]);
+        BMGrid->setColumnWidth(c, std::max(widths[c], BMGrid->horizontalHeader()->sectionSizeHint(c)));
 
     DelBtn = ui::make<QPushButton>(this, "DelBtn", QStringLiteral("Löschen"), this);
     OKBtn = ui::make<QPushButton>(this, "OKBtn", QStringLiteral("&OK"), this);

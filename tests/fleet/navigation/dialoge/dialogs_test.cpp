@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -194,9 +195,19 @@ TEST_F(DialogsTest, BookmarkDialogRenumbersDeletesAndJumps)
         stamm->Next();
     }
     ASSERT_EQ(defs->Bookmarks().Count(), 3);
+    // Short values under a long caption, as the vehicle numbers under "Kennzeichen".
+    QStringList names;
+    defs->Bookmarks().GetFieldNames(names);
+    for (const QString &name : names) {
+        stamm->FieldByName(name)->SetDisplayLabel(QStringLiteral("Kennzeichen"));
+        stamm->FieldByName(name)->SetDisplayWidth(2);
+    }
     whenModal<TBMForm>("bookmark_dialog", [](TBMForm &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Lesezeichen [Stamm.db]"));
         EXPECT_EQ(d.BMGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Nr"));
+        for (int c = 0; c < d.BMGrid->columnCount(); ++c) // every caption reads whole
+            EXPECT_GE(d.BMGrid->columnWidth(c), d.BMGrid->horizontalHeader()->sectionSizeHint(c))
+                << d.BMGrid->horizontalHeaderItem(c)->text().toStdString();
         EXPECT_EQ(d.BMGrid->rowCount(), 3);
         d.BMGridRowMoved(1, 3); // A1's bookmark goes last
         EXPECT_EQ(d.BMGrid->item(2, 0)->text(), QStringLiteral("3"));
