@@ -35,19 +35,22 @@ bool TabelleLeeren(dbe::TTable &tabelle)
 
 void EinstellungSpeichern(dbe::TTable &einstellungen, const QString &feld, const QVariant &wert)
 {
+    const auto schreiben = [&feld, &wert](dbe::TTable &t) {
+        t.Edit();
+        try {
+            t.FieldByName(feld)->SetValue(wert);
+            t.Post();
+        } catch (...) {
+            t.Cancel();
+            throw;
+        }
+    };
     if (!einstellungen.Active())
         einstellungen.Open();
     const bool offen = einstellungen.State() == dbe::TDataSetState::dsEdit ||
                        einstellungen.State() == dbe::TDataSetState::dsInsert;
     if (!offen) {
-        einstellungen.Edit();
-        try {
-            einstellungen.FieldByName(feld)->SetValue(wert);
-            einstellungen.Post();
-        } catch (...) {
-            einstellungen.Cancel();
-            throw;
-        }
+        schreiben(einstellungen);
         return;
     }
     // Posting the row would store what the user has not saved: the field goes
@@ -56,14 +59,7 @@ void EinstellungSpeichern(dbe::TTable &einstellungen, const QString &feld, const
     eigene.SetDatabaseName(einstellungen.DatabaseName());
     eigene.SetTableName(einstellungen.TableName());
     eigene.Open();
-    eigene.Edit();
-    try {
-        eigene.FieldByName(feld)->SetValue(wert);
-        eigene.Post();
-    } catch (...) {
-        eigene.Cancel();
-        throw;
-    }
+    schreiben(eigene);
     if (einstellungen.State() == dbe::TDataSetState::dsEdit)
         einstellungen.FieldByName(feld)->SetValue(wert);
 }
