@@ -9,6 +9,7 @@
 #include "dbe/Session.h"
 #include "dbe/Table.h"
 #include "dbe/detail/Cursor.h"
+#include "dbe/detail/TextCollation.h"
 #include "ui/Messages.h"
 
 namespace fleet {
@@ -44,12 +45,22 @@ QStringList reihenfolgeFelder(const dbe::TTable &t)
     return felder;
 }
 
-// The same as a statement's ORDER BY, the row's identity last.
-QString reihenfolge(const dbe::TTable &t)
+// The same as a statement's ORDER BY, the row's identity last; text in the
+// cursor's German order where the connection knows it (receipt numbers of
+// one day: "a-7" before "B-8", "Ä-1" before "B-2"), else as stored. The
+// vehicle number, by which the rows are taken apart as stored, keeps the
+// storage's order, so that its index still serves.
+QString reihenfolge(const dbe::TTable &t, bool deutsch)
 {
     QStringList teile;
-    for (const QString &f : reihenfolgeFelder(t))
-        teile << dbe::QuotedName(f);
+    for (const QString &f : reihenfolgeFelder(t)) {
+        QString teil = dbe::QuotedName(f);
+        const dbe::TField *feld = t.FindField(f);
+        if (deutsch && feld && f.compare(QStringLiteral("KfzNr"), Qt::CaseInsensitive) != 0 &&
+            (feld->DataType() == dbe::TFieldType::ftString || feld->DataType() == dbe::TFieldType::ftMemo))
+            teil += QStringLiteral(" COLLATE ") + QLatin1String(dbe::detail::kTextCollation);
+        teile << teil;
+    }
     teile << QStringLiteral("rowid");
     return teile.join(QStringLiteral(", "));
 }
@@ -70,6 +81,17 @@ void zeilenLesen(const dbe::TTable &tabelle, const QString &anweisung,
 QString zahl(double wert)
 {
     return QString::number(wert, 'g', 17);
+}
+
+// Whether the statements on the table's database compare text in the layer's German order.
+bool deutscheReihenfolge(const dbe::TTable &t)
+{
+    bool bekannt = false;
+    zeilenLesen(t,
+                QStringLiteral("SELECT 1 FROM pragma_collation_list WHERE name = '%1'")
+                    .arg(QLatin1String(dbe::detail::kTextCollation)),
+                [&bekannt](dbe::TQuery &) { bekannt = true; });
+    return bekannt;
 }
 
 } // namespace
@@ -108,7 +130,8 @@ MonatsEingaben MonatsEingabenLesen(dbe::TTable &kosten, dbe::TTable *touren, int
         spalten << dbe::QuotedName(QString::fromLatin1(f));
     zeilenLesen(kosten,
                 QStringLiteral("SELECT ") + spalten.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                    kostenTabelle + imMonat.arg(belegDatum, zahl(anfang), zahl(ende)) + reihenfolge(kosten),
+                    kostenTabelle + imMonat.arg(belegDatum, zahl(anfang), zahl(ende)) +
+                    reihenfolge(kosten, deutscheReihenfolge(kosten)),
                 [&e](dbe::TQuery &q) {
                     KostenZeile z;
                     z.BelegDatum = q.Fields(1)->AsDateTime();
@@ -140,7 +163,8 @@ MonatsEingaben MonatsEingabenLesen(dbe::TTable &kosten, dbe::TTable *touren, int
                             .arg(kfzNr, datum, dbe::QuotedName(QStringLiteral("GefahrenKm")),
                                  dbe::QuotedName(QStringLiteral("Ertrag")),
                                  dbe::QuotedTableName(touren->TableName())) +
-                        imMonat.arg(datum, zahl(anfang), zahl(ende)) + reihenfolge(*touren),
+                        imMonat.arg(datum, zahl(anfang), zahl(ende)) +
+                        reihenfolge(*touren, deutscheReihenfolge(*touren)),
                     [&e](dbe::TQuery &q) {
                         e.Touren[q.Fields(0)->AsString()].push_back(
                             {q.Fields(1)->AsDateTime(), q.Fields(2)->AsFloat(), q.Fields(3)->AsFloat()});

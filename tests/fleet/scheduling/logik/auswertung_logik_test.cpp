@@ -510,6 +510,46 @@ TEST_F(MonatAlleTest, TheMonthReadAtOnceGivesWhatTheWalkOverEveryVehicleGives)
     fleet::TourenModus = false;
 }
 
+// Two receipts on the first day of the month of a vehicle without a reading
+// before it: the first one in the cost table's order gives the reading the
+// month starts from. Their numbers differ in capitals or marks, where German
+// order and the stored bytes disagree; the month read at once takes them in
+// the order the walk over the vehicle's rows does.
+TEST_F(MonatAlleTest, ReceiptsOfOneDayComeInTheOrderOfTheCostTable)
+{
+    struct Fall {
+        QString kfzNr, erster, zweiter; // receipts in German order
+    };
+    const Fall faelle[] = {{"G-7", "a-7", "B-8"}, {"H-8", "Ä-1", "B-2"}, {"J-9", "ab", "AC"}};
+    for (const Fall &f : faelle) {
+        fahrzeug(f.kfzNr);
+        const std::pair<QString, double> belege[] = {{f.zweiter, 1200}, {f.erster, 1000}};
+        for (const auto &[beleg, km] : belege)
+            kerntest::zeileAnfuegen(u.session(), fleet::kAliasFuhrpark, "KfzVar.db",
+                                    {"KfzNr", "BelegDatum", "BelegNummer", "Mwst", "ReparaturKosten"},
+                                    {f.kfzNr, base::encodeDate(2024, 3, 4), beleg, km, 1.0});
+        kerntest::zeileAnfuegen(u.session(), fleet::kAliasFuhrpark, "KfzVar.db",
+                                {"KfzNr", "BelegDatum", "BelegNummer", "Mwst", "ReparaturKosten"},
+                                {f.kfzNr, base::encodeDate(2024, 3, 25), QString("Z"), 1500.0, 1.0});
+    }
+    u.dm().TTblMain.Refresh();
+    u.dm().TTblVarKosten.Refresh();
+    dbe::TTable &var = u.dm().TTblVarKosten;
+    ASSERT_TRUE(fleet::MonatsauswertungAlleBerechnen(u.dm(), ergebnis, 2024, 3, "März"));
+    const QStringList aufEinmal = ergebnisZeilen();
+    for (const Fall &f : faelle) {
+        ASSERT_TRUE(ergebnis.Locate("KfzNr", f.kfzNr));
+        EXPECT_EQ(ergebnis.FieldByName("GefKilometer")->AsFloat(), 500)
+            << qPrintable(f.erster) << " before " << qPrintable(f.zweiter);
+    }
+    var.OnFilterRecord = [](dbe::TDataSet &, bool &accept) { accept = true; };
+    var.SetFiltered(true);
+    ASSERT_TRUE(fleet::MonatsauswertungAlleBerechnen(u.dm(), ergebnis, 2024, 3, "März"));
+    var.SetFiltered(false);
+    var.OnFilterRecord = nullptr;
+    EXPECT_EQ(aufEinmal, ergebnisZeilen());
+}
+
 TEST_F(MonatAlleTest, WarningsByTheTotalsAsTheLabelsShowThem)
 {
     const QString beide = fleet::MonatsAlleWarnung("0", "0,00");
