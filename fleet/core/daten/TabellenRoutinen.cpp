@@ -33,12 +33,16 @@ bool TabelleLeeren(dbe::TTable &tabelle)
     return false;
 }
 
-void EinstellungSpeichern(dbe::TTable &einstellungen, const QString &feld, const QVariant &wert)
+void EinstellungenSpeichern(dbe::TTable &einstellungen, const QList<QPair<QString, QVariant>> &felder)
 {
-    const auto schreiben = [&feld, &wert](dbe::TTable &t) {
+    const auto setzen = [&felder](dbe::TTable &t) {
+        for (const auto &[feld, wert] : felder)
+            t.FieldByName(feld)->SetValue(wert);
+    };
+    const auto schreiben = [&setzen](dbe::TTable &t) {
         t.Edit();
         try {
-            t.FieldByName(feld)->SetValue(wert);
+            setzen(t);
             t.Post();
         } catch (...) {
             t.Cancel();
@@ -53,15 +57,20 @@ void EinstellungSpeichern(dbe::TTable &einstellungen, const QString &feld, const
         schreiben(einstellungen);
         return;
     }
-    // Posting the row would store what the user has not saved: the field goes
-    // through a cursor of its own (this process's cursors share the row).
+    // Posting the row would store what the user has not saved: the fields go
+    // through a cursor of their own (this process's cursors share the row).
     dbe::TTable eigene(&einstellungen.Session());
     eigene.SetDatabaseName(einstellungen.DatabaseName());
     eigene.SetTableName(einstellungen.TableName());
     eigene.Open();
     schreiben(eigene);
     if (einstellungen.State() == dbe::TDataSetState::dsEdit)
-        einstellungen.FieldByName(feld)->SetValue(wert);
+        setzen(einstellungen);
+}
+
+void EinstellungSpeichern(dbe::TTable &einstellungen, const QString &feld, const QVariant &wert)
+{
+    EinstellungenSpeichern(einstellungen, {{feld, wert}});
 }
 
 bool TabelleSperren(dbe::TTable &tabelle)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
+#include <QString>
 #include <QVariant>
 
 namespace dbe {
@@ -19,11 +22,12 @@ bool TabelleLeeren(dbe::TTable &tabelle);
 bool TabelleSperren(dbe::TTable &tabelle);
 bool TabelleEntsperren(dbe::TTable &tabelle);
 
-// Stores one field of a settings row (Kfzsyste.DB, Kfzsyspr.DB) for a command
-// of its own, such as the warning time the driver form keeps. A change the
-// settings form holds unsaved in that row stays unsaved: only this field is
-// written, and the pending row takes the value too, so that saving it later
-// keeps it. Raises what the table raises; the row is then as it was.
+// Stores fields of a settings row (Kfzsyste.DB, Kfzsyspr.DB) for a command of
+// its own, such as the warning time the driver form keeps. A change the
+// settings form holds unsaved in that row stays unsaved: only these fields
+// are written, and the pending row takes their values too, so that saving it
+// later keeps them. Raises what the table raises; the row is then as it was.
+void EinstellungenSpeichern(dbe::TTable &einstellungen, const QList<QPair<QString, QVariant>> &felder);
 void EinstellungSpeichern(dbe::TTable &einstellungen, const QString &feld, const QVariant &wert);
 
 } // namespace fleet

@@ -19,6 +19,7 @@
 #include "base/GermanFormat.h"
 #include "daten/DataModule1.h"
 #include "daten/Hilfstabellen.h"
+#include "daten/TabellenRoutinen.h"
 #include "dbe/Field.h"
 #include "dienste/DetailFensterZugriff.h"
 #include "dienste/Formularzugriff.h"
@@ -625,23 +626,17 @@ void TTerminFormular::ChkBoxAlleClick()
 
 void TTerminFormular::terminselektionSpeichern()
 {
-    dbe::TTable &e = DataModule1->TTblEinstellungenPriv;
+    // The selection alone: what the settings form holds unsaved stays so.
+    QList<QPair<QString, QVariant>> felder;
+    for (int i = 0; i < Terminarten().size(); ++i)
+        felder.append({Terminarten()[i].einstellung, ChkBoxArten[static_cast<size_t>(i)]->isChecked()});
     try {
-        if (!e.Active())
-            e.Open();
-        e.Edit();
-        for (int i = 0; i < Terminarten().size(); ++i)
-            e.FieldByName(Terminarten()[i].einstellung)
-                ->SetAsBoolean(ChkBoxArten[static_cast<size_t>(i)]->isChecked());
-        e.Post();
+        EinstellungenSpeichern(DataModule1->TTblEinstellungenPriv, felder);
         // The main window shows only the selected kinds, once it can.
         if (QObject *f = FormularFinden(QStringLiteral("HauptFormular")))
             QMetaObject::invokeMethod(f, "TerminFelderZeigen");
     } catch (const std::exception &) {
-        try {
-            e.Cancel();
-        } catch (const std::exception &) {
-        }
+        // Not stored; the list shows the selection all the same.
     }
 }
 

@@ -13,6 +13,7 @@
 #include "base/DateTime.h"
 #include "daten/Aliase.h"
 #include "dbe/Field.h"
+#include "dbe/Table.h"
 #include "formulare/TerminFormular.h"
 #include "formulare/TerminInfoDlg.h"
 #include "kern_umgebung.h"
@@ -166,7 +167,11 @@ private slots:
         QVERIFY(!form->GrpBoxTermine->isVisible());
         QVERIFY(meldungen.verifyDone());
 
-        // A partial selection, saved: HU alone.
+        // A partial selection, saved: HU alone. A workstation name typed in
+        // the settings form and not saved there stays unsaved.
+        dbe::TTable &priv = u->dm().TTblEinstellungenPriv;
+        priv.Edit();
+        priv.FieldByName("ArbeitsplatzName")->SetAsString("ungespeichert");
         form->BtnWelcheTermineZeigen->click();
         for (ui::CheckBox *b : form->ChkBoxArten)
             b->setChecked(false);
@@ -178,6 +183,16 @@ private slots:
         QVERIFY(spalte("KlInspektionTermin") < 0);
         QVERIFY(!u->dm().TTblEinstellungenPriv.FieldByName("Freitermin3Zeigen")->AsBoolean());
         QVERIFY(u->dm().TTblEinstellungenPriv.FieldByName("TUEVTerminZeigen")->AsBoolean());
+        dbe::TTable gespeichert(&u->session());
+        gespeichert.SetDatabaseName(fleet::kAliasFuhrparkPriv);
+        gespeichert.SetTableName("Kfzsyspr.DB");
+        gespeichert.Open();
+        QVERIFY(!gespeichert.FieldByName("Freitermin3Zeigen")->AsBoolean());
+        QVERIFY(gespeichert.FieldByName("TUEVTerminZeigen")->AsBoolean());
+        QVERIFY(gespeichert.FieldByName("ArbeitsplatzName")->AsString() != "ungespeichert");
+        QCOMPARE(priv.State(), dbe::TDataSetState::dsEdit);
+        QCOMPARE(priv.FieldByName("ArbeitsplatzName")->AsString(), QString("ungespeichert"));
+        priv.Cancel();
     }
 
     void colouredCellsAndTheirNotes()
