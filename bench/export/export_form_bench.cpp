@@ -4,7 +4,12 @@
 // of the table, as XLS and as TXT. The
 // reference is the plain SQLite query reading the same rows, every column as text. Each way runs in
 // a process of its own; printed are CPU seconds, peak resident megabytes and the ratios to the query.
+// The floor of the XLS export is the query plus the cell writing: the same table lines (the same
+// cells with their values and formats, taken from a run of the form beforehand, not timed) written
+// by the same XLS writer directly. Printed too: how often the export's progress box got its text,
+// per second of the run.
 //   export_form_bench [--scale=F]          (F = 1: 200,000 tours of 10,000 vehicles)
+//   export_form_bench --scale=F --dir=D    the same, the fleet kept in D (made when missing)
 //   export_form_bench --way=W --dir=D      one way on the fleet in D (what the parent starts)
 #include <cstdio>
 #include <memory>
@@ -13,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -26,13 +32,16 @@
 #include "fleet_generator.h"
 #include "process_usage.h"
 #include "reportengine/Engine.h"
+#include "reportengine/Exporters.h"
+#include "reportengine/ProjectStore.h"
 #include "reportengine/ScriptedEngineUi.h"
+#include "reportengine/StreamedExport.h"
 #include "temp_dir.h"
 
 namespace {
 
 // The plain query: every row of the tours, every column read as text.
-long long readWithSqlite(const QString &directory)
+[[gnu::noinline]] long long readWithSqlite(const QString &directory)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QDir(directory).filePath(QStringLiteral("dbe.sqlite")).toUtf8().constData(), &db,
@@ -55,9 +64,38 @@ long long readWithSqlite(const QString &directory)
     return rows;
 }
 
+// How often a run's progress box got its text, and the shortest time between two texts of the run.
+struct Box {
+    int updates = 0;
+    double shortestGapMs = -1;
+};
+
+class TimedUi : public tb::ScriptedEngineUi {
+public:
+    bool updateProgress(const QString &text, int percent) override
+    {
+        // The run's texts; the engine's own text for writing the file at the end starts a stage of
+        // its own (the box shows it, too, at most ten times a second).
+        if (!text.endsWith(QLatin1String("werden ausgegeben"))) {
+            const qint64 now = clock_.isValid() ? clock_.nsecsElapsed() : 0;
+            if (!clock_.isValid())
+                clock_.start();
+            else if (shortestNs_ < 0 || now - last_ < shortestNs_)
+                shortestNs_ = now - last_;
+            last_ = now;
+        }
+        return ScriptedEngineUi::updateProgress(text, percent);
+    }
+    Box box() const { return {int(record.progressTexts.size()), shortestNs_ < 0 ? -1 : shortestNs_ / 1e6}; }
+
+private:
+    QElapsedTimer clock_;
+    qint64 last_ = 0, shortestNs_ = -1;
+};
+
 // The export form's run: the tours table of its own, the component's two events as the form sets
 // them, the project beside the data as the program directory holds it.
-long long exportTours(const QString &directory, const QString &target)
+[[gnu::noinline]] long long exportTours(const QString &directory, const QString &target, Box *box = nullptr)
 {
     const QString project = QDir(directory).filePath(QStringLiteral("ExportTourenGr.lst"));
     QFile::remove(project);
@@ -69,7 +107,9 @@ long long exportTours(const QString &directory, const QString &target)
     table.SetTableName(QStringLiteral("KfzTour.db"));
     table.Open();
 
-    auto engine = std::make_unique<tb::Engine>(std::make_unique<tb::ScriptedEngineUi>());
+    auto ui = std::make_unique<TimedUi>();
+    const TimedUi &shown = *ui;
+    auto engine = std::make_unique<tb::Engine>(std::move(ui));
     auto previous = tb::setEngine(std::move(engine));
     const QString file = QDir(directory).filePath(QStringLiteral("export.") + target.toLower());
     int result = 0;
@@ -92,9 +132,48 @@ long long exportTours(const QString &directory, const QString &target)
         result = tb.Print(0, tb::TB_OBJECT_LIST, project, false, tb::TB_PRINT_EXPORT, tb::TB_BOX_EXPORT,
                           nullptr, QStringLiteral("Exportiere..."), false, QString());
     }
+    if (box)
+        *box = shown.box();
     tb::setEngine(std::move(previous));
     const long long rows = table.RecordCount();
     return result == 0 && QFileInfo(file).size() > 0 ? rows : -1;
+}
+
+// The timed part of the cell writing (a function of its own, for counting instructions with
+// callgrind --toggle-collect=*writeThroughXls*): the rows written, -1 when the file failed.
+[[gnu::noinline]] long long writeThroughXls(const std::vector<tb::TableLineRecord> &lines,
+                                            const QJsonObject &settings, const QString &file)
+{
+    const tb::PageModel noPages;
+    QFile out(file);
+    const std::unique_ptr<tb::LineExport> writer = tb::makeXlsExport(tb::ExportSource{noPages, settings});
+    long long rows = 0;
+    for (const tb::TableLineRecord &line : lines) {
+        rows += line.kind == tb::TableLineRecord::Kind::Row;
+        writer->line(line);
+    }
+    const bool ok = out.open(QIODevice::WriteOnly) && writer->finish(out, file);
+    return ok ? rows : -1;
+}
+
+// The cell writing alone: the lines of a run of the form (not timed) written by the same XLS
+// writer with the project's XLS settings. `seconds` is the writing's CPU time.
+long long writeCells(const QString &directory, double &seconds)
+{
+    std::vector<tb::TableLineRecord> lines;
+    tb::StreamedExport::setLineTap([&lines](const tb::TableLineRecord &line) { lines.push_back(line); });
+    const long long exported = exportTours(directory, QStringLiteral("XLS"));
+    tb::StreamedExport::setLineTap({});
+    tb::Project project;
+    if (exported < 0 || !tb::JsonProjectStore().load(
+                            QDir(directory).filePath(QStringLiteral("ExportTourenGr.lst")), project, nullptr))
+        return -1;
+    const double before = testsupport::cpuSeconds();
+    const long long rows =
+        writeThroughXls(lines, project.exportSettings.value(QStringLiteral("XLS")).toObject(),
+                        QDir(directory).filePath(QStringLiteral("zellen.xls")));
+    seconds = testsupport::cpuSeconds() - before;
+    return rows;
 }
 
 QString argument(const QStringList &args, const QString &name, const QString &fallback)
@@ -109,6 +188,8 @@ struct Figure {
     double seconds = 0, megabytes = 0;
     long long rows = 0;
     bool ok = false;
+    int boxTexts = 0;
+    double shortestGapMs = -1; // between two texts of the progress box
 };
 
 Figure measure(const QString &way, const QString &directory)
@@ -118,9 +199,9 @@ Figure measure(const QString &way, const QString &directory)
                 {QStringLiteral("--way=") + way, QStringLiteral("--dir=") + directory});
     child.waitForFinished(-1);
     Figure f;
-    f.ok = std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf %lld", &f.seconds, &f.megabytes,
-                       &f.rows) == 3 &&
-           child.exitCode() == 0;
+    const int read = std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf %lld %d %lf", &f.seconds,
+                                 &f.megabytes, &f.rows, &f.boxTexts, &f.shortestGapMs);
+    f.ok = read >= 3 && child.exitCode() == 0;
     return f;
 }
 
@@ -135,10 +216,19 @@ int main(int argc, char **argv)
     if (!way.isEmpty()) {
         const QString directory = argument(args, QStringLiteral("--dir"), QString());
         const double before = testsupport::cpuSeconds();
-        const long long rows = way == QLatin1String("sqlite") ? readWithSqlite(directory)
-                                                              : exportTours(directory, way.toUpper());
-        std::printf("%.3f %.1f %lld\n", testsupport::cpuSeconds() - before, testsupport::peakMegabytes(),
-                    rows);
+        double seconds = -1;
+        Box box;
+        long long rows = -1;
+        if (way == QLatin1String("sqlite"))
+            rows = readWithSqlite(directory);
+        else if (way == QLatin1String("cells"))
+            rows = writeCells(directory, seconds);
+        else
+            rows = exportTours(directory, way.toUpper(), &box);
+        if (seconds < 0)
+            seconds = testsupport::cpuSeconds() - before;
+        std::printf("%.3f %.1f %lld %d %.1f\n", seconds, testsupport::peakMegabytes(), rows, box.updates,
+                    box.shortestGapMs);
         return rows >= 0 ? 0 : 1;
     }
     bool numeric = false;
@@ -147,26 +237,45 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "--scale: a factor above 0 and at most 10\n");
         return 2;
     }
+    // --dir keeps the generated fleet there (made when missing), for profiling one way on it.
     testsupport::TempDir dir;
-    const QString directory = QString::fromStdString(dir.str());
+    const QString kept = argument(args, QStringLiteral("--dir"), QString());
+    const QString directory = kept.isEmpty() ? QString::fromStdString(dir.str()) : kept;
     const FleetSize size = FleetSize::scaled(scale);
     QList<dbe::TableDef> katalog;
     for (const char *t : {"KfzStamm.db", "KfzVar.db", "KfzTour.db"})
         katalog << *fleet::KatalogTabelle(QString::fromLatin1(t));
-    generateFleet(directory, size, katalog);
+    if (kept.isEmpty() || !QFileInfo::exists(QDir(kept).filePath(QStringLiteral("dbe.sqlite")))) {
+        QDir().mkpath(directory);
+        generateFleet(directory, size, katalog);
+    }
     std::printf("fleet: %d vehicles, %d tours; every tour exported, each way in a process of its own\n",
                 size.vehicles, size.tours);
-    std::printf("%-7s %8s %10s %10s %12s %14s\n", "way", "rows", "CPU s", "peak MB", "time/query",
-                "memory/query");
+    std::printf("%-7s %8s %10s %10s %12s %14s %14s\n", "way", "rows", "CPU s", "peak MB", "time/query",
+                "memory/query", "box texts (shortest gap ms)");
     const Figure query = measure(QStringLiteral("sqlite"), directory);
     bool allOk = query.ok;
-    for (const char *w : {"sqlite", "xls", "txt"}) {
+    Figure xls, cells;
+    for (const char *w : {"sqlite", "xls", "txt", "cells"}) {
         const Figure f =
             QLatin1String(w) == QLatin1String("sqlite") ? query : measure(QString::fromLatin1(w), directory);
+        if (QLatin1String(w) == QLatin1String("xls"))
+            xls = f;
+        if (QLatin1String(w) == QLatin1String("cells"))
+            cells = f;
         allOk = allOk && f.ok && f.rows == query.rows;
-        std::printf("%-7s %8lld %10.2f %10.1f %12.2f %14.2f%s\n", w, f.rows, f.seconds, f.megabytes,
-                    query.seconds > 0 ? f.seconds / query.seconds : 0.0,
-                    query.megabytes > 0 ? f.megabytes / query.megabytes : 0.0, f.ok ? "" : "   (failed)");
+        std::printf(
+            "%-7s %8lld %10.2f %10.1f %12.2f %14.2f %14s%s\n", w, f.rows, f.seconds, f.megabytes,
+            query.seconds > 0 ? f.seconds / query.seconds : 0.0,
+            query.megabytes > 0 ? f.megabytes / query.megabytes : 0.0,
+            f.boxTexts > 0
+                ? qPrintable(QStringLiteral("%1 (%2)").arg(f.boxTexts).arg(f.shortestGapMs, 0, 'f', 1))
+                : "",
+            f.ok ? "" : "   (failed)");
     }
+    // "cells" is the XLS writer alone on the lines the form made (its peak holds those lines too).
+    if (query.seconds + cells.seconds > 0)
+        std::printf("xls / (query + cells) = %.2f / (%.2f + %.2f) = %.2f\n", xls.seconds, query.seconds,
+                    cells.seconds, xls.seconds / (query.seconds + cells.seconds));
     return allOk ? 0 : 1;
 }

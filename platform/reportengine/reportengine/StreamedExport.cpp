@@ -6,6 +6,21 @@
 
 namespace tb {
 
+namespace {
+
+std::function<void(const TableLineRecord &)> &lineTap()
+{
+    static std::function<void(const TableLineRecord &)> tap;
+    return tap;
+}
+
+} // namespace
+
+void StreamedExport::setLineTap(std::function<void(const TableLineRecord &)> tap)
+{
+    lineTap() = std::move(tap);
+}
+
 std::unique_ptr<StreamedExport> StreamedExport::forRun(Job &job)
 {
     if (!job.run || job.run->started() || job.destination != TB_DEST_EXPORT)
@@ -46,6 +61,8 @@ LineExport &StreamedExport::writer()
 void StreamedExport::line(const TableLineRecord &line)
 {
     rows_ += line.kind == TableLineRecord::Kind::Row;
+    if (const auto &tap = lineTap())
+        tap(line);
     writer().line(line);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QJsonObject>
@@ -30,6 +31,10 @@ public:
     // Writes the file (and what goes beside it); false when it cannot be written or the data does not
     // fit the format.
     bool finish(const QString &file);
+
+    // For measuring the writers alone: every line a streamed export writes from now on is also
+    // handed to `tap` (empty = none).
+    static void setLineTap(std::function<void(const TableLineRecord &)> tap);
 
 private:
     StreamedExport(QString target, QJsonObject settings, QStringList pageOnly, const PageModel &model);
