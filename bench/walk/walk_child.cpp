@@ -111,6 +111,7 @@ private:
         takt_.start(2);
         uhr_.start();
         cpu0_ = testsupport::cpuSeconds();
+        beginn() = {uhr_, cpu0_};
         QTimer::singleShot(0, this, [this, ausloesen = std::move(ausloesen)] {
             ausloesen();
             zurueck_ = true;
@@ -142,6 +143,17 @@ private:
         return modal && neu.contains(modal) && !qobject_cast<ui::FormBase *>(modal) && !laeuft(modal);
     }
 
+    // A print preview that opens with its first page while the run lays out the others: the
+    // user sees page 1 as soon as the window shows it; the rest is timed on its own.
+    tb::PreviewWindow *vorschauMitSeite() const
+    {
+        for (QWidget *w : geoeffnet())
+            if (auto *vorschau = qobject_cast<tb::PreviewWindow *>(w);
+                vorschau && vorschau->isVisible() && vorschau->pageCount() > 0)
+                return vorschau;
+        return nullptr;
+    }
+
     bool bereit() const
     {
         const QWidgetList neu = geoeffnet();
@@ -162,6 +174,16 @@ private:
         if (fertig_)
             return;
         const qint64 jetzt = uhr_.nsecsElapsed();
+        if (vorschauMitSeite()) {
+            // Its paint belongs to the step.
+            QCoreApplication::sendPostedEvents();
+            wand = uhr_.nsecsElapsed() / 1e9;
+            cpu = testsupport::cpuSeconds() - cpu0_;
+            fertig_ = true;
+            takt_.stop();
+            abschliessen();
+            return;
+        }
         if (!bereit()) {
             ruhig_ = false;
             if (qEnvironmentVariableIsSet("FLEET_WALK_TRACE"))
@@ -211,6 +233,16 @@ public:
     struct Zeiten {
         double wand = 0, cpu = 0;
     };
+    struct Beginn {
+        QElapsedTimer uhr;
+        double cpu0 = 0;
+    };
+    // When the step begun last was triggered.
+    static Beginn &beginn()
+    {
+        static Beginn b;
+        return b;
+    }
     // The times of the step finished last.
     static Zeiten &zuletzt()
     {
@@ -283,8 +315,28 @@ void folgen(const QString &text, const QWidgetList &geoeffnet, QWidget *seite)
 {
     for (QWidget *ort : geoeffnet)
         if (auto *vorschau = qobject_cast<tb::PreviewWindow *>(ort)) {
-            vorschauDrucken(text, *vorschau);
-            leave();
+            if (!vorschau->running()) {
+                vorschauDrucken(text, *vorschau);
+                leave();
+            }
+            // The run goes on laying out the other pages; their end is timed from the same
+            // trigger, and the PDF is written from the finished preview.
+            const QString alleText = text + QStringLiteral(" (alle Seiten aufbereitet)");
+            std::printf("beginne\t%s\n", qPrintable(alleText));
+            std::fflush(stdout);
+            QObject::connect(vorschau, &tb::PreviewWindow::runFinished, vorschau, [text, alleText, vorschau] {
+                const Schritt::Beginn &b = Schritt::beginn();
+                std::printf("ergebnis\t%s\t%.6f\t%.6f\t%ld\t%d Seiten\n", qPrintable(alleText),
+                            b.uhr.nsecsElapsed() / 1e9, testsupport::cpuSeconds() - b.cpu0, peakKb(),
+                            vorschau->pageCount());
+                std::fflush(stdout);
+                // Printed once the window waits for the user again.
+                QTimer::singleShot(0, vorschau, [text, vorschau] {
+                    vorschauDrucken(text, *vorschau);
+                    leave();
+                });
+            });
+            return;
         }
     for (QWidget *ort : geoeffnet)
         if (ort->objectName() == QLatin1String("TbPrintOptionsDialog")) {

@@ -55,8 +55,11 @@ bool starten(const DruckLauf &lauf, int objektArt)
     const int start = lauf.tb.PrintWithBoxStart(
         objektArt, lauf.projektDatei, lauf.vorschau ? tb::TB_PRINT_PREVIEW : tb::TB_PRINT_PRINTER, 1,
         lauf.fenster, lauf.vorschau ? QStringLiteral("Drucke in Vorschau...") : QStringLiteral("Drucke..."));
-    if (lauf.vorschau)
+    if (lauf.vorschau) {
         lauf.tb.PreviewSetTempPath(QString());
+        // The preview is shown after the run in any case: it may open with its first page.
+        lauf.tb.SetOption(tb::opt::PreviewWhileRunning, 1);
+    }
     if (start == 0)
         return true;
     const QString grund = lauf.tb.ErrorText();

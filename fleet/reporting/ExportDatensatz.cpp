@@ -9,8 +9,12 @@ namespace reporting {
 
 void ExportDatensatzDefinieren(TTb14_ &tb, dbe::TTable &tabelle, bool entwurf, int &prozent, bool &letzter)
 {
-    for (int i = 0; i < tabelle.FieldCount(); ++i)
-        tb.DefineFieldFromDbField(*tabelle.Fields(i));
+    // The designer offers every field; a run needs those its project refers to.
+    for (int i = 0; i < tabelle.FieldCount(); ++i) {
+        const dbe::TField &feld = *tabelle.Fields(i);
+        if (entwurf || tb.PrintIsFieldUsed(feld.FieldName()) == 1)
+            tb.DefineFieldFromDbField(feld);
+    }
     if (entwurf)
         return;
     const int anzahl = tabelle.RecordCount();

@@ -395,7 +395,6 @@ int TTb14_::DefineFieldFromDbField(const dbe::TField &field)
 {
     using dbe::TFieldType;
     int type = tb::TB_FIELD_TEXT;
-    QString text;
     switch (field.DataType()) {
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
@@ -405,23 +404,25 @@ int TTb14_::DefineFieldFromDbField(const dbe::TField &field)
     case TFieldType::ftBCD:
     case TFieldType::ftAutoInc:
         type = tb::TB_FIELD_NUMBER;
-        text = field.Text();
         break;
     case TFieldType::ftBoolean:
         type = tb::TB_FIELD_BOOLEAN;
-        text = field.Text();
         break;
     case TFieldType::ftDate:
     case TFieldType::ftDateTime:
         type = tb::TB_FIELD_DATE;
-        text = base::de::formatGeneral(field.AsDateTime());
         break;
     default:
-        text = field.Text();
         break;
     }
+    // An empty field's value is not read: it goes as "(NULL)" whatever its type.
+    QString text;
     if (field.IsNull())
         text = QStringLiteral("(NULL)");
+    else if (type == tb::TB_FIELD_DATE)
+        text = base::de::formatGeneral(field.AsDateTime());
+    else
+        text = field.Text();
     return DefineFieldExt(field.FieldName(), text, type);
 }
 
@@ -481,7 +482,21 @@ int TTb14_::PrintEnd(int value)
     const int result = eng().TbPrintEnd(job_, value);
     dropInterface();
     printing_ = false;
+    usedFields_.clear();
     return result;
+}
+
+int TTb14_::PrintIsFieldUsed(const QString &name)
+{
+    // Asked for every field of every record: the engine's answer holds for the run.
+    if (!printing_)
+        return eng().TbPrintIsFieldUsedA(job_, name);
+    const auto it = usedFields_.constFind(name);
+    if (it != usedFields_.cend())
+        return *it;
+    const int used = eng().TbPrintIsFieldUsedA(job_, name);
+    usedFields_.insert(name, used);
+    return used;
 }
 
 int TTb14_::PrintSetOption(int number, int value)
@@ -499,6 +514,7 @@ int TTb14_::PrintWithBoxStart(int objectType, const QString &file, int printOpti
 {
     installInterface();
     printing_ = true;
+    usedFields_.clear();
     return eng().TbPrintWithBoxStartA(job_, objectType, file, printOptions, boxType, window, text);
 }
 

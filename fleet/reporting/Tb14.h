@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -137,6 +138,8 @@ public:
     int DesignerAddAction(int id, int flags, const QString &menuText, const QString &menuHierarchy,
                           const QString &tooltip, const QString &statusText);
     int PrintEnd(int value);
+    // 1 when the project of the run refers to the field or variable, else 0.
+    int PrintIsFieldUsed(const QString &name);
     int PrintSetOption(int number, int value);
     int PrintSetOptionString(int number, const QString &text);
     int PrintWithBoxStart(int objectType, const QString &file, int printOptions, int boxType, QWidget *window,
@@ -170,6 +173,7 @@ private:
     std::shared_ptr<TbXList> objects_, functions_;
     TbXInterface *interface_ = nullptr;
     bool printing_ = false;
+    QHash<QString, int> usedFields_; // the engine's answers in the run under way
     std::chrono::milliseconds boxTextInterval_{100};
     int maxRtfVersion_ = 0;
     QString projectPassword_;

@@ -149,7 +149,7 @@ int Engine::TbJobOpenCopy(int job)
         return trace("TbJobOpenCopy", job, TB_ERR_BAD_JOB);
     const int handle = nextHandle_++;
     auto copy = std::make_unique<Job>(handle, source->language);
-    copy->options = source->options;
+    copy->copyOptions(*source);
     copy->optionStrings = source->optionStrings;
     copy->callback = source->callback;
     copy->variables = source->variables;
@@ -183,7 +183,7 @@ int Engine::TbSetOption(int job, int option, intptr_t value)
     Job *j = find(job);
     if (!j)
         return trace("TbSetOption", job, TB_ERR_BAD_JOB);
-    j->options[option] = value;
+    j->setOption(option, value);
     return TB_OK;
 }
 
@@ -278,7 +278,8 @@ int Engine::TbDefineVariableA(int job, const QString &name, const QString &conte
     Job *j = find(job);
     if (!j)
         return TB_ERR_BAD_JOB;
-    j->variables.define(j->definedName(name), Value::ofText(contents), j->caseSensitive());
+    j->variables.defineGiven(name, j->option(opt::TranslateNames) != 0, j->caseSensitive(),
+                             Value::ofText(contents));
     return TB_OK;
 }
 
@@ -287,7 +288,8 @@ int Engine::TbDefineFieldA(int job, const QString &name, const QString &contents
     Job *j = find(job);
     if (!j)
         return TB_ERR_BAD_JOB;
-    j->fields.define(j->definedName(name), Value::ofText(contents), j->caseSensitive());
+    j->fields.defineGiven(name, j->option(opt::TranslateNames) != 0, j->caseSensitive(),
+                          Value::ofText(contents));
     return TB_OK;
 }
 
@@ -300,17 +302,17 @@ int Engine::TbDefineFieldExtA(int job, const QString &name, const QString &conte
     if (contents == QLatin1String("(NULL)")) {
         value = Value::null();
     } else if (type == TB_FIELD_NUMBER) {
-        const auto exact = base::de::parseValueFloat(contents);
+        const auto exact = valueNumber(contents);
         value = Value::ofNumber(exact ? *exact : tolerantNumber(contents));
     } else if (type == TB_FIELD_BOOLEAN) {
         value = Value::ofBool(base::de::parseBool(contents.trimmed()).value_or(false));
     } else if (type == TB_FIELD_DATE) {
-        const auto days = base::de::parseValueFloat(contents);
+        const auto days = valueNumber(contents);
         value = days ? Value::ofDate(*days) : Value::null();
     } else {
         value = Value::ofText(contents);
     }
-    j->fields.define(j->definedName(name), value, j->caseSensitive());
+    j->fields.defineGiven(name, j->option(opt::TranslateNames) != 0, j->caseSensitive(), value);
     return TB_OK;
 }
 
@@ -492,6 +494,8 @@ int Engine::TbPrintWithBoxStartA(int job, int objectType, const QString &file, i
     options.spaceOptimization = j->option(opt::SpaceOptimization) != 0;
     options.multipleRowDefinitions = j->option(opt::MultipleTableLines) != 0;
     j->run = std::make_unique<PrintRun>(std::move(project), file, *j, options);
+    j->boxParent = parent;
+    j->previewNotifier = previewNotifier(job);
     ui_->openProgress(parent, boxTitle, boxType);
     j->raise(msg::ProjectLoaded, 0);
     return trace("TbPrintWithBoxStartA", job, TB_OK);
@@ -558,7 +562,7 @@ int Engine::TbPrint(int job)
         return TB_ERR_BAD_JOB;
     if (!j->run)
         return trace("TbPrint", job, TB_ERR_BUSY);
-    if (j->aborted)
+    if (cancelled(*j))
         return TB_ERR_USER_ABORTED;
     j->chooseStreaming(*ui_);
     return trace("TbPrint", job, j->run->print());
@@ -571,7 +575,7 @@ int Engine::TbPrintFields(int job)
         return TB_ERR_BAD_JOB;
     if (!j->run)
         return trace("TbPrintFields", job, TB_ERR_BUSY);
-    if (j->aborted)
+    if (cancelled(*j))
         return TB_ERR_USER_ABORTED;
     j->chooseStreaming(*ui_);
     return trace("TbPrintFields", job, j->run->printFields());
@@ -584,7 +588,7 @@ int Engine::TbPrintFieldsEnd(int job)
         return TB_ERR_BAD_JOB;
     if (!j->run)
         return trace("TbPrintFieldsEnd", job, TB_ERR_BUSY);
-    if (j->aborted)
+    if (cancelled(*j))
         return TB_ERR_USER_ABORTED;
     j->chooseStreaming(*ui_);
     return trace("TbPrintFieldsEnd", job, j->run->printFieldsEnd());
@@ -597,7 +601,7 @@ int Engine::TbPrintSetBoxTextA(int job, const QString &text, int percent)
         return TB_ERR_BAD_JOB;
     if (!j->run)
         return TB_ERR_BUSY;
-    if (j->aborted)
+    if (cancelled(*j))
         return TB_ERR_USER_ABORTED;
     j->progressText = text;
     j->progressPercent = std::clamp(percent, 0, 100);
@@ -673,8 +677,11 @@ int Engine::TbPrintEnd(int job, int)
     // The progress box, with its cancel button, stays open until the output is written; a run
     // cancelled on its way has written nothing and ends as cancelled.
     int result = TB_ERR_USER_ABORTED;
-    if (!j->aborted)
+    if (!cancelled(*j))
         result = writeRunOutput(*j, *ui_);
+    // A preview shown while the run went on waits for TbPreviewDisplayA; with nothing to show it goes.
+    if (j->preview && j->preview->shownWhileRunning() && result != TB_OK)
+        ui_->dropRunningPreview();
     ui_->closeProgress();
     j->run.reset();
     j->stream.reset();
@@ -712,19 +719,25 @@ int Engine::TbPreviewDisplayA(int job, const QString &file, const QString &path,
     const QString preview = previewFileName(file, path.isEmpty() ? j->previewPath : path);
     if (!QFile::exists(preview))
         return trace("TbPreviewDisplayA", job, TB_ERR_NO_PREVIEW);
-    PreviewGeometry geometry;
-    geometry.zoomPercent = int(j->option(opt::PreviewZoom));
-    geometry.left = int(j->option(opt::PreviewLeft));
-    geometry.top = int(j->option(opt::PreviewTop));
-    geometry.width = int(j->option(opt::PreviewWidth));
-    geometry.height = int(j->option(opt::PreviewHeight));
-    const int handle = job;
-    ui_->showPreview(parent, preview, geometry,
-                     [this, handle](unsigned message, intptr_t parameter) -> intptr_t {
-                         Job *current = find(handle);
-                         return current ? current->raise(message, parameter) : 0;
-                     });
+    ui_->showPreview(parent, preview, j->previewGeometry(), previewNotifier(job));
     return trace("TbPreviewDisplayA", job, TB_OK);
+}
+
+PreviewNotifier Engine::previewNotifier(int job)
+{
+    // The window may outlive the job: the job is looked up for each message.
+    return [this, job](unsigned message, intptr_t parameter) -> intptr_t {
+        Job *current = find(job);
+        return current ? current->raise(message, parameter) : 0;
+    };
+}
+
+bool Engine::cancelled(Job &job)
+{
+    // Closing the preview that follows the run cancels the run.
+    if (!job.aborted && job.preview && job.preview->shownWhileRunning() && ui_->runningPreviewClosed())
+        job.aborted = true;
+    return job.aborted;
 }
 
 int Engine::TbPreviewDeleteFilesA(int job, const QString &file, const QString &path)

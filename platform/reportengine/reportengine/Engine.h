@@ -81,6 +81,9 @@ public:
 
 private:
     Job *find(int job);
+    PreviewNotifier previewNotifier(int job);
+    // Whether the run was cancelled (Cancel in the progress box, or its preview closed).
+    bool cancelled(Job &job);
     int trace(const char *function, int job, int result) const;
 
     std::unique_ptr<EngineUi> ui_;

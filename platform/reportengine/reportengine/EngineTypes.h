@@ -62,6 +62,9 @@ constexpr int DelayTableHeader = 47;
 constexpr int TranslateNames = 51;
 constexpr int ExtensionInterface = 53;
 constexpr int ShowDictionary = 77;
+// Ours: the caller shows a preview run's pages afterwards, so the preview window may open with the
+// first page laid out and follow the run (closing it cancels the run).
+constexpr int PreviewWhileRunning = 0x7F01;
 } // namespace opt
 
 // Callback mask bits of option 6.

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include <QString>
 #include <QStringList>
+
+#include "reportengine/PreviewPages.h"
 
 class QWidget;
 
@@ -48,9 +51,24 @@ public:
 
     // The print options dialog; false when cancelled.
     virtual bool printOptions(QWidget *parent, PrintOptionsRequest &request) = 0;
-    // Shows the preview file modally; returns after the window is closed.
+    // Shows the preview file modally; returns after the window is closed. Where the run's preview
+    // is already open (showRunningPreview), that window takes the finished file and is the one shown.
     virtual void showPreview(QWidget *parent, const QString &previewFile, const PreviewGeometry &geometry,
                              const PreviewNotifier &notify) = 0;
+    // A preview run whose caller shows the preview afterwards opens the window with its first page
+    // while the run goes on: `pages` grow as the run lays out more, the progress box gives way to the
+    // window. False when this user interface shows a preview only at the end (nothing was shown).
+    virtual bool showRunningPreview(QWidget *, std::unique_ptr<PreviewPages>, const PreviewGeometry &,
+                                    const PreviewNotifier &)
+    {
+        return false;
+    }
+    // The running preview's pages grew.
+    virtual void runningPreviewGrew() {}
+    // Whether the user closed the running preview: that cancels the run.
+    virtual bool runningPreviewClosed() const { return false; }
+    // The run ended without a preview to show (cancelled or failed): its window goes.
+    virtual void dropRunningPreview() {}
     // A file dialog: `filter` such as "Listen (*.lst)"; `save` asks for a file to write. False when
     // cancelled.
     virtual bool selectFile(QWidget *parent, const QString &title, const QString &filter, bool save,

@@ -8,6 +8,7 @@ void NameList::clear()
 {
     entries_.clear();
     index_.clear();
+    given_.clear();
 }
 
 void NameList::define(const QString &name, const Value &value, bool caseSensitive)
@@ -20,6 +21,38 @@ void NameList::define(const QString &name, const Value &value, bool caseSensitiv
     }
     index_.insert(key, int(entries_.size()));
     entries_.push_back({name, value});
+    given_.clear(); // a name that stood for none may stand for this one
+}
+
+int NameList::entryOf(const QString &given, bool translate, bool caseSensitive) const
+{
+    constexpr qsizetype kKept = 4096;
+    const int options = (translate ? 1 : 0) | (caseSensitive ? 2 : 0);
+    if (options != givenOptions_ || given_.size() >= kKept) {
+        given_.clear();
+        givenOptions_ = options;
+    }
+    const auto it = given_.constFind(given);
+    if (it != given_.cend())
+        return *it;
+    const int entry = index_.value(nameKey(translate ? translateName(given) : given, caseSensitive), -1);
+    given_.insert(given, entry);
+    return entry;
+}
+
+void NameList::defineGiven(const QString &given, bool translate, bool caseSensitive, const Value &value)
+{
+    const int entry = entryOf(given, translate, caseSensitive);
+    if (entry >= 0)
+        entries_[size_t(entry)].value = value;
+    else
+        define(translate ? translateName(given) : given, value, caseSensitive);
+}
+
+const Value *NameList::findGiven(const QString &given, bool translate, bool caseSensitive) const
+{
+    const int entry = entryOf(given, translate, caseSensitive);
+    return entry >= 0 ? &entries_[size_t(entry)].value : nullptr;
 }
 
 const Value *NameList::find(const QString &name, bool caseSensitive) const
@@ -38,10 +71,29 @@ intptr_t defaultOption(int number)
     return it == defaults.end() ? 0 : it->second;
 }
 
-intptr_t Job::option(int number) const
+Job::Job(int handle, int language) : handle(handle), language(language)
 {
-    const auto it = options.find(number);
-    return it == options.end() ? defaultOption(number) : it->second;
+    for (int number = 0; number < kTabled; ++number)
+        tabled_[size_t(number)] = defaultOption(number);
+}
+
+intptr_t Job::otherOption(int number) const
+{
+    const auto it = options_.find(number);
+    return it == options_.end() ? defaultOption(number) : it->second;
+}
+
+void Job::setOption(int number, intptr_t value)
+{
+    options_[number] = value;
+    if (number >= 0 && number < kTabled)
+        tabled_[size_t(number)] = value;
+}
+
+void Job::copyOptions(const Job &other)
+{
+    options_ = other.options_;
+    tabled_ = other.tabled_;
 }
 
 void Job::chooseStreaming(EngineUi &ui)
@@ -51,8 +103,19 @@ void Job::chooseStreaming(EngineUi &ui)
     stream = StreamedExport::forRun(*this);
     run->streamLinesTo(stream.get());
     pdf = stream ? nullptr : StreamedPdf::forRun(*this, ui);
-    preview = stream || pdf ? nullptr : StreamedPreview::forRun(*this);
+    preview = stream || pdf ? nullptr : StreamedPreview::forRun(*this, ui);
     run->streamPagesTo(pdf ? static_cast<PageSink *>(pdf.get()) : preview.get());
+}
+
+PreviewGeometry Job::previewGeometry() const
+{
+    PreviewGeometry geometry;
+    geometry.zoomPercent = int(option(opt::PreviewZoom));
+    geometry.left = int(option(opt::PreviewLeft));
+    geometry.top = int(option(opt::PreviewTop));
+    geometry.width = int(option(opt::PreviewWidth));
+    geometry.height = int(option(opt::PreviewHeight));
+    return geometry;
 }
 
 QString Job::definedName(const QString &name) const
@@ -110,18 +173,18 @@ QString Job::exportTarget() const
 
 std::optional<Value> Job::lookup(const QString &name) const
 {
-    const QString defined = definedName(name);
+    const bool translate = option(opt::TranslateNames) != 0;
     const bool sensitive = caseSensitive();
     // A card has no table: its names are the variables. Fields a list defined before in this job
     // stay until the next list starts its own, and must not hide them.
     const bool card = run && run->project().kind == ProjectKind::Card;
     if (card)
-        if (const Value *v = variables.find(defined, sensitive))
+        if (const Value *v = variables.findGiven(name, translate, sensitive))
             return *v;
-    if (const Value *v = fields.find(defined, sensitive))
+    if (const Value *v = fields.findGiven(name, translate, sensitive))
         return *v;
     if (!card)
-        if (const Value *v = variables.find(defined, sensitive))
+        if (const Value *v = variables.findGiven(name, translate, sensitive))
             return *v;
     return std::nullopt;
 }

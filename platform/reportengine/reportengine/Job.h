@@ -1,15 +1,19 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include "reportengine/EngineTypes.h"
+#include "reportengine/EngineUi.h"
 #include "reportengine/PrintRun.h"
 #include "reportengine/StreamedExport.h"
 #include "reportengine/StreamedPdf.h"
@@ -33,10 +37,20 @@ public:
     void define(const QString &name, const Value &value, bool caseSensitive);
     const Value *find(const QString &name, bool caseSensitive) const;
     const std::vector<Entry> &entries() const { return entries_; }
+    // The same by the name a caller gives, translated (option 51) when `translate`. Names are given
+    // for every field of every record: what each stands for is worked out once, until the list is
+    // cleared, gets a further name, or the options change.
+    void defineGiven(const QString &given, bool translate, bool caseSensitive, const Value &value);
+    const Value *findGiven(const QString &given, bool translate, bool caseSensitive) const;
 
 private:
+    // The entry a given name stands for, -1 for none.
+    int entryOf(const QString &given, bool translate, bool caseSensitive) const;
+
     std::vector<Entry> entries_;
     QHash<QString, int> index_;
+    mutable QHash<QString, int> given_;
+    mutable int givenOptions_ = -1;
 };
 
 struct DesignerAction {
@@ -48,11 +62,10 @@ struct DesignerAction {
 // One engine job: options, definitions, callback, designer settings and the print run in progress.
 class Job : public RunHost {
 public:
-    explicit Job(int handle, int language) : handle(handle), language(language) {}
+    Job(int handle, int language);
 
     int handle;
     int language;
-    std::map<int, intptr_t> options;
     std::map<int, QString> optionStrings;
     std::map<int, QString> printOptionStrings;
     std::map<int, int> printOptions;
@@ -86,8 +99,20 @@ public:
     int progressPercent = 0;
     QString printer;
     QString pdfFile;
+    // The window the run's progress box stands over, and the preview window's callback.
+    QPointer<QWidget> boxParent;
+    PreviewNotifier previewNotifier;
+    // Zoom and place of the preview window (options 25-29).
+    PreviewGeometry previewGeometry() const;
 
-    intptr_t option(int number) const;
+    // Asked for every field of every record: the small option numbers are held in a table of their own.
+    intptr_t option(int number) const
+    {
+        return number >= 0 && number < kTabled ? tabled_[size_t(number)] : otherOption(number);
+    }
+    void setOption(int number, intptr_t value);
+    // Every option as the other job has it.
+    void copyOptions(const Job &other);
     // Before the run's first page: a data export whose lines can go straight to the file does so, a
     // PDF is painted and a preview written page by page as the run goes.
     void chooseStreaming(EngineUi &ui);
@@ -107,6 +132,11 @@ public:
     void setNow(double now) { now_ = now; }
 
 private:
+    static constexpr int kTabled = 128;
+    intptr_t otherOption(int number) const;
+
+    std::map<int, intptr_t> options_; // the options set
+    std::array<intptr_t, kTabled> tabled_{};
     double now_ = 0;
     QSet<QString> usedNames_; // keys of the names the last loaded project refers to
     mutable QHash<QString, bool> usedAnswers_;

@@ -181,10 +181,10 @@ RunFont Layouter::resolve(const FontSpec &font) const
 
 const Expression &Layouter::compiled(const QString &source) const
 {
-    auto it = expressions_.find(source);
-    if (it == expressions_.end())
-        it = expressions_.insert(source, Expression::parse(source).value_or(Expression()));
-    return *it;
+    const auto found = expressions_.constFind(source);
+    if (found != expressions_.cend())
+        return *found;
+    return *expressions_.insert(source, Expression::parse(source).value_or(Expression()));
 }
 
 QString Layouter::findFile(const QString &name) const

@@ -7,7 +7,7 @@
 namespace tb {
 
 PreviewFileWriter::PreviewFileWriter(const QString &file, const QString &projectFile)
-    : target_(file),
+    : target_(file), projectFile_(projectFile),
       file_(file + QStringLiteral(".XXXXXX")) // beside it, so the rename stays on its file system
 {
     ok_ = file_.open() && table_.ok();
@@ -30,10 +30,23 @@ void PreviewFileWriter::page(const Page &page)
 {
     if (!ok())
         return;
-    offsets_.push_back(file_.pos());
+    const qint64 at = file_.pos();
     buffer_.clear();
     preview::appendPage(buffer_, page);
     ok_ = ok_ && file_.write(buffer_) == buffer_.size();
+    // Someone reads the pages while they are written: the page is on the disk before it counts.
+    if (offsets_.use_count() > 1)
+        ok_ = ok_ && file_.flush();
+    offsets_->push_back(at);
+}
+
+std::unique_ptr<PreviewPages> PreviewFileWriter::pagesSoFar()
+{
+    auto pages = std::make_unique<PreviewFilePages>();
+    // What was written before a reader came is on the disk too.
+    if (!ok() || !file_.flush() || !pages->openWhileWritten(file_.fileName(), projectFile_, offsets_))
+        return nullptr;
+    return pages;
 }
 
 void PreviewFileWriter::tableLine(const TableLineRecord &line)
@@ -51,10 +64,10 @@ bool PreviewFileWriter::finish()
     stream_ << tableLines_;
     if (!table_.copyTo(file_))
         return false;
-    preview::writeIndex(stream_, offsets_, file_.pos());
+    preview::writeIndex(stream_, *offsets_, file_.pos());
     if (!ok() || !file_.seek(countAt_))
         return false;
-    stream_ << quint32(offsets_.size());
+    stream_ << quint32(offsets_->size());
     if (!ok() || !file_.flush())
         return false;
     std::error_code error;

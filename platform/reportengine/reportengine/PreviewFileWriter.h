@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <QDataStream>
 #include <QTemporaryFile>
 
 #include "reportengine/PageModel.h"
+#include "reportengine/PreviewPages.h"
 #include "reportengine/Spool.h"
 
 namespace tb {
@@ -22,7 +24,11 @@ public:
 
     void page(const Page &page);
     void tableLine(const TableLineRecord &line);
-    int pages() const { return int(offsets_.size()); }
+    int pages() const { return int(offsets_->size()); }
+    // The pages written so far, read from the file as it grows (each page is on the disk before it
+    // counts). They stay readable after the writer is gone, whether the file took its place or not.
+    // Null when the file cannot be read.
+    std::unique_ptr<PreviewPages> pagesSoFar();
     // False once the file or the spool could not be written.
     bool ok() const;
     // Adds the table lines and the index, fills in the page count and puts the file in place.
@@ -30,13 +36,14 @@ public:
 
 private:
     QString target_;
+    QString projectFile_;
     QTemporaryFile file_;
     QDataStream stream_;
     Spool table_;
     QDataStream tableStream_;
     quint32 tableLines_ = 0;
     qint64 countAt_ = 0;
-    std::vector<qint64> offsets_;
+    std::shared_ptr<std::vector<qint64>> offsets_ = std::make_shared<std::vector<qint64>>();
     QByteArray buffer_; // a page's bytes
     bool ok_ = false;
 };

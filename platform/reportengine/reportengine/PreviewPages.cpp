@@ -30,8 +30,23 @@ bool PreviewFilePages::open(const QString &file)
     QDataStream s(&file_);
     preview::prepare(s);
     quint32 pages = 0;
-    return preview::readHeader(s, projectFile_, pages) &&
-           preview::readIndex(file_, pages, file_.pos(), offsets_);
+    auto offsets = std::make_shared<std::vector<qint64>>();
+    if (!preview::readHeader(s, projectFile_, pages) ||
+        !preview::readIndex(file_, pages, file_.pos(), *offsets))
+        return false;
+    offsets_ = std::move(offsets);
+    return true;
+}
+
+bool PreviewFilePages::openWhileWritten(const QString &file, const QString &projectFile,
+                                        std::shared_ptr<const std::vector<qint64>> offsets)
+{
+    file_.setFileName(file);
+    if (!offsets || !file_.open(QIODevice::ReadOnly))
+        return false;
+    projectFile_ = projectFile;
+    offsets_ = std::move(offsets);
+    return true;
 }
 
 const Page *PreviewFilePages::page(int index)
@@ -42,13 +57,14 @@ const Page *PreviewFilePages::page(int index)
         return &page_;
     held_ = -1;
     page_ = Page();
-    if (!file_.seek(offsets_[size_t(index)]))
+    const std::vector<qint64> &offsets = *offsets_;
+    if (!file_.seek(offsets[size_t(index)]))
         return nullptr;
     QDataStream s(&file_);
     preview::prepare(s);
     // A page ends where the next begins; one that reads beyond is damaged.
     if (!preview::readPage(s, file_, page_) ||
-        (size_t(index) + 1 < offsets_.size() && file_.pos() > offsets_[size_t(index) + 1]))
+        (size_t(index) + 1 < offsets.size() && file_.pos() > offsets[size_t(index) + 1]))
         return nullptr;
     held_ = index;
     return &page_;

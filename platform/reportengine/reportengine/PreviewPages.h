@@ -42,14 +42,18 @@ class PreviewFilePages : public PreviewPages {
 public:
     // False when the file has no usable header or index.
     bool open(const QString &file);
-    int count() const override { return int(offsets_.size()); }
+    // The pages of a preview file still being written, where the writer tells where each written
+    // page begins: the count grows as it adds to `offsets`. False when the file cannot be opened.
+    bool openWhileWritten(const QString &file, const QString &projectFile,
+                          std::shared_ptr<const std::vector<qint64>> offsets);
+    int count() const override { return int(offsets_->size()); }
     const Page *page(int index) override;
     QString projectFile() const override { return projectFile_; }
 
 private:
     QFile file_;
     QString projectFile_;
-    std::vector<qint64> offsets_;
+    std::shared_ptr<const std::vector<qint64>> offsets_ = std::make_shared<std::vector<qint64>>();
     Page page_;
     int held_ = -1;
 };

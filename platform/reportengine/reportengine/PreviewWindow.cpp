@@ -111,7 +111,8 @@ void PreviewWindow::clicked(int id, void (PreviewWindow::*slot)())
         showPage(current_ + 1);
         return;
     case viewer::LastPage:
-        showPage(pageCount() - 1);
+        if (!running_)
+            showPage(pageCount() - 1);
         return;
     case viewer::ZoomIn:
         setZoom(zoom_ * 5 / 4);
@@ -171,14 +172,49 @@ void PreviewWindow::refresh()
         shadow->setZValue(-1);
         scene_->addPixmap(QPixmap::fromImage(image));
         scene_->setSceneRect(QRectF(-12, -12, image.width() + 28, image.height() + 28));
-        pageLabel_->setText(QStringLiteral("Seite %1 von %2").arg(current_ + 1).arg(pageCount()));
-    } else if (pageCount() > 0) {
-        pageLabel_->setText(
-            QStringLiteral("Seite %1 von %2 kann nicht gelesen werden").arg(current_ + 1).arg(pageCount()));
-    } else {
-        pageLabel_->setText(QStringLiteral("Keine Seiten"));
     }
+    updateLabel();
     updateButtons();
+}
+
+void PreviewWindow::updateLabel()
+{
+    if (pageCount() == 0) {
+        pageLabel_->setText(running_ ? QStringLiteral("Seiten werden aufbereitet …")
+                                     : QStringLiteral("Keine Seiten"));
+        return;
+    }
+    QString text = QStringLiteral("Seite %1 von %2").arg(current_ + 1).arg(pageCount());
+    if (!pages_->page(current_))
+        text += QStringLiteral(" kann nicht gelesen werden");
+    if (running_)
+        text += QStringLiteral(" (weitere werden aufbereitet …)");
+    pageLabel_->setText(text);
+}
+
+void PreviewWindow::setRunning(bool running)
+{
+    running_ = running;
+    updateLabel();
+    updateButtons();
+}
+
+void PreviewWindow::pagesGrew()
+{
+    updateLabel();
+    updateButtons();
+}
+
+void PreviewWindow::finishRun(std::unique_ptr<PreviewPages> pages)
+{
+    const bool wasRunning = running_;
+    running_ = false;
+    if (pages)
+        pages_ = std::move(pages);
+    current_ = std::clamp(current_, 0, std::max(0, pageCount() - 1));
+    refresh();
+    if (wasRunning)
+        emit runFinished();
 }
 
 void PreviewWindow::updateButtons()
@@ -187,8 +223,12 @@ void PreviewWindow::updateButtons()
         bool enabled = true;
         if (id == viewer::FirstPage || id == viewer::PreviousPage)
             enabled = current_ > 0;
-        else if (id == viewer::NextPage || id == viewer::LastPage)
+        else if (id == viewer::NextPage)
             enabled = current_ + 1 < pageCount();
+        else if (id == viewer::LastPage)
+            enabled = current_ + 1 < pageCount() && !running_;
+        else if (id == viewer::Print || id == viewer::SavePdf)
+            enabled = !running_;
         // Message 34: the job may change a button's state (high word id, low word state).
         if (notify_) {
             const intptr_t answer = notify_(msg::ViewerButtonState, (intptr_t(id) << 16) | (enabled ? 1 : 0));
@@ -203,7 +243,7 @@ void PreviewWindow::updateButtons()
 
 void PreviewWindow::printPages()
 {
-    if (pageCount() == 0)
+    if (pageCount() == 0 || running_)
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
@@ -216,6 +256,8 @@ void PreviewWindow::printPages()
 
 void PreviewWindow::saveAsPdf()
 {
+    if (running_)
+        return;
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Als PDF speichern"), QString(),
                                                       QStringLiteral("PDF-Dateien (*.pdf)"));
     const Page *first = pages_->page(0);

@@ -41,11 +41,25 @@ public:
     void printPages();
     void saveAsPdf();
 
+    // While the run that writes the pages goes on, the window shows what is there and the count as
+    // it grows; printing, saving and the last page wait for the end.
+    void setRunning(bool running);
+    bool running() const { return running_; }
+    // The run laid out more pages.
+    void pagesGrew();
+    // The run is over; `pages` (when given) are the finished preview's and take the place of those
+    // read while it went on.
+    void finishRun(std::unique_ptr<PreviewPages> pages);
+
+signals:
+    void runFinished();
+
 private:
     void addButton(int id, const QString &text, const QString &objectName, void (PreviewWindow::*slot)());
     void clicked(int id, void (PreviewWindow::*slot)());
     void refresh();
     void updateButtons();
+    void updateLabel();
 
     std::unique_ptr<PreviewPages> pages_;
     PreviewNotifier notify_;
@@ -55,6 +69,7 @@ private:
     std::vector<std::pair<int, QToolButton *>> buttons_;
     int current_ = 0;
     int zoom_ = 100;
+    bool running_ = false;
 };
 
 } // namespace tb

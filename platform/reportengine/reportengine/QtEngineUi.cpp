@@ -19,12 +19,14 @@ QtEngineUi::QtEngineUi() = default;
 
 QtEngineUi::~QtEngineUi()
 {
+    delete running_.data();
     delete progress_.data();
 }
 
 void QtEngineUi::openProgress(QWidget *parent, const QString &title, int)
 {
     closeProgress();
+    dropRunningPreview(); // one that was never shown at the end
     progress_ = new QProgressDialog(title, QStringLiteral("Abbrechen"), 0, 100, parent);
     progress_->setObjectName(QStringLiteral("TbProgressBox"));
     progress_->setWindowTitle(title);
@@ -44,6 +46,14 @@ bool QtEngineUi::updateProgress(const QString &text, int percent)
     // A run tells its progress for every record; drawing the box and asking it for Cancel cost more
     // than a record, so the box gets the news at most ten times a second.
     constexpr qint64 kIntervalMs = 100;
+    if (running_) {
+        // The preview stands in for the box: it shows the pages as they come, and closing it cancels.
+        if (!progressShown_.isValid() || progressShown_.elapsed() >= kIntervalMs) {
+            progressShown_.start();
+            QApplication::processEvents();
+        }
+        return !runningPreviewClosed();
+    }
     if (progressShown_.isValid() && progressShown_.elapsed() < kIntervalMs)
         return !progress_->wasCanceled();
     progressShown_.start();
@@ -74,6 +84,16 @@ bool QtEngineUi::printOptions(QWidget *parent, PrintOptionsRequest &request)
 void QtEngineUi::showPreview(QWidget *parent, const QString &previewFile, const PreviewGeometry &geometry,
                              const PreviewNotifier &notify)
 {
+    if (running_ && !runningClosed_) {
+        // The window that followed the run shows the finished preview; its own pages, read as they
+        // were written, serve when the file cannot be opened.
+        std::unique_ptr<PreviewWindow> window(running_.data());
+        running_ = nullptr;
+        window->finishRun(PreviewPages::open(previewFile));
+        window->exec();
+        return;
+    }
+    dropRunningPreview();
     // The window reads the pages it shows; a long preview opens on its first page at once.
     std::unique_ptr<PreviewPages> pages = PreviewPages::open(previewFile);
     if (!pages) {
@@ -83,6 +103,46 @@ void QtEngineUi::showPreview(QWidget *parent, const QString &previewFile, const 
     }
     PreviewWindow window(parent, std::move(pages), geometry, notify);
     window.exec();
+}
+
+bool QtEngineUi::showRunningPreview(QWidget *parent, std::unique_ptr<PreviewPages> pages,
+                                    const PreviewGeometry &geometry, const PreviewNotifier &notify)
+{
+    dropRunningPreview();
+    auto *window = new PreviewWindow(parent, std::move(pages), geometry, notify);
+    window->setRunning(true);
+    running_ = window;
+    runningClosed_ = false;
+    // Escape, the close button and the window's own close all end in finished().
+    QObject::connect(window, &QDialog::finished, window, [this] { runningClosed_ = true; });
+    if (progress_)
+        progress_->hide();
+    window->show();
+    // The first page shows now, not with the run's next progress.
+    QApplication::processEvents();
+    progressShown_.start();
+    return true;
+}
+
+void QtEngineUi::runningPreviewGrew()
+{
+    if (running_)
+        running_->pagesGrew();
+}
+
+bool QtEngineUi::runningPreviewClosed() const
+{
+    return !running_ || runningClosed_;
+}
+
+void QtEngineUi::dropRunningPreview()
+{
+    if (!running_)
+        return;
+    running_->hide();
+    running_->deleteLater();
+    running_ = nullptr;
+    runningClosed_ = false;
 }
 
 bool QtEngineUi::selectFile(QWidget *parent, const QString &title, const QString &filter, bool save,

@@ -9,6 +9,8 @@ class QProgressDialog;
 
 namespace tb {
 
+class PreviewWindow;
+
 // The engine's dialogs as Qt widgets.
 class QtEngineUi : public EngineUi {
 public:
@@ -21,6 +23,11 @@ public:
     bool printOptions(QWidget *parent, PrintOptionsRequest &request) override;
     void showPreview(QWidget *parent, const QString &previewFile, const PreviewGeometry &geometry,
                      const PreviewNotifier &notify) override;
+    bool showRunningPreview(QWidget *parent, std::unique_ptr<PreviewPages> pages,
+                            const PreviewGeometry &geometry, const PreviewNotifier &notify) override;
+    void runningPreviewGrew() override;
+    bool runningPreviewClosed() const override;
+    void dropRunningPreview() override;
     bool selectFile(QWidget *parent, const QString &title, const QString &filter, bool save,
                     QString &file) override;
     void message(QWidget *parent, const QString &title, const QString &text) override;
@@ -30,6 +37,9 @@ public:
 private:
     QPointer<QProgressDialog> progress_;
     QElapsedTimer progressShown_; // when the progress box last got its text
+    // The preview that follows the run, and whether the user closed it.
+    QPointer<PreviewWindow> running_;
+    bool runningClosed_ = false;
 };
 
 } // namespace tb

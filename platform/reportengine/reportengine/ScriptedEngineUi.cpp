@@ -1,5 +1,6 @@
 #include "reportengine/ScriptedEngineUi.h"
 
+#include "reportengine/PreviewPages.h"
 #include "reportengine/designer/DesignerWindow.h"
 
 namespace tb {
@@ -45,10 +46,48 @@ bool ScriptedEngineUi::printOptions(QWidget *, PrintOptionsRequest &request)
 void ScriptedEngineUi::showPreview(QWidget *, const QString &previewFile, const PreviewGeometry &geometry,
                                    const PreviewNotifier &notify)
 {
+    if (running_ && !runningClosed_)
+        ++record.runningPreviewsShownAtEnd;
+    running_.reset();
     record.previews.append(previewFile);
     record.lastGeometry = geometry;
     if (script.onPreview)
         script.onPreview(previewFile, notify);
+}
+
+bool ScriptedEngineUi::showRunningPreview(QWidget *, std::unique_ptr<PreviewPages> pages,
+                                          const PreviewGeometry &, const PreviewNotifier &)
+{
+    if (!script.runningPreview)
+        return false;
+    running_ = std::move(pages);
+    runningClosed_ = false;
+    runningPreviewGrew();
+    return true;
+}
+
+void ScriptedEngineUi::runningPreviewGrew()
+{
+    if (!running_ || runningClosed_)
+        return;
+    record.runningPreviewPages.append(running_->count());
+    if (script.onRunningPreview)
+        script.onRunningPreview(*running_);
+    if (script.closeRunningPreviewAt > 0 && running_->count() >= script.closeRunningPreviewAt)
+        runningClosed_ = true;
+}
+
+bool ScriptedEngineUi::runningPreviewClosed() const
+{
+    return !running_ || runningClosed_;
+}
+
+void ScriptedEngineUi::dropRunningPreview()
+{
+    if (running_)
+        ++record.runningPreviewsDropped;
+    running_.reset();
+    runningClosed_ = false;
 }
 
 bool ScriptedEngineUi::selectFile(QWidget *, const QString &, const QString &filter, bool, QString &file)

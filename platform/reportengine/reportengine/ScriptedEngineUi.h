@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <optional>
 
 #include <QStringList>
@@ -25,6 +26,12 @@ public:
         std::optional<QString> fileAnswer; // nothing = the file dialog is cancelled
         // Called while the preview "window" is open, with the file it shows.
         std::function<void(const QString &file, const PreviewNotifier &notify)> onPreview;
+        // Whether a preview run's window follows the run from its first page; the user closes it
+        // once it holds this many pages (0 = never). `onRunningPreview` sees its pages each time
+        // they grew.
+        bool runningPreview = false;
+        int closeRunningPreviewAt = 0;
+        std::function<void(PreviewPages &pages)> onRunningPreview;
         // Called while the designer is open (offscreen); the window is closed after it without
         // saving when the script left it open.
         std::function<void(DesignerWindow &window)> onDesigner;
@@ -40,6 +47,9 @@ public:
         QStringList optionsTexts;
         PrintOptionsRequest lastOptions;
         QStringList previews;
+        QList<int> runningPreviewPages; // its page count when shown and each time it grew
+        int runningPreviewsDropped = 0;
+        int runningPreviewsShownAtEnd = 0; // previews shown in the window that followed the run
         PreviewGeometry lastGeometry;
         QStringList messages;
         QStringList fileDialogs; // filters
@@ -59,6 +69,11 @@ public:
     bool printOptions(QWidget *parent, PrintOptionsRequest &request) override;
     void showPreview(QWidget *parent, const QString &previewFile, const PreviewGeometry &geometry,
                      const PreviewNotifier &notify) override;
+    bool showRunningPreview(QWidget *parent, std::unique_ptr<PreviewPages> pages,
+                            const PreviewGeometry &geometry, const PreviewNotifier &notify) override;
+    void runningPreviewGrew() override;
+    bool runningPreviewClosed() const override;
+    void dropRunningPreview() override;
     bool selectFile(QWidget *parent, const QString &title, const QString &filter, bool save,
                     QString &file) override;
     void message(QWidget *parent, const QString &title, const QString &text) override;
@@ -67,6 +82,8 @@ public:
 
 private:
     int updates_ = 0;
+    std::unique_ptr<PreviewPages> running_;
+    bool runningClosed_ = false;
 };
 
 } // namespace tb

@@ -1,24 +1,25 @@
 #include "reportengine/StreamedPreview.h"
 
 #include "reportengine/Engine.h"
+#include "reportengine/EngineUi.h"
 #include "reportengine/Job.h"
 
 namespace tb {
 
-std::unique_ptr<StreamedPreview> StreamedPreview::forRun(Job &job)
+std::unique_ptr<StreamedPreview> StreamedPreview::forRun(Job &job, EngineUi &ui)
 {
     if (!job.run || job.run->started() || job.destination != TB_DEST_PREVIEW)
         return nullptr;
     const QString projectFile = job.run->model().projectFile;
     std::unique_ptr<StreamedPreview> preview(
-        new StreamedPreview(job, Engine::previewFileName(projectFile, job.previewPath), projectFile));
+        new StreamedPreview(job, ui, Engine::previewFileName(projectFile, job.previewPath), projectFile));
     if (!preview->writer_.ok())
         return nullptr; // written whole at the end then
     return preview;
 }
 
-StreamedPreview::StreamedPreview(Job &job, const QString &file, const QString &projectFile)
-    : job_(job), writer_(file, projectFile)
+StreamedPreview::StreamedPreview(Job &job, EngineUi &ui, const QString &file, const QString &projectFile)
+    : job_(job), ui_(ui), writer_(file, projectFile)
 {
 }
 
@@ -32,8 +33,20 @@ bool StreamedPreview::inRange(int page) const
 
 void StreamedPreview::page(const Page &page)
 {
-    if (inRange(page.number))
-        writer_.page(page);
+    if (!inRange(page.number))
+        return;
+    writer_.page(page);
+    if (shown_) {
+        ui_.runningPreviewGrew();
+        return;
+    }
+    if (asked_ || job_.option(opt::PreviewWhileRunning) == 0)
+        return;
+    // The first page of the preview is there: the user need not wait for the others.
+    asked_ = true;
+    if (std::unique_ptr<PreviewPages> pages = writer_.pagesSoFar())
+        shown_ = ui_.showRunningPreview(job_.boxParent, std::move(pages), job_.previewGeometry(),
+                                        job_.previewNotifier);
 }
 
 void StreamedPreview::tableLine(const TableLineRecord &line)

@@ -1,5 +1,10 @@
 #include "reportengine/Value.h"
 
+#include <charconv>
+#include <cstring>
+
+#include <QHash>
+
 #include "base/GermanFormat.h"
 
 namespace tb {
@@ -52,8 +57,20 @@ QString Value::toText() const
         return text;
     case Kind::Number:
         return base::de::formatGeneral(number);
-    case Kind::Date:
-        return base::de::formatDateTime(number);
+    case Kind::Date: {
+        // A column of dates repeats its days: each day's text is made once (per thread; the
+        // oldest go when they are many).
+        constexpr qsizetype kKept = 4096;
+        thread_local QHash<quint64, QString> texts;
+        quint64 bits = 0;
+        std::memcpy(&bits, &number, sizeof bits);
+        const auto it = texts.constFind(bits);
+        if (it != texts.cend())
+            return *it;
+        if (texts.size() >= kKept)
+            texts.clear();
+        return *texts.insert(bits, base::de::formatDateTime(number));
+    }
     case Kind::Bool:
         return base::de::boolText(flag);
     }
@@ -124,6 +141,43 @@ double tolerantNumber(const QString &text)
     bool ok = false;
     const double value = normal.toDouble(&ok);
     return ok ? value : 0;
+}
+
+std::optional<double> valueNumber(const QString &text)
+{
+    // An optional sign, ASCII digits with at most one decimal separator ("," or "."): the bytes
+    // parseValueFloat hands to its reader, read by the same reader. Anything else goes to it.
+    constexpr qsizetype kLongest = 64;
+    char plain[kLongest];
+    qsizetype size = 0;
+    bool digit = false, separator = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (size == kLongest) {
+            size = -1;
+            break;
+        }
+        if (c >= u'0' && c <= u'9') {
+            digit = true;
+            plain[size++] = char(c);
+        } else if ((c == u',' || c == u'.') && !separator) {
+            separator = true;
+            plain[size++] = '.';
+        } else if ((c == u'-' || c == u'+') && i == 0) {
+            plain[size++] = char(c);
+        } else {
+            size = -1;
+            break;
+        }
+    }
+    if (size > 0 && digit) {
+        const char *first = plain[0] == '+' ? plain + 1 : plain;
+        double value = 0;
+        const auto read = std::from_chars(first, plain + size, value);
+        if (read.ec == std::errc() && read.ptr == plain + size)
+            return value;
+    }
+    return base::de::parseValueFloat(text);
 }
 
 } // namespace tb

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 namespace tb {
@@ -32,5 +34,10 @@ struct Value {
 // Reads a number from text the tolerant way: German or C decimals, thousands separators, leading
 // blanks, trailing rubbish ignored; no digits gives 0.
 double tolerantNumber(const QString &text);
+
+// The number of a defined field's text, exactly as base::de::parseValueFloat reads it ("3,5", "-12",
+// "1e3"; null when it is none); the plain decimals the components send are read without a pattern
+// match.
+std::optional<double> valueNumber(const QString &text);
 
 } // namespace tb

@@ -100,7 +100,8 @@ TEST_F(DruckSchleifenTest, StartFailureEndsTheRunWithItsMessage)
         script("TbPrintWithBoxStartA", {fall.code});
         messages_.expect(MsgType::Error, QString::fromUtf8(fall.meldung), MsgButtons::Ok, Answer::Ok);
         reporting::PrintSelectedRows(lauf(true), 3, zeilen());
-        EXPECT_EQ(ablauf(), (QStringList{"TbPrintWithBoxStartA", "TbPreviewSetTempPathA", "TbPrintEnd"}))
+        EXPECT_EQ(ablauf(),
+                  (QStringList{"TbPrintWithBoxStartA", "TbPreviewSetTempPathA", "TbSetOption", "TbPrintEnd"}))
             << fall.code;
     }
 }
@@ -109,18 +110,22 @@ TEST_F(DruckSchleifenTest, CancelledOptionsDialogEndsSilentlyWithoutPreview)
 {
     script("TbPrintOptionsDialogA", {tb::TB_ERR_USER_ABORTED});
     reporting::PrintSelectedRows(lauf(true), 3, zeilen());
-    EXPECT_EQ(ablauf(), (QStringList{"TbPrintWithBoxStartA", "TbPreviewSetTempPathA", "TbPrintOptionsDialogA",
-                                     "TbPrintEnd"}));
+    EXPECT_EQ(ablauf(), (QStringList{"TbPrintWithBoxStartA", "TbPreviewSetTempPathA", "TbSetOption",
+                                     "TbPrintOptionsDialogA", "TbPrintEnd"}));
 }
 
 TEST_F(DruckSchleifenTest, EmptyListPrintsTheFooterAndShowsThePreview)
 {
     reporting::PrintSelectedRows(lauf(true), 0, zeilen());
-    EXPECT_EQ(ablauf(),
-              (QStringList{"TbPrintWithBoxStartA", "TbPreviewSetTempPathA", "TbPrintOptionsDialogA",
-                           "TbPrintFieldsEnd", "TbPrintEnd", "TbPreviewDisplayA", "TbPreviewDeleteFilesA"}));
-    EXPECT_EQ(fake_->callsStartingWith("TbPrintOptionsDialogA").value(0),
-              QStringLiteral("TbPrintOptionsDialogA(%1, Drucke in Vorschau\nCa. 1 Seite(n))").arg(job_));
+    EXPECT_EQ(ablauf(), (QStringList{"TbPrintWithBoxStartA", "TbPreviewSetTempPathA", "TbSetOption",
+                                     "TbPrintOptionsDialogA", "TbPrintFieldsEnd", "TbPrintEnd",
+                                     "TbPreviewDisplayA", "TbPreviewDeleteFilesA"}));
+    EXPECT_EQ(
+        fake_->callsStartingWith("TbPrintOptionsDialogA").value(0),
+        QStringLiteral("TbPrintOptionsDialogA(%1, Drucke in Vorschau\nCa. 1 Seite(n))")
+            .arg(job_)); // The preview is shown after the run: the engine may show it from its first page on.
+    EXPECT_EQ(fake_->callsStartingWith("TbSetOption").value(0),
+              QStringLiteral("TbSetOption(%1, %2, 1)").arg(job_).arg(tb::opt::PreviewWhileRunning));
 }
 
 TEST_F(DruckSchleifenTest, FooterThatFitsNowhereIsReportedAndTheRunStillEnds)
@@ -203,9 +208,9 @@ TEST_F(DruckSchleifenTest, CardDefinesItsVariablesBeforeThePageAndPreviewsOnlyAS
         tb_->DefineVariable(QStringLiteral("Mandant"), QStringLiteral("M01"));
     });
     EXPECT_EQ(definiert, 1);
-    EXPECT_EQ(ablauf(), (QStringList{"TbPrintWithBoxStartA", "TbPreviewSetTempPathA", "TbPrintOptionsDialogA",
-                                     "TbDefineVariableA", "TbPrint", "TbPrintEnd", "TbPreviewDisplayA",
-                                     "TbPreviewDeleteFilesA"}));
+    EXPECT_EQ(ablauf(), (QStringList{"TbPrintWithBoxStartA", "TbPreviewSetTempPathA", "TbSetOption",
+                                     "TbPrintOptionsDialogA", "TbDefineVariableA", "TbPrint", "TbPrintEnd",
+                                     "TbPreviewDisplayA", "TbPreviewDeleteFilesA"}));
     EXPECT_EQ(
         fake_->callsStartingWith("TbPrintWithBoxStartA").value(0),
         QStringLiteral("TbPrintWithBoxStartA(%1, 3, Mandant.crd, 512, 1, Drucke in Vorschau...)").arg(job_));
@@ -214,8 +219,8 @@ TEST_F(DruckSchleifenTest, CardDefinesItsVariablesBeforeThePageAndPreviewsOnlyAS
     script("TbPrint", {tb::TB_ERR_NO_PRINTER});
     messages_.expectError(QStringLiteral("Fehler beim drucken..."));
     reporting::PrintCardReport(DruckLauf{*tb_, QStringLiteral("Mandant.crd"), nullptr, true}, {});
-    EXPECT_EQ(ablauf(), (QStringList{"TbPrintWithBoxStartA", "TbPreviewSetTempPathA", "TbPrintOptionsDialogA",
-                                     "TbPrint", "TbPrintEnd"}));
+    EXPECT_EQ(ablauf(), (QStringList{"TbPrintWithBoxStartA", "TbPreviewSetTempPathA", "TbSetOption",
+                                     "TbPrintOptionsDialogA", "TbPrint", "TbPrintEnd"}));
 }
 
 } // namespace

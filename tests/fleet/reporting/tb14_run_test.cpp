@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ExportDatensatz.h"
 #include "Tb14.h"
 #include "dbe/Session.h"
 #include "dbe/Table.h"
@@ -97,6 +98,32 @@ TEST_F(Tb14FieldTest, DatabaseFieldsBecomeTypedFields)
                            "Tour, (NULL), " + text, "Memo, (NULL), " + text}));
 }
 
+// The export's record: the designer gets every field, a run those its project refers to, then moves on.
+TEST_F(Tb14FieldTest, ExportRecordDefinesInARunOnlyTheFieldsTheProjectUses)
+{
+    FieldTable data;
+    reporting::TTb14_ tb;
+    fake_->usedNames = QStringList{QStringLiteral("Km"), QStringLiteral("Tour")};
+    const auto defined = [&] {
+        QStringList names;
+        for (const QString &call : fake_->callsStartingWith("TbDefineFieldExtA"))
+            names << call.section(QStringLiteral(", "), 1, 1);
+        return names;
+    };
+    int percent = 0;
+    bool last = false;
+    fake_->clearCalls();
+    reporting::ExportDatensatzDefinieren(tb, *data.table, true, percent, last);
+    EXPECT_EQ(defined().size(), data.table->FieldCount());
+    EXPECT_EQ(data.table->RecNo(), 1); // the designer's record stays
+
+    fake_->clearCalls();
+    reporting::ExportDatensatzDefinieren(tb, *data.table, false, percent, last);
+    EXPECT_EQ(defined(), (QStringList{QStringLiteral("Km"), QStringLiteral("Tour")}));
+    EXPECT_EQ(data.table->RecNo(), 2);
+    EXPECT_FALSE(last);
+}
+
 // The export form's road on the real engine: rows from the table as typed fields, target and file from
 // the print options event, written at the end of the run.
 TEST(Tb14Run, ExportWritesTheTableThroughTheRealEngine)
@@ -135,13 +162,7 @@ TEST(Tb14Run, ExportWritesTheTableThroughTheRealEngine)
         tb.SetCompressStorage(reporting::TPropYesNo::Yes);
         dbe::TTable &t = *data.table;
         tb.OnDefineFields = [&](QObject *, int, bool design, int &percent, bool &last, intptr_t &) {
-            for (int i = 0; i < t.FieldCount(); ++i)
-                tb.DefineFieldFromDbField(*t.Fields(i));
-            if (design)
-                return;
-            percent = int(std::lround(double(t.RecNo()) / t.RecordCount() * 100));
-            t.Next();
-            last = t.Eof();
+            reporting::ExportDatensatzDefinieren(tb, t, design, percent, last);
         };
         tb.OnSetPrintOptions = [&](QObject *, int &) {
             tb.PrintSetOptionString(tb::TB_PRNOPTSTR_EXPORT_TARGET, QStringLiteral("TXT"));

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -238,6 +239,97 @@ TEST_F(EngineContract, PreviewRunWritesThePreviewFileTheWindowShows)
     engine_->TbPrintSetBoxTextA(job_, QStringLiteral("x"), 10);
     engine_->TbPrintEnd(job_, 0);
     EXPECT_EQ(engine_->TbPreviewDisplayA(job_, file, QString(), nullptr), tb::TB_ERR_NO_PREVIEW);
+}
+
+// The texts of a page, in the order they are drawn.
+QStringList pageTexts(const tb::Page &page)
+{
+    QStringList texts;
+    for (const tb::Primitive &p : page.items)
+        if (p.kind == tb::Primitive::Kind::Text)
+            texts << p.text;
+    return texts;
+}
+
+TEST_F(EngineContract, PreviewFollowingTheRunShowsEachPageAsItIsLaidOut)
+{
+    const QString file = project(listProject(60));
+    constexpr int kRows = 80;
+    // The same run shown only at its end, for comparison.
+    std::vector<QStringList> whole;
+    ui_->script.onPreview = [&](const QString &previewFile, const tb::PreviewNotifier &) {
+        tb::PageModel model;
+        ASSERT_TRUE(tb::PageModel::readFile(previewFile, model));
+        whole.clear();
+        for (const tb::Page &page : model.pages)
+            whole.push_back(pageTexts(page));
+    };
+    ui_->script.runningPreview = true; // the option decides
+    runListLoop(*engine_, job_, file, tb::TB_PRINT_PREVIEW, kRows, rowDefiner());
+    ASSERT_GE(whole.size(), 4u);
+    EXPECT_TRUE(ui_->record.runningPreviewPages.isEmpty());
+    const std::vector<QStringList> atEnd = whole;
+
+    // Each page read from the window's pages the moment it came, while the rows went on.
+    engine_->TbSetOption(job_, tb::opt::PreviewWhileRunning, 1);
+    int rowsDefined = 0;
+    std::vector<int> rowsWhenShown;
+    std::vector<QStringList> asTheyCame;
+    ui_->script.onRunningPreview = [&](tb::PreviewPages &pages) {
+        rowsWhenShown.push_back(rowsDefined);
+        const tb::Page *newest = pages.page(pages.count() - 1);
+        ASSERT_NE(newest, nullptr);
+        asTheyCame.push_back(pageTexts(*newest));
+    };
+    const auto define = rowDefiner();
+    const auto r = runListLoop(*engine_, job_, file, tb::TB_PRINT_PREVIEW, kRows, [&](int row) {
+        rowsDefined = row + 1;
+        define(row);
+    });
+    EXPECT_EQ(r.end, 0);
+    ASSERT_FALSE(rowsWhenShown.empty());
+    EXPECT_LT(rowsWhenShown.front(), kRows / 2); // page 1 showed with most rows still to come
+    QList<int> counts;
+    for (int i = 1; i <= int(atEnd.size()); ++i)
+        counts << i;
+    EXPECT_EQ(ui_->record.runningPreviewPages, counts);
+    EXPECT_TRUE(asTheyCame == atEnd);
+    EXPECT_TRUE(whole == atEnd); // the finished file is the same too
+    EXPECT_EQ(ui_->record.runningPreviewsShownAtEnd, 1);
+    EXPECT_EQ(ui_->record.runningPreviewsDropped, 0);
+    EXPECT_EQ(ui_->record.previews.size(), 2);
+}
+
+TEST_F(EngineContract, ClosingThePreviewThatFollowsTheRunCancelsItAndLeavesNoFile)
+{
+    const QString file = project(listProject(60));
+    // The preview and the file it is written into beside it, until it takes its place.
+    const QString preview = QFileInfo(tb::Engine::previewFileName(file, QString())).fileName();
+    const auto written = [&] {
+        return QDir(QDir::tempPath()).entryList({preview + QLatin1Char('*')}, QDir::Files);
+    };
+    ASSERT_TRUE(written().isEmpty());
+    engine_->TbSetOption(job_, tb::opt::PreviewWhileRunning, 1);
+    ui_->script.runningPreview = true;
+    ui_->script.closeRunningPreviewAt = 2;
+    bool writtenWhileRunning = false;
+    ui_->script.onRunningPreview = [&](tb::PreviewPages &) { writtenWhileRunning = !written().isEmpty(); };
+    const auto r = runListLoop(*engine_, job_, file, tb::TB_PRINT_PREVIEW, 200, rowDefiner());
+    EXPECT_TRUE(writtenWhileRunning);
+    EXPECT_EQ(r.lastResult, tb::TB_ERR_USER_ABORTED);
+    EXPECT_EQ(r.footer, tb::TB_ERR_USER_ABORTED);
+    EXPECT_EQ(r.end, tb::TB_ERR_USER_ABORTED);
+    EXPECT_LT(r.rowsPrinted, 200);
+    EXPECT_EQ(ui_->record.runningPreviewPages, QList<int>({1, 2}));
+    EXPECT_EQ(ui_->record.runningPreviewsDropped, 1);
+    EXPECT_TRUE(ui_->record.previews.isEmpty()); // nothing to show
+    EXPECT_TRUE(written().isEmpty()) << "nothing half-written stays";
+
+    // The next run of the job goes to its end.
+    ui_->script.closeRunningPreviewAt = 0;
+    const auto again = runListLoop(*engine_, job_, file, tb::TB_PRINT_PREVIEW, 30, rowDefiner());
+    EXPECT_EQ(again.end, 0);
+    EXPECT_EQ(ui_->record.runningPreviewsShownAtEnd, 1);
 }
 
 TEST_F(EngineContract, CardProjectPrintsOnePagePerPrintCall)

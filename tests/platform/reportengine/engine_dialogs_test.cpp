@@ -1,14 +1,19 @@
 // The Qt side of the engine's dialogs, offscreen.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include "engine_fixture.h"
+#include "reportengine/PreviewWindow.h"
 #include "reportengine/PrintOptionsDialog.h"
 #include "reportengine/QtEngineUi.h"
 #include "temp_dir.h"
@@ -78,6 +83,113 @@ TEST(QtEngineUi, CancelInTheProgressBoxIsReported)
     box->cancel();
     EXPECT_FALSE(ui.updateProgress(QStringLiteral("Drucke auf PDF"), 20));
     ui.closeProgress();
+}
+
+tb::PreviewWindow *shownPreview()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *preview = qobject_cast<tb::PreviewWindow *>(w); preview && preview->isVisible())
+            return preview;
+    return nullptr;
+}
+
+bool enabled(tb::PreviewWindow &window, const char *button)
+{
+    auto *b = window.findChild<QToolButton *>(QString::fromLatin1(button));
+    return b && b->isEnabled();
+}
+
+TEST(QtEngineUi, PreviewOpensWithItsFirstPageFollowsTheRunAndClosingItCancels)
+{
+    testsupport::TempDir dir;
+    const QString project =
+        saveProject(listProject(60), QString::fromStdString((dir / "Liste.lst").string()));
+    const QString path = QString::fromStdString((dir / "vorschau").string());
+    ASSERT_TRUE(QDir().mkpath(path));
+    tb::Engine engine(std::make_unique<tb::QtEngineUi>());
+    const int job = engine.TbJobOpen(-1);
+    engine.TbSetOption(job, tb::opt::PreviewWhileRunning, 1);
+    engine.TbDefineVariableA(job, QStringLiteral("Firma"), QStringLiteral("Muster GmbH"));
+
+    struct Seen {
+        tb::PreviewWindow *window = nullptr;
+        int rowWhenShown = -1;
+        QString label;
+        bool print = true, pdf = true, last = true, next = false;
+        int end = 0;
+    };
+    // One run of `rows` rows; the user closes the preview once it holds `closeAt` pages (0 = never).
+    const auto run = [&](int rows, int closeAt) {
+        Seen seen;
+        EXPECT_EQ(engine.TbPrintWithBoxStartA(job, 2, project, tb::TB_PRINT_PREVIEW, 1, nullptr, QString()),
+                  0);
+        engine.TbPreviewSetTempPathA(job, path);
+        int result = 0;
+        for (int row = 0; row < rows && result != tb::TB_ERR_USER_ABORTED; ++row) {
+            engine.TbPrintSetBoxTextA(job, QStringLiteral("Drucke"), row * 100 / rows);
+            engine.TbDefineFieldA(job, QStringLiteral("Nr"), QString::number(row + 1));
+            engine.TbDefineFieldA(job, QStringLiteral("Name"), QStringLiteral("Zeile %1").arg(row + 1));
+            engine.TbDefineFieldA(job, QStringLiteral("Betrag"), QStringLiteral("2"));
+            result = engine.TbPrintFields(job);
+            if (result == tb::TB_WRN_REPEAT_DATA) {
+                engine.TbPrint(job);
+                result = engine.TbPrintFields(job);
+            }
+            tb::PreviewWindow *window = shownPreview();
+            if (window && !seen.window) {
+                seen.window = window;
+                seen.rowWhenShown = row;
+                seen.label = window->findChild<QLabel *>(QStringLiteral("SeitenAnzeige"))->text();
+                seen.print = enabled(*window, "Drucken");
+                seen.pdf = enabled(*window, "AlsPdfSpeichern");
+                seen.last = enabled(*window, "LetzteSeite");
+            }
+            if (window && window->pageCount() == 2)
+                seen.next = enabled(*window, "NaechsteSeite");
+            if (window && closeAt > 0 && window->pageCount() >= closeAt)
+                window->reject(); // Escape
+        }
+        while (result != tb::TB_ERR_USER_ABORTED && engine.TbPrintFieldsEnd(job) == tb::TB_WRN_REPEAT_DATA) {
+        }
+        seen.end = engine.TbPrintEnd(job, 0);
+        return seen;
+    };
+
+    const Seen cancelled = run(200, 2);
+    ASSERT_NE(cancelled.window, nullptr);
+    EXPECT_LT(cancelled.rowWhenShown, 40);
+    EXPECT_EQ(cancelled.label.toStdString(), "Seite 1 von 1 (weitere werden aufbereitet …)");
+    EXPECT_FALSE(cancelled.print);
+    EXPECT_FALSE(cancelled.pdf);
+    EXPECT_FALSE(cancelled.last);
+    EXPECT_TRUE(cancelled.next);
+    EXPECT_EQ(cancelled.end, tb::TB_ERR_USER_ABORTED);
+    EXPECT_TRUE(QDir(path).entryList(QDir::Files).isEmpty()) << "nothing half-written stays";
+    EXPECT_EQ(engine.TbPreviewDisplayA(job, project, QString(), nullptr), tb::TB_ERR_NO_PREVIEW);
+
+    const Seen whole = run(80, 0);
+    ASSERT_NE(whole.window, nullptr);
+    EXPECT_EQ(whole.end, 0);
+    // At the end the same window shows the finished preview and waits for the user.
+    QPointer<tb::PreviewWindow> shownAtEnd;
+    const tb::PreviewWindow *sameWindow = nullptr;
+    QString labelAtEnd;
+    bool printAtEnd = false;
+    QTimer::singleShot(0, [&] {
+        shownAtEnd = shownPreview();
+        sameWindow = shownAtEnd.data();
+        if (!shownAtEnd)
+            return;
+        labelAtEnd = shownAtEnd->findChild<QLabel *>(QStringLiteral("SeitenAnzeige"))->text();
+        printAtEnd = enabled(*shownAtEnd, "Drucken") && enabled(*shownAtEnd, "LetzteSeite");
+        shownAtEnd->accept();
+    });
+    EXPECT_EQ(engine.TbPreviewDisplayA(job, project, QString(), nullptr), 0);
+    EXPECT_EQ(sameWindow, whole.window);
+    EXPECT_TRUE(labelAtEnd.startsWith(QStringLiteral("Seite 1 von "))) << labelAtEnd.toStdString();
+    EXPECT_FALSE(labelAtEnd.contains(QStringLiteral("weitere")));
+    EXPECT_TRUE(printAtEnd);
+    EXPECT_TRUE(shownAtEnd.isNull()); // gone with the display
 }
 
 class EngineEntryPoints : public ::testing::Test {

@@ -1,8 +1,11 @@
+#include <cstring>
 #include <map>
 
 #include <gtest/gtest.h>
 
+#include "base/GermanFormat.h"
 #include "reportengine/Expression.h"
+#include "reportengine/NameTranslation.h"
 #include "reportengine/Value.h"
 
 namespace {
@@ -148,6 +151,77 @@ TEST(Expression, ConditionsHoldWhenEmpty)
     EXPECT_TRUE(tb::Expression::parse(QString())->holds(c));
     EXPECT_FALSE(tb::Expression::parse(QStringLiteral("Empty(KfzNr)"))->holds(c));
     EXPECT_TRUE(tb::Expression::parse(QStringLiteral("Gebucht"))->holds(c));
+}
+
+} // namespace
+
+namespace {
+
+// A field's number is read as the German reader reads it, whatever way it takes there.
+TEST(FieldValues, NumbersReadExactlyAsTheGermanReaderReadsThem)
+{
+    const char *const texts[] = {
+        "0",
+        "-12",
+        "+7",
+        "3,5",
+        "3.5",
+        "-0,25",
+        "5.",
+        ".5",
+        ",5",
+        "-,5",
+        "+,5",
+        "1e3",
+        "1,5E-2",
+        " 7",
+        "7 ",
+        "",
+        "-",
+        "+",
+        ",",
+        "1,2,3",
+        "1.2,3",
+        "1.000",
+        "1.000,5",
+        "--1",
+        "1-",
+        "0x10",
+        "inf",
+        "nan",
+        "١٢",
+        "12a",
+        "00012",
+        "-0",
+        "123456789012345678901234567890",
+        "1234567890123456789012345678901234567890123456789012345678901234567890",
+    };
+    for (const char *text : texts) {
+        const QString t = QString::fromUtf8(text);
+        const std::optional<double> expected = base::de::parseValueFloat(t);
+        const std::optional<double> read = tb::valueNumber(t);
+        ASSERT_EQ(read.has_value(), expected.has_value()) << text;
+        if (expected) {
+            EXPECT_EQ(std::memcmp(&*read, &*expected, sizeof(double)), 0) << text; // -0 stays -0
+        }
+    }
+}
+
+TEST(FieldValues, NameTranslationReplacesWhatANameMayNotHold)
+{
+    const struct {
+        const char *name, *translated;
+    } cases[] = {
+        {"Datum von", "Datum_von"},
+        {"KfzKW/PS", "KfzKW_PS"},
+        {"Größe.in_m2", "Größe.in_m2"},
+        {"", ""},
+        {"a b/c-d", "a_b_c_d"},
+        {"/x", "_x"},
+        {"x/", "x_"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(tb::translateName(QString::fromUtf8(c.name)), QString::fromUtf8(c.translated)) << c.name;
 }
 
 } // namespace
