@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -57,6 +58,12 @@ PreviewWindow::PreviewWindow(QWidget *parent, std::unique_ptr<PreviewPages> page
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("SeitenAnzeige"));
     bar->addWidget(pageLabel_);
+    runProgress_ = new QProgressBar(this);
+    runProgress_->setObjectName(QStringLiteral("Aufbereitung"));
+    runProgress_->setRange(0, 100);
+    runProgress_->setMaximumWidth(120);
+    runProgressItem_ = bar->addWidget(runProgress_);
+    runProgressItem_->setVisible(false);
     addButton(viewer::NextPage, QStringLiteral("▶"), QStringLiteral("NaechsteSeite"), nullptr);
     bar->addWidget(buttons_.back().second);
     addButton(viewer::LastPage, QStringLiteral("▶|"), QStringLiteral("LetzteSeite"), nullptr);
@@ -180,21 +187,26 @@ void PreviewWindow::refresh()
 void PreviewWindow::updateLabel()
 {
     if (pageCount() == 0) {
-        pageLabel_->setText(running_ ? QStringLiteral("Seiten werden aufbereitet …")
-                                     : QStringLiteral("Keine Seiten"));
+        pageLabel_->setText(running_ ? QStringLiteral("Seiten folgen") : QStringLiteral("Keine Seiten"));
         return;
     }
     QString text = QStringLiteral("Seite %1 von %2").arg(current_ + 1).arg(pageCount());
     if (!pages_->page(current_))
         text += QStringLiteral(" kann nicht gelesen werden");
     if (running_)
-        text += QStringLiteral(" (weitere werden aufbereitet …)");
+        text += QStringLiteral(" (weitere folgen)");
     pageLabel_->setText(text);
+}
+
+void PreviewWindow::setRunProgress(int percent)
+{
+    runProgress_->setValue(std::clamp(percent, 0, 100));
 }
 
 void PreviewWindow::setRunning(bool running)
 {
     running_ = running;
+    runProgressItem_->setVisible(running);
     updateLabel();
     updateButtons();
 }
@@ -209,6 +221,7 @@ void PreviewWindow::finishRun(std::unique_ptr<PreviewPages> pages)
 {
     const bool wasRunning = running_;
     running_ = false;
+    runProgressItem_->setVisible(false);
     if (pages)
         pages_ = std::move(pages);
     current_ = std::clamp(current_, 0, std::max(0, pageCount() - 1));

@@ -10,7 +10,9 @@
 
 class QGraphicsScene;
 class QGraphicsView;
+class QAction;
 class QLabel;
+class QProgressBar;
 class QToolButton;
 
 namespace tb {
@@ -47,6 +49,8 @@ public:
     bool running() const { return running_; }
     // The run laid out more pages.
     void pagesGrew();
+    // How far the run is, in percent (a bar beside the pages while it goes on).
+    void setRunProgress(int percent);
     // The run is over; `pages` (when given) are the finished preview's and take the place of those
     // read while it went on.
     void finishRun(std::unique_ptr<PreviewPages> pages);
@@ -66,6 +70,8 @@ private:
     QGraphicsScene *scene_ = nullptr;
     QGraphicsView *view_ = nullptr;
     QLabel *pageLabel_ = nullptr;
+    QProgressBar *runProgress_ = nullptr;
+    QAction *runProgressItem_ = nullptr;
     std::vector<std::pair<int, QToolButton *>> buttons_;
     int current_ = 0;
     int zoom_ = 100;

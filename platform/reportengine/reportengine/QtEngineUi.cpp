@@ -50,6 +50,7 @@ bool QtEngineUi::updateProgress(const QString &text, int percent)
         // The preview stands in for the box: it shows the pages as they come, and closing it cancels.
         if (!progressShown_.isValid() || progressShown_.elapsed() >= kIntervalMs) {
             progressShown_.start();
+            running_->setRunProgress(percent);
             QApplication::processEvents();
         }
         return !runningPreviewClosed();

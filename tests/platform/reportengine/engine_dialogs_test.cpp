@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -115,7 +116,7 @@ TEST(QtEngineUi, PreviewOpensWithItsFirstPageFollowsTheRunAndClosingItCancels)
         tb::PreviewWindow *window = nullptr;
         int rowWhenShown = -1;
         QString label;
-        bool print = true, pdf = true, last = true, next = false;
+        bool print = true, pdf = true, last = true, next = false, bar = false;
         int end = 0;
     };
     // One run of `rows` rows; the user closes the preview once it holds `closeAt` pages (0 = never).
@@ -143,6 +144,8 @@ TEST(QtEngineUi, PreviewOpensWithItsFirstPageFollowsTheRunAndClosingItCancels)
                 seen.print = enabled(*window, "Drucken");
                 seen.pdf = enabled(*window, "AlsPdfSpeichern");
                 seen.last = enabled(*window, "LetzteSeite");
+                auto *bar = window->findChild<QProgressBar *>(QStringLiteral("Aufbereitung"));
+                seen.bar = bar && bar->isVisible();
             }
             if (window && window->pageCount() == 2)
                 seen.next = enabled(*window, "NaechsteSeite");
@@ -158,11 +161,12 @@ TEST(QtEngineUi, PreviewOpensWithItsFirstPageFollowsTheRunAndClosingItCancels)
     const Seen cancelled = run(200, 2);
     ASSERT_NE(cancelled.window, nullptr);
     EXPECT_LT(cancelled.rowWhenShown, 40);
-    EXPECT_EQ(cancelled.label.toStdString(), "Seite 1 von 1 (weitere werden aufbereitet …)");
+    EXPECT_EQ(cancelled.label.toStdString(), "Seite 1 von 1 (weitere folgen)");
     EXPECT_FALSE(cancelled.print);
     EXPECT_FALSE(cancelled.pdf);
     EXPECT_FALSE(cancelled.last);
     EXPECT_TRUE(cancelled.next);
+    EXPECT_TRUE(cancelled.bar);
     EXPECT_EQ(cancelled.end, tb::TB_ERR_USER_ABORTED);
     EXPECT_TRUE(QDir(path).entryList(QDir::Files).isEmpty()) << "nothing half-written stays";
     EXPECT_EQ(engine.TbPreviewDisplayA(job, project, QString(), nullptr), tb::TB_ERR_NO_PREVIEW);
@@ -181,7 +185,8 @@ TEST(QtEngineUi, PreviewOpensWithItsFirstPageFollowsTheRunAndClosingItCancels)
         if (!shownAtEnd)
             return;
         labelAtEnd = shownAtEnd->findChild<QLabel *>(QStringLiteral("SeitenAnzeige"))->text();
-        printAtEnd = enabled(*shownAtEnd, "Drucken") && enabled(*shownAtEnd, "LetzteSeite");
+        printAtEnd = enabled(*shownAtEnd, "Drucken") && enabled(*shownAtEnd, "LetzteSeite") &&
+                     !shownAtEnd->findChild<QProgressBar *>(QStringLiteral("Aufbereitung"))->isVisible();
         shownAtEnd->accept();
     });
     EXPECT_EQ(engine.TbPreviewDisplayA(job, project, QString(), nullptr), 0);
