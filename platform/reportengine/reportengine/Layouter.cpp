@@ -61,8 +61,9 @@ QString cellText(const Value &value, const QString &format)
     }
     if (value.kind == Value::Kind::Text && value.text.trimmed().isEmpty())
         return QString();
-    return detail::callFunction(*detail::findFunction(QStringLiteral("FStr$")),
-                                {Value::ofNumber(value.toNumber()), Value::ofText(format)}, EvalContext{})
+    static const detail::FunctionInfo &formatted = *detail::findFunction(QStringLiteral("FStr$"));
+    return detail::callFunction(formatted, {Value::ofNumber(value.toNumber()), Value::ofText(format)},
+                                EvalContext{})
         .toText();
 }
 
