@@ -783,6 +783,22 @@ std::vector<std::pair<QVariant, TFieldTotals>> TDataSet::SumFieldsBy(const QStri
     return cursor_->totalsBy(fieldSlot(cursor_->def(), keyField), columns);
 }
 
+void TDataSet::ReadFields(const QStringList &fields, bool inOrder,
+                          const std::function<bool(const std::vector<QVariant> &)> &onRow) const
+{
+    checkActive();
+    std::vector<int> columns;
+    for (const QString &name : fields)
+        columns.push_back(fieldSlot(cursor_->def(), name));
+    cursor_->readFields(columns, inOrder, onRow);
+}
+
+QVariantList TDataSet::DistinctValues(const QString &field) const
+{
+    checkActive();
+    return cursor_->distinctValues(fieldSlot(cursor_->def(), field));
+}
+
 TFieldTotals TDataSet::SumFieldsToLast(const QStringList &fields)
 {
     checkActive();

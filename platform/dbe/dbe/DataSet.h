@@ -157,6 +157,17 @@ public:
     // first row. The key field may be of any type; only it and the fields leave the storage.
     std::vector<std::pair<QVariant, TFieldTotals>> SumFieldsBy(const QString &keyField,
                                                                const QStringList &fields) const;
+    // The values of physical fields of every row this dataset shows (range, master link, filter
+    // text, filter trees and OnFilterRecord applied), blank as null, in the dataset's order or, with
+    // inOrder false, in the order the storage reads them fastest; onRow returns false to stop. Only
+    // these fields leave the storage unless a filter must see the whole row. The dataset does not
+    // move and no event runs but OnFilterRecord. For bulk readers of a few fields.
+    void ReadFields(const QStringList &fields, bool inOrder,
+                    const std::function<bool(const std::vector<QVariant> &)> &onRow) const;
+    // The distinct values of a physical field over the rows this dataset shows (range, master link,
+    // filters applied), each once (equal as stored: "ab-1" and "AB-1" are two; blank as null), in no
+    // particular order. Only the field leaves the storage unless a filter must see the rows.
+    QVariantList DistinctValues(const QString &field) const;
 
     // Controls (data links) are not told while disabled; data events still fire.
     void DisableControls();

@@ -179,6 +179,60 @@ std::vector<std::pair<QVariant, TFieldTotals>> Cursor::totalsBy(int keyField, co
     return keyed.take();
 }
 
+QVariant blankAsNull(QVariant value)
+{
+    if (value.isNull() ||
+        (value.typeId() == QMetaType::QString && static_cast<const QString *>(value.constData())->isEmpty()))
+        return QVariant();
+    return value;
+}
+
+void Cursor::readFields(const std::vector<int> &fields, bool inOrder,
+                        const std::function<bool(const std::vector<QVariant> &)> &fn)
+{
+    std::vector<QVariant> values(fields.size());
+    const auto pick = [&](const Record &r) {
+        for (size_t i = 0; i < fields.size(); ++i)
+            values[i] = blankAsNull(r.values.value(fields[i]));
+        return fn(values);
+    };
+    if (!inOrder) {
+        scan(pick);
+        return;
+    }
+    Record r;
+    for (bool more = first(r); more && pick(r);) {
+        Record n;
+        more = next(r, n);
+        r = std::move(n);
+    }
+}
+
+void DistinctValues::add(const QVariant &stored)
+{
+    const QVariant value = blankAsNull(stored);
+    if (value.isNull()) {
+        if (!std::exchange(blankSeen_, true))
+            values_ << value;
+        return;
+    }
+    const QString key = QString::number(value.typeId()) + QLatin1Char(':') + value.toString();
+    if (!seen_.contains(key)) {
+        seen_.insert(key);
+        values_ << value;
+    }
+}
+
+QVariantList Cursor::distinctValues(int field)
+{
+    DistinctValues distinct;
+    scan([&](const Record &r) {
+        distinct.add(r.values.value(field));
+        return true;
+    });
+    return distinct.take();
+}
+
 bool Cursor::totalsToLast(const std::vector<int> &fields, TFieldTotals &out, Record &lastRow)
 {
     totals(fields, true, out);

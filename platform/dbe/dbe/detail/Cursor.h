@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -162,6 +163,14 @@ public:
     // value's rows added in order; the values in the order of their first row.
     virtual std::vector<std::pair<QVariant, TFieldTotals>> totalsBy(int keyField,
                                                                     const std::vector<int> &fields);
+    // The values of the given fields (indexes) of every visible row, blank (null or empty text) as
+    // null, in order or, when inOrder is false, in whatever order the storage reads them fastest,
+    // until fn returns false; the cursor's position stays.
+    virtual void readFields(const std::vector<int> &fields, bool inOrder,
+                            const std::function<bool(const std::vector<QVariant> &)> &fn);
+    // The distinct values of a field (index) over the visible rows, each once (equal as stored,
+    // blank as null), in no particular order.
+    virtual QVariantList distinctValues(int field);
 
     // Reads the first page of the view ahead, so that the next first() needs no statement; reads
     // of several cursors share one read transaction of each storage (held lists the storages whose
@@ -195,6 +204,19 @@ std::unique_ptr<Cursor> makeRowsCursor(TableDef def, std::vector<Record> rows, R
 
 // A value as a total counts it (TField::AsFloat): blank is 0.
 double totalValue(const QVariant &value);
+// A stored value as readFields hands it on: null for null and for empty text.
+QVariant blankAsNull(QVariant value);
+// Values met one after the other, each kept once (equal as stored, blank as null).
+class DistinctValues {
+public:
+    void add(const QVariant &value);
+    QVariantList take() { return std::move(values_); }
+
+private:
+    QVariantList values_;
+    QSet<QString> seen_;
+    bool blankSeen_ = false;
+};
 
 // Three-way comparison of field values with blank first; texts in the order of the layer's collation.
 int compareValues(const QVariant &a, const QVariant &b);

@@ -853,6 +853,71 @@ private:
         return keyed.take();
     }
 
+    // One statement that reads only the fields asked for, unless the filters must see the rows in
+    // C++; ordered as the view is only when asked to be.
+    void readFields(const std::vector<int> &fields, bool inOrder,
+                    const std::function<bool(const std::vector<QVariant> &)> &fn) override
+    {
+        std::vector<QVariant> values(fields.size());
+        const auto pick = [&](sqlite3_stmt *s, int column, bool byField) {
+            for (size_t i = 0; i < fields.size(); ++i) {
+                const int c = byField ? fields[i] + 1 : column + static_cast<int>(i);
+                values[i] = blankAsNull(columnValue(s, c, info_->def.fields[fields[i]].type));
+            }
+            return fn(values);
+        };
+        db_.checkExternalChanges();
+        if (checkInCpp()) {
+            scanAll([&](sqlite3_stmt *s) { return !rowAccepted(s) || pick(s, 1, true); }, inOrder);
+            return;
+        }
+        QStringList cols;
+        for (int f : fields)
+            cols << quoteIdent(info_->def.fields[f].name);
+        if (cols.isEmpty())
+            cols << QStringLiteral("1");
+        sqlite3_stmt *s =
+            db_.prepare(QStringLiteral("SELECT %1 FROM %2%3%4")
+                            .arg(cols.join(QStringLiteral(", ")), info_->sqlName, where(QString()),
+                                 inOrder ? QStringLiteral(" ORDER BY ") + orderAsc_ : QString()));
+        bindAll(s, baseBinds_, 1);
+        try {
+            while (sqlite3_step(s) == SQLITE_ROW)
+                if (!pick(s, 0, false))
+                    break;
+        } catch (...) {
+            sqlite3_reset(s);
+            throw;
+        }
+        sqlite3_reset(s);
+    }
+
+    // The storage keeps each value once, unless the filters must see the rows in C++.
+    QVariantList distinctValues(int field) override
+    {
+        DistinctValues distinct;
+        const FieldType type = info_->def.fields[field].type;
+        db_.checkExternalChanges();
+        if (checkInCpp()) {
+            scanAll(
+                [&](sqlite3_stmt *s) {
+                    if (rowAccepted(s))
+                        distinct.add(columnValue(s, field + 1, type));
+                    return true;
+                },
+                false);
+            return distinct.take();
+        }
+        sqlite3_stmt *s = db_.prepare(
+            QStringLiteral("SELECT DISTINCT %1 FROM %2%3")
+                .arg(quoteIdent(info_->def.fields[field].name), info_->sqlName, where(QString())));
+        bindAll(s, baseBinds_, 1);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            distinct.add(columnValue(s, 0, type));
+        sqlite3_reset(s);
+        return distinct.take();
+    }
+
     // The totals as totals() reads them, with the identity of the last row, then that row in full.
     bool totalsToLast(const std::vector<int> &fields, TFieldTotals &out, Record &lastRow) override
     {

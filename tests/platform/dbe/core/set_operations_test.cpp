@@ -146,6 +146,13 @@ TEST_F(SetOperationsTest, SumFieldsByGivesEachStoredKeyItsOwnRows)
         t.amounts[0] += kosten->FieldByName(QStringLiteral("Betrag"))->AsCurrency();
     }
     ASSERT_TRUE(keys.contains(QStringLiteral("a")) && keys.contains(QStringLiteral("A")));
+    QStringList distinct;
+    for (const QVariant &nr : kosten->DistinctValues(QStringLiteral("KfzNr")))
+        distinct << nr.toString();
+    distinct.sort();
+    QStringList stored = keys;
+    stored.sort();
+    EXPECT_EQ(distinct, stored);
     const auto by = kosten->SumFieldsBy(QStringLiteral("KfzNr"), fields);
     ASSERT_EQ(by.size(), size_t(keys.size()));
     for (size_t i = 0; i < by.size(); ++i) {
@@ -219,6 +226,58 @@ TEST_F(SetOperationsTest, SumFieldsGivesWhatALoopOverTheVisibleRowsGives)
             scanned.sort();
             EXPECT_EQ(scanned, inOrder) << v.name;
             EXPECT_EQ(seen, std::min<int>(2, rows.size())) << v.name;
+            EXPECT_EQ(rowText(*kosten), standing) << v.name;
+            EXPECT_EQ(scrolled, 0) << v.name;
+        }
+        // Read field by field: in order the rows the loop shows, a blank number as null; without the
+        // order the same rows; a handler's false stops the read; the table neither moves nor scrolls.
+        {
+            const QStringList read{QStringLiteral("KfzNr"), QStringLiteral("Datum"),
+                                   QStringLiteral("Betrag")};
+            const auto text = [](const QVariant &nr, double datum, double betrag) {
+                return (nr.isNull() ? QStringLiteral("null") : nr.toString()) + QLatin1Char('/') +
+                       QString::number(datum) + QLatin1Char('/') + QString::number(betrag);
+            };
+            QStringList looped;
+            for (kosten->First(); !kosten->Eof(); kosten->Next()) {
+                TField *nr = kosten->FieldByName(QStringLiteral("KfzNr"));
+                looped << text(nr->AsString().isEmpty() ? QVariant() : QVariant(nr->AsString()),
+                               kosten->FieldByName(QStringLiteral("Datum"))->AsFloat(),
+                               kosten->FieldByName(QStringLiteral("Betrag"))->AsFloat());
+            }
+            kosten->First();
+            kosten->Next();
+            const QString standing = rowText(*kosten);
+            int scrolled = 0;
+            kosten->AfterScroll = [&](TDataSet &) { ++scrolled; };
+            for (bool inOrder : {true, false}) {
+                QStringList got;
+                kosten->ReadFields(read, inOrder, [&](const std::vector<QVariant> &v) {
+                    got << text(v[0], v[1].toDouble(), v[2].toDouble());
+                    return true;
+                });
+                QStringList expected = looped;
+                if (!inOrder) {
+                    expected.sort();
+                    got.sort();
+                }
+                EXPECT_EQ(got, expected) << v.name << " inOrder " << inOrder;
+                int seen = 0;
+                kosten->ReadFields(read, inOrder, [&](const std::vector<QVariant> &) { return ++seen < 2; });
+                EXPECT_EQ(seen, std::min<int>(2, looped.size())) << v.name;
+            }
+            // Each number the rows show once (the blank one as null), the table still not moved.
+            QStringList distinct;
+            for (const QVariant &nr : kosten->DistinctValues(QStringLiteral("KfzNr")))
+                distinct << (nr.isNull() ? QStringLiteral("null") : nr.toString());
+            QStringList shown;
+            for (const QString &row : std::as_const(looped))
+                shown << row.section(QLatin1Char('/'), 0, 0);
+            shown.removeDuplicates();
+            shown.sort();
+            distinct.sort();
+            EXPECT_EQ(distinct, shown) << v.name;
+            kosten->AfterScroll = nullptr;
             EXPECT_EQ(rowText(*kosten), standing) << v.name;
             EXPECT_EQ(scrolled, 0) << v.name;
         }
