@@ -135,7 +135,7 @@ private:
     const char *pending_ = nullptr;
 };
 
-template <class Points> int compareWith(Points a, Points b)
+template <class Points> int compareFolded(Points a, Points b)
 {
     Folded<Points> fa(a), fb(b);
     while (!fa.atEnd() && !fb.atEnd()) {
@@ -145,6 +145,13 @@ template <class Points> int compareWith(Points a, Points b)
     }
     if (!fa.atEnd() || !fb.atEnd())
         return fa.atEnd() ? -1 : 1;
+    return 0;
+}
+
+template <class Points> int compareWith(Points a, Points b)
+{
+    if (const int folded = compareFolded(a, b))
+        return folded;
     // Equal as a reader sees them: the code points decide (unmarked before marked, upper before lower).
     while (!a.atEnd() && !b.atEnd()) {
         const char32_t x = a.next(), y = b.next();
@@ -181,6 +188,11 @@ int collate(void *, int aLength, const void *a, int bLength, const void *b)
 int compareText(QStringView a, QStringView b)
 {
     return compareWith(Utf16Points(a), Utf16Points(b));
+}
+
+int compareTextIgnoringCase(QStringView a, QStringView b)
+{
+    return compareFolded(Utf16Points(a), Utf16Points(b));
 }
 
 int compareTextUtf8(const char *a, int aLength, const char *b, int bLength)

@@ -13,6 +13,8 @@ namespace dbe::detail {
 // keys stay unique as stored ("abc" and "ABC" are two keys), and an equality test in the storage
 // may keep using its plain indexes.
 int compareText(QStringView a, QStringView b);
+// The order above without its last step: 0 for texts a reader sees as equal ("Nord", "nord").
+int compareTextIgnoringCase(QStringView a, QStringView b);
 // The same order over UTF-8 bytes (what the storage hands a collation).
 int compareTextUtf8(const char *a, int aLength, const char *b, int bLength);
 

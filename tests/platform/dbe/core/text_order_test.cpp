@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 
+#include "dbe/TextOrder.h"
 #include "dbe/detail/TextCollation.h"
 #include "fixture.h"
 
@@ -46,24 +47,25 @@ TEST(TextCollation, ComparesAsAGermanReaderInBothEncodings)
     struct Case {
         const char *a, *b;
         int expected;
+        int asRead; // without the last step (the code points of texts read as equal)
     };
     const std::vector<Case> cases = {
-        {"Özdemir", "Schröder", -1},  // Ö with O, not after Z
-        {"Şahin", "Zander", -1},      // other diacritics with their base letter
-        {"Ärger", "Albrecht", 1},     // Ä as a, then the following letters decide
-        {"Mueller", "Müller", -1},    // ü is u, not ue
-        {"Straßer", "Strassert", -1}, // ß as ss
-        {"Strasse", "Straße", -1},    // equal as read: the plain spelling first
-        {"ABD", "abc", 1},            // case ignored ...
-        {"ABC", "abc", -1},           // ... but two spellings are never equal
-        {"Muller", "Müller", -1},     // unmarked before marked
-        {"Œuvre", "Oeuvre", 1},       // œ as oe, then the code point
-        {"Zug", "Zürich", -1},
-        {"", "a", -1},
-        {"10", "9", -1}, // text, not numbers
-        {"Müller", "Müller", 0},
-        {"X-9", "x-9", -1},
-        {"Ka\xF0\x9F\x9A\x97", "Ka\xEF\xBF\xBD", 1}, // code points beyond the 16-bit plane in order
+        {"Özdemir", "Schröder", -1, -1},  // Ö with O, not after Z
+        {"Şahin", "Zander", -1, -1},      // other diacritics with their base letter
+        {"Ärger", "Albrecht", 1, 1},      // Ä as a, then the following letters decide
+        {"Mueller", "Müller", -1, -1},    // ü is u, not ue
+        {"Straßer", "Strassert", -1, -1}, // ß as ss
+        {"Strasse", "Straße", -1, 0},     // equal as read: the plain spelling first
+        {"ABD", "abc", 1, 1},             // case ignored ...
+        {"ABC", "abc", -1, 0},            // ... but two spellings are never equal
+        {"Muller", "Müller", -1, 0},      // unmarked before marked
+        {"Œuvre", "Oeuvre", 1, 0},        // œ as oe, then the code point
+        {"Zug", "Zürich", -1, -1},
+        {"", "a", -1, -1},
+        {"10", "9", -1, -1}, // text, not numbers
+        {"Müller", "Müller", 0, 0},
+        {"X-9", "x-9", -1, 0},
+        {"Ka\xF0\x9F\x9A\x97", "Ka\xEF\xBF\xBD", 1, 1}, // code points beyond the 16-bit plane in order
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);
@@ -72,6 +74,9 @@ TEST(TextCollation, ComparesAsAGermanReaderInBothEncodings)
         EXPECT_EQ(sign(detail::compareText(b, a)), -c.expected);
         EXPECT_EQ(sign(compareUtf8(a, b)), c.expected);
         EXPECT_EQ(sign(compareUtf8(b, a)), -c.expected);
+        EXPECT_EQ(sign(CompareText(a, b)), c.expected);
+        EXPECT_EQ(sign(CompareTextIgnoringCase(a, b)), c.asRead);
+        EXPECT_EQ(sign(CompareTextIgnoringCase(b, a)), -c.asRead);
     }
 }
 
