@@ -90,7 +90,7 @@ Summen alleTourenOurs()
     fleet::KfzStammKmSaetze saetze(flotte->session.get());
     fleet::TourSummierer summierer(&saetze);
     fleet::TourSummenAlle(touren, summierer, {});
-    const fleet::TourSummen &t = summierer.Summen();
+    const fleet::TourSummen t = summierer.Summen();
     return {t.Anzahl, t.Km, t.Ertrag, t.Kosten};
 }
 

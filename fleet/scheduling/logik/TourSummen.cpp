@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "daten/Aliase.h"
-#include "daten/SichtLesen.h"
 #include "dbe/Field.h"
 #include "dbe/ReadScope.h"
 
@@ -28,15 +27,38 @@ KfzStammKmSaetze::KfzStammKmSaetze(dbe::TSession *session) : stamm_(session)
 
 std::optional<double> KfzStammKmSaetze::KmSatz(const QString &kfzNr)
 {
+    if (!alleGelesen_ && ++gesucht_ > kEinzelSuchen) {
+        stamm_.ReadFields({QStringLiteral("KfzNr"), QStringLiteral("FreifeldWae1")}, false,
+                          [this](const std::vector<QVariant> &fahrzeug) {
+                              alle_.insert(fahrzeug[0].toString(), fahrzeug[1].toDouble());
+                              return true;
+                          });
+        alleGelesen_ = true;
+    }
+    if (alleGelesen_) {
+        const auto satz = alle_.constFind(kfzNr);
+        return satz == alle_.cend() ? std::nullopt : std::optional<double>(*satz);
+    }
     if (!stamm_.FindKey({kfzNr}))
         return std::nullopt;
     dbe::TField *satz = stamm_.FieldByName(QStringLiteral("FreifeldWae1"));
     return satz->IsNull() ? 0.0 : satz->AsFloat();
 }
 
-TourSummierer::TourSummierer(KmSatzQuelle *saetze) : saetze_(saetze)
+TourSummierer::TourSummierer(KmSatzQuelle *saetze)
+    : saetze_(saetze), kostenNichtVerfuegbar_(saetze == nullptr)
 {
-    summen_.KostenNichtVerfuegbar = saetze == nullptr;
+}
+
+TourSummen TourSummierer::Summen() const
+{
+    TourSummen s;
+    s.Anzahl = anzahl_;
+    s.Km = static_cast<double>(km_);
+    s.Ertrag = static_cast<double>(ertrag_);
+    s.Kosten = static_cast<double>(kosten_);
+    s.KostenNichtVerfuegbar = kostenNichtVerfuegbar_;
+    return s;
 }
 
 void TourSummierer::TourAddieren(dbe::TDataSet &touren)
@@ -49,33 +71,37 @@ void TourSummierer::TourAddieren(dbe::TDataSet &touren)
         kfzGelesen = false;
     }
     if (!kfzGelesen)
-        summen_.KostenNichtVerfuegbar = true;
+        kostenNichtVerfuegbar_ = true;
     TourAddieren(kfz, zahl(touren, QStringLiteral("GefahrenKm")), zahl(touren, QStringLiteral("Ertrag")));
+}
+
+std::optional<double> TourSummierer::satz(const QString &kfz)
+{
+    if (letztesKfz_ == kfz)
+        return letzterSatz_;
+    auto gelesen = saetzeGelesen_.constFind(kfz);
+    if (gelesen == saetzeGelesen_.cend())
+        gelesen = saetzeGelesen_.insert(kfz, saetze_->KmSatz(kfz)); // throws when unreadable
+    letztesKfz_ = kfz;
+    letzterSatz_ = *gelesen;
+    return letzterSatz_;
 }
 
 void TourSummierer::TourAddieren(const QString &kfz, double km, double ertrag)
 {
-    if (!summen_.KostenNichtVerfuegbar) {
+    if (!kostenNichtVerfuegbar_) {
         try {
-            if (letztesKfz_ != kfz) {
-                const std::optional<double> satz = saetze_->KmSatz(kfz);
-                if (satz) {
-                    satz_ = *satz;
-                    letztesKfz_ = kfz;
-                } else {
-                    // A vehicle no longer in the master: this tour costs nothing.
-                    satz_ = 0;
-                    letztesKfz_.reset();
-                }
-            }
-            summen_.Kosten += km * satz_;
+            // A vehicle no longer in the master: this tour costs nothing.
+            const std::optional<double> s = satz(kfz);
+            if (s)
+                kosten_ += static_cast<long double>(km) * *s;
         } catch (const std::exception &) {
-            summen_.KostenNichtVerfuegbar = true;
+            kostenNichtVerfuegbar_ = true;
         }
     }
-    summen_.Km += km;
-    summen_.Ertrag += ertrag;
-    ++summen_.Anzahl;
+    km_ += km;
+    ertrag_ += ertrag;
+    ++anzahl_;
 }
 
 void TourSummenAlle(dbe::TTable &touren, TourSummierer &summierer, const std::function<void()> &schritt)
@@ -84,12 +110,13 @@ void TourSummenAlle(dbe::TTable &touren, TourSummierer &summierer, const std::fu
         return;
     // One read transaction for the tours and the rates: no locking per page read.
     const dbe::TReadScope lesen(touren);
-    SichtLesen(touren, {QStringLiteral("KfzNr"), QStringLiteral("GefahrenKm"), QStringLiteral("Ertrag")},
-               [&](const std::vector<QVariant> &tour) {
-                   if (schritt)
-                       schritt();
-                   summierer.TourAddieren(tour[0].toString(), tour[1].toDouble(), tour[2].toDouble());
-               });
+    touren.ReadFields({QStringLiteral("KfzNr"), QStringLiteral("GefahrenKm"), QStringLiteral("Ertrag")},
+                      false, [&](const std::vector<QVariant> &tour) {
+                          if (schritt)
+                              schritt();
+                          summierer.TourAddieren(tour[0].toString(), tour[1].toDouble(), tour[2].toDouble());
+                          return true;
+                      });
 }
 
 void TourSummenMarkiert(dbe::TDataSet &touren, int anzahl, const std::function<void(int)> &zurMarke,

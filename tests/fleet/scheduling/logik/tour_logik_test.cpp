@@ -195,9 +195,10 @@ TEST_F(TourSummenTest, SumsAllToursWithOneRateLookUpPerVehicle)
 {
     fahrzeug("A-1", 0.35);
     fahrzeug("B-2", 1.5);
+    // Stored as entered, the vehicles' tours interleave.
     tour("A-1", 1, 100, 1000.5);
-    tour("A-1", 2, 200, 250);
     tour("B-2", 3, 10);
+    tour("A-1", 2, 200, 250);
     fleet::KfzStammKmSaetze stamm(&u.session());
     ZaehlendeSaetze saetze(stamm);
     const fleet::TourSummen s = alle(&saetze);
@@ -207,6 +208,36 @@ TEST_F(TourSummenTest, SumsAllToursWithOneRateLookUpPerVehicle)
     EXPECT_NEAR(s.Kosten, 105 + 15, 1e-9);
     EXPECT_FALSE(s.KostenNichtVerfuegbar);
     EXPECT_EQ(saetze.gelesen, QStringList({"A-1", "B-2"}));
+}
+
+// The first vehicles are searched by key, the later ones come from one read of every rate: both
+// give each stored number its own rate ("ab-1" is not "AB-1"), a blank rate as 0 and none for a
+// vehicle not in the master.
+TEST_F(TourSummenTest, RatesAreTheSameSearchedByKeyAndReadAllAtOnce)
+{
+    std::vector<std::pair<QString, std::optional<double>>> faelle{{"ab-1", 1.5}};
+    for (int i = 0; i < fleet::KfzStammKmSaetze::kEinzelSuchen + 8; ++i) {
+        const QString nr = QStringLiteral("K-%1").arg(i);
+        if (i % 5 == 3) {
+            faelle.emplace_back(nr, std::nullopt); // not in the master
+        } else if (i % 5 == 4) {
+            kerntest::zeileAnfuegen(u.session(), fleet::kAliasFuhrpark, "KfzStamm.db",
+                                    {"KfzNr", "FreifeldWae1"}, {nr, QVariant()});
+            faelle.emplace_back(nr, 0.0);
+        } else {
+            fahrzeug(nr, 0.25 * i);
+            faelle.emplace_back(nr, 0.25 * i);
+        }
+    }
+    faelle.emplace_back("AB-1", 2.5);
+    fahrzeug("ab-1", 1.5);
+    fahrzeug("AB-1", 2.5);
+    fleet::KfzStammKmSaetze stamm(&u.session());
+    for (int runde = 0; runde < 2; ++runde)
+        for (const auto &[nr, satz] : faelle) {
+            SCOPED_TRACE(nr.toStdString() + " round " + std::to_string(runde));
+            EXPECT_EQ(stamm.KmSatz(nr), satz);
+        }
 }
 
 TEST_F(TourSummenTest, ATourOfADeletedVehicleCostsNothingAndKeepsTheOthers)
