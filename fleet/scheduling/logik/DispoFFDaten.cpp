@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <exception>
 
-#include <QCollator>
-#include <QLocale>
-
 #include "daten/Hilfstabellen.h"
-#include "daten/SichtLesen.h"
 #include "dbe/Field.h"
 #include "dbe/Table.h"
+#include "dbe/TextOrder.h"
 
 namespace fleet::dispo {
 
@@ -54,10 +51,10 @@ QString FFStatus(int modus, int anzahl)
 
 QSet<QString> GebuchteFahrzeuge(dbe::TDataSet &buchungen)
 {
-    // Only the vehicle numbers leave the storage.
+    // Each vehicle number once, as the storage keeps it: the bookings themselves stay there.
     QSet<QString> gebucht;
-    for (const auto &lauf : buchungen.SumFieldsBy(QStringLiteral("Kfznr"), {}))
-        gebucht.insert(lauf.first.toString());
+    for (const QVariant &kfz : buchungen.DistinctValues(QStringLiteral("Kfznr")))
+        gebucht.insert(kfz.toString());
     return gebucht;
 }
 
@@ -70,18 +67,20 @@ QList<QStringList> FFZeilen(dbe::TTable &fahrzeuge, const QSet<QString> &gebucht
     QStringList felder;
     for (const char *name : kFelder)
         felder << QString::fromLatin1(name);
-    SichtLesen(fahrzeuge, felder, [&](const std::vector<QVariant> &werte) {
+    fahrzeuge.ReadFields(felder, true, [&](const std::vector<QVariant> &werte) {
         if (schritt)
             schritt();
         QStringList zeile;
+        zeile.reserve(int(werte.size()) + 1);
         for (const QVariant &wert : werte)
             zeile << wert.toString();
         const bool frei = !gebucht.contains(zeile.first());
         if (modus == kFFAlle)
             zeile << (frei ? QStringLiteral("X") : QStringLiteral(" "));
         else if (!frei)
-            return;
+            return true;
         zeilen << zeile;
+        return true;
     });
     return zeilen;
 }
@@ -120,15 +119,28 @@ FFErmittlung FahrzeugeErmitteln(dbe::TTable &fahrzeuge, dbe::TTable &dispo, dbe:
 
 void FFSortieren(QList<QStringList> &zeilen, int spalte)
 {
-    // German rules whatever the machine's locale says.
-    QCollator vergleich{QLocale(QLocale::German, QLocale::Germany)};
-    vergleich.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(zeilen.begin(), zeilen.end(), [&](const QStringList &a, const QStringList &b) {
-        const int k = vergleich.compare(a.value(spalte), b.value(spalte));
+    // The order of the data layer's tables: case and diacritics ignored, then the whole row text
+    // compared the same way, then capitals first. Each row's text is joined once.
+    struct Eintrag {
+        QString zeile;
+        qsizetype nummer;
+    };
+    std::vector<Eintrag> eintraege;
+    eintraege.reserve(size_t(zeilen.size()));
+    for (qsizetype i = 0; i < zeilen.size(); ++i)
+        eintraege.push_back({zeilen[i].join(QLatin1Char('\n')), i});
+    std::stable_sort(eintraege.begin(), eintraege.end(), [&](const Eintrag &a, const Eintrag &b) {
+        const int k =
+            dbe::CompareTextIgnoringCase(zeilen[a.nummer].value(spalte), zeilen[b.nummer].value(spalte));
         if (k != 0)
             return k < 0;
-        return vergleich.compare(a.join(QLatin1Char('\n')), b.join(QLatin1Char('\n'))) < 0;
+        return dbe::CompareText(a.zeile, b.zeile) < 0;
     });
+    QList<QStringList> sortiert;
+    sortiert.reserve(zeilen.size());
+    for (const Eintrag &e : eintraege)
+        sortiert << std::move(zeilen[e.nummer]);
+    zeilen = std::move(sortiert);
 }
 
 } // namespace fleet::dispo

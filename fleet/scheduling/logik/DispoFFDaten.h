@@ -32,8 +32,8 @@ QString FFStatus(int modus, int anzahl);
 QSet<QString> GebuchteFahrzeuge(dbe::TDataSet &buchungen);
 
 // One row per vehicle of the vehicle table, in its order and under its range
-// and filters (the vehicle filter), read through a clone of its cursor: the
-// table neither moves nor runs its rules. Columns: Kfznr, Info, Gruppe,
+// and filters (the vehicle filter), read with only these fields: the table
+// neither moves nor runs its rules. Columns: Kfznr, Info, Gruppe,
 // Kostenstelle, KfzHerstellerKz, KfzMarke; in the all-vehicles mode a seventh,
 // "X" for a free vehicle and " " for a booked one. The free mode lists only
 // the free vehicles. `schritt` runs once per vehicle.
@@ -63,8 +63,10 @@ struct FFFortschritt {
 FFErmittlung FahrzeugeErmitteln(dbe::TTable &fahrzeuge, dbe::TTable &dispo, dbe::TTable &kopie, int modus,
                                 const FFFortschritt &fortschritt = {});
 
-// Sorts the rows by one column, case-insensitively under German collation;
-// rows with equal keys by their whole text (the cells joined by line breaks).
+// Sorts the rows by one column in the order of the data layer's tables
+// (German, case ignored); rows with equal keys by their whole text (the cells
+// joined by line breaks) compared the same way, and where that is equal too,
+// capitals first ("AB-1" before "ab-1").
 void FFSortieren(QList<QStringList> &zeilen, int spalte);
 
 } // namespace fleet::dispo

@@ -188,6 +188,10 @@ TEST(FreieFahrzeugeListe, SortsCaseInsensitivelyUnderGermanRulesWithTiesByTheWho
         FFSortieren(z, f.spalte);
         EXPECT_EQ(kennzeichen(z), f.reihenfolge);
     }
+    // Rows a reader sees as equal throughout stand as the data layer's tables put them: capitals first.
+    QList<QStringList> gleich{{"ab-1", "Nord"}, {"AB-1", "Nord"}, {"Ab-1", "nord"}};
+    FFSortieren(gleich, 1);
+    EXPECT_EQ(kennzeichen(gleich), QStringList({"AB-1", "Ab-1", "ab-1"}));
 }
 
 } // namespace
