@@ -64,20 +64,22 @@ QList<SqlFloor> MeasureSqlFloors(const QString &database)
         {"BtnMonatsauswertungAlleFahrzeuge) → Berechnen",
          "Kosten des Monats je Fahrzeug, Km-Stände davor und darin, Jahresbeträge",
          auswertungen_sql::MonatAlle(true), dec1, jan1},
-        {"Auswertungen > Touren", "alle Touren mit Summen und Fahrzeugkosten je Km",
-         "SELECT t.KfzNr, t.Datum, t.Tour, t.FahrerName, t.GefahrenKm, t.Ertrag, "
-         "t.GefahrenKm * COALESCE(s.FreifeldWae1, 0) FROM kfztour t LEFT JOIN kfzstamm s ON s.KfzNr = "
-         "t.KfzNr "
-         "ORDER BY t.KfzNr, t.Datum",
+        // The four sums the form shows; a vehicle not in the master (or without a rate) adds no costs.
+        {"Auswertungen > Touren", "Anzahl, gef. Km, Erträge und Km-Kosten aller Touren",
+         "SELECT SUM(n), SUM(km), SUM(ertrag), SUM(km * s.FreifeldWae1) FROM (SELECT KfzNr, COUNT(*) n, "
+         "SUM(GefahrenKm) km, SUM(Ertrag) ertrag FROM kfztour GROUP BY KfzNr) t "
+         "LEFT JOIN kfzstamm s ON s.KfzNr = t.KfzNr",
          0, 0},
         {"Terminverwaltung", "Fahrzeuge mit HU, AU oder Inspektion bis heute + 30 Tage",
          "SELECT KfzNr, Info, KfzKmStand, KfzTUEVTermin, KfzASUTermin, KfzInspektTermin FROM kfzstamm "
          "WHERE KfzTUEVTermin < ?1 OR KfzASUTermin < ?1 OR KfzInspektTermin < ?1 ORDER BY KfzNr",
          today + 30, 0},
-        {"(BtnFreieFahrzeuge)", "Fahrzeuge ohne Disposition heute",
-         "SELECT s.KfzNr, s.Info FROM kfzstamm s WHERE NOT EXISTS (SELECT 1 FROM kfzdispo d "
-         "WHERE d.Kfznr = s.KfzNr AND d.DatumVon <= ?1 AND d.DatumBis >= ?1) ORDER BY s.KfzNr",
-         today, 0},
+        // The walk opens the list with the dispatch page showing every period ("ohne Einschränkung"):
+        // free is a vehicle without any booking.
+        {"(BtnFreieFahrzeuge)", "Fahrzeuge ohne Disposition im sichtbaren Zeitraum (alle Zeiträume)",
+         "SELECT s.KfzNr, s.Info, s.Gruppe, s.Kostenstelle, s.KfzHerstellerKz, s.KfzMarke FROM kfzstamm s "
+         "WHERE NOT EXISTS (SELECT 1 FROM kfzdispo d WHERE d.Kfznr = s.KfzNr) ORDER BY s.KfzNr",
+         0, 0},
         {"Seite Disposition → Alle Fahrzeuge",
          "Dispositionen des sichtbaren Monats aller Fahrzeuge und ihre Auslastung",
          "SELECT d.*, SUM(MAX(0, MIN(DatumBis + UhrzeitBis, ?2) - MAX(DatumVon + UhrzeitVon, ?1))) "
