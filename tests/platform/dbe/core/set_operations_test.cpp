@@ -265,6 +265,15 @@ TEST_F(SetOperationsTest, SumFieldsGivesWhatALoopOverTheVisibleRowsGives)
                 int seen = 0;
                 kosten->ReadFields(read, inOrder, [&](const std::vector<QVariant> &) { return ++seen < 2; });
                 EXPECT_EQ(seen, std::min<int>(2, looped.size())) << v.name;
+                // A handler that throws (Escape) leaves the storage ready for the next read.
+                EXPECT_THROW(kosten->ReadFields(
+                                 read, inOrder,
+                                 [](const std::vector<QVariant> &) -> bool { throw base::SilentAbort(); }),
+                             base::SilentAbort)
+                    << v.name;
+                int again = 0;
+                kosten->ReadFields(read, inOrder, [&](const std::vector<QVariant> &) { return ++again > 0; });
+                EXPECT_EQ(again, looped.size()) << v.name;
             }
             // Each number the rows show once (the blank one as null), the table still not moved.
             QStringList distinct;
