@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -859,10 +860,28 @@ private:
                     const std::function<bool(const std::vector<QVariant> &)> &fn) override
     {
         std::vector<QVariant> values(fields.size());
+        // A text the row before held in the same field is handed on as it was, not decoded again:
+        // the rows of one vehicle mostly follow each other.
+        std::vector<QByteArray> texts(fields.size());
+        std::vector<bool> textKept(fields.size(), false);
         const auto pick = [&](sqlite3_stmt *s, int column, bool byField) {
             for (size_t i = 0; i < fields.size(); ++i) {
                 const int c = byField ? fields[i] + 1 : column + static_cast<int>(i);
-                values[i] = blankAsNull(columnValue(s, c, info_->def.fields[fields[i]].type));
+                const FieldType type = info_->def.fields[fields[i]].type;
+                if ((type == FieldType::String || type == FieldType::Memo) &&
+                    sqlite3_column_type(s, c) == SQLITE_TEXT) {
+                    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+                    const int size = sqlite3_column_bytes(s, c);
+                    if (textKept[i] && texts[i].size() == size &&
+                        std::memcmp(texts[i].constData(), text, size) == 0)
+                        continue;
+                    texts[i] = QByteArray(text, size);
+                    textKept[i] = true;
+                    values[i] = blankAsNull(QString::fromUtf8(texts[i]));
+                    continue;
+                }
+                textKept[i] = false;
+                values[i] = blankAsNull(columnValue(s, c, type));
             }
             return fn(values);
         };
