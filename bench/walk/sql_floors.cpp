@@ -7,9 +7,15 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+
 #include "auswertungen_sql.h"
 #include "base/DateTime.h"
 #include "process_usage.h"
+#include "regeln/Terminarten.h"
 
 namespace {
 
@@ -51,6 +57,122 @@ long long run(sqlite3 *db, const Statement &s)
     return rows;
 }
 
+// The due list as the form builds it for the period [?1, ?2]: every vehicle with at least one due
+// kind of the 21 (a date kind when its day less the warning days lies in the period, a reading
+// kind when the rounded odometer reading has reached its value less the warning kilometres), in
+// the list table's column order: the vehicle, its text and whole reading, each due value (blank
+// where not due) and for each due value whether a note is stored for exactly that vehicle, kind
+// and value as text. The warning thresholds are read from the client settings (schema "mandant").
+std::string faelligeTermine()
+{
+    QStringList werte, notizen, faellig;
+    const QList<fleet::Terminart> &arten = fleet::Terminarten();
+    for (int i = 0; i < arten.size(); ++i) {
+        const fleet::Terminart &a = arten[i];
+        const QString w = QStringLiteral("w%1").arg(i);
+        const QString stamm = QLatin1Char('"') + a.stammFeld + QLatin1Char('"');
+        werte << (a.km ? QStringLiteral(
+                             "CASE WHEN round(coalesce(KfzKmStand, 0)) >= round(%1) - g.km THEN %1 END AS %2")
+                       : QStringLiteral(
+                             "CASE WHEN CAST(%1 AS INTEGER) - g.tage BETWEEN ?1 AND ?2 THEN %1 END AS %2"))
+                     .arg(stamm, w);
+        // The value as the notes spell it: "dd.mm.yyyy", or the number with a decimal comma.
+        const QString text = a.km ? QStringLiteral("replace(printf('%.15g', %1), '.', ',')").arg(w)
+                                  : QStringLiteral("strftime('%d.%m.%Y', %1 + 2415018.5)").arg(w);
+        notizen << QStringLiteral("CASE WHEN %1 IS NOT NULL THEN EXISTS (SELECT 1 FROM kfztermininfo n WHERE "
+                                  "n.Kfznr = f.KfzNr AND n.TerminName = '%2' AND n.TerminWert = %3) END")
+                       .arg(w, a.terminName(), text);
+        faellig << w;
+    }
+    const QString sql =
+        QStringLiteral(
+            "WITH g AS (SELECT max(0, CAST(round(coalesce(Numfeld1, 0)) AS INTEGER)) AS tage, "
+            "max(0, CAST(round(coalesce(Numfeld2, 0)) AS INTEGER)) AS km FROM mandant.kfzsyste LIMIT 1), "
+            "f AS (SELECT KfzNr, Info, KfzKmStand, %1 FROM kfzstamm, g) "
+            "SELECT KfzNr, Info, round(coalesce(KfzKmStand, 0)), %2, %3 FROM f "
+            "WHERE coalesce(%2) IS NOT NULL ORDER BY KfzNr")
+            .arg(werte.join(QStringLiteral(", ")), faellig.join(QStringLiteral(", ")),
+                 notizen.join(QStringLiteral(", ")));
+    return sql.toStdString();
+}
+
+// The client settings beside the vehicle master: <client>/Mandanten/dbe.sqlite.
+QString mandantenDatei(const QString &database)
+{
+    return QFileInfo(database).dir().filePath(QStringLiteral("../Mandanten/dbe.sqlite"));
+}
+
+bool exec(sqlite3 *db, const QString &sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK)
+        return true;
+    std::fprintf(stderr, "floor: %s\n", error ? error : "?");
+    sqlite3_free(error);
+    return false;
+}
+
+// The due list's rows written as well: the list table made as the workstation's database holds it
+// (its 21 sort indexes and the key index), in a scratch database, and the rows of the statement
+// inserted in one transaction. Least CPU of three runs, each into a new table; -1 on failure.
+double faelligeTermineSchreiben(const QString &database, const Statement &s)
+{
+    sqlite3 *arbeitsplatz = nullptr;
+    QStringList schema;
+    const QString arbeitsplatzDatei =
+        QFileInfo(database).dir().filePath(QStringLiteral("../Arbeitsplatz/dbe.sqlite"));
+    if (sqlite3_open_v2(arbeitsplatzDatei.toUtf8().constData(), &arbeitsplatz, SQLITE_OPEN_READONLY,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_stmt *q = nullptr;
+        if (sqlite3_prepare_v2(arbeitsplatz,
+                               "SELECT sql FROM sqlite_master WHERE tbl_name = 'termine' AND sql IS NOT NULL "
+                               "ORDER BY type DESC, name",
+                               -1, &q, nullptr) == SQLITE_OK)
+            while (sqlite3_step(q) == SQLITE_ROW)
+                schema << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, 0)));
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(arbeitsplatz);
+    if (schema.isEmpty()) {
+        std::fprintf(stderr, "floor: no list table in %s\n", qPrintable(arbeitsplatzDatei));
+        return -1;
+    }
+    QTemporaryDir dir;
+    double best = -1;
+    for (int i = 0; i < 3 && dir.isValid(); ++i) {
+        const QString file = dir.filePath(QStringLiteral("liste%1.sqlite").arg(i));
+        sqlite3 *db = nullptr;
+        bool ok =
+            sqlite3_open_v2(file.toUtf8().constData(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                            nullptr) == SQLITE_OK &&
+            exec(db, QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL")) &&
+            exec(db, schema.join(QStringLiteral(";\n"))) &&
+            exec(db, QStringLiteral("ATTACH 'file:%1?mode=ro' AS q; ATTACH 'file:%2?mode=ro' AS mandant")
+                         .arg(database, mandantenDatei(database)));
+        sqlite3_stmt *insert = nullptr;
+        ok = ok && sqlite3_prepare_v2(db, ("INSERT INTO termine " + s.sql).c_str(), -1, &insert, nullptr) ==
+                       SQLITE_OK;
+        if (ok) {
+            sqlite3_bind_double(insert, 1, s.from);
+            sqlite3_bind_double(insert, 2, s.to);
+            const double start = testsupport::cpuSeconds();
+            ok = exec(db, QStringLiteral("BEGIN")) && sqlite3_step(insert) == SQLITE_DONE &&
+                 exec(db, QStringLiteral("COMMIT"));
+            const double used = testsupport::cpuSeconds() - start;
+            if (ok)
+                best = best < 0 ? used : std::min(best, used);
+        }
+        if (!ok)
+            std::fprintf(stderr, "floor \"%s\" (Schreiben): %s\n", s.what, sqlite3_errmsg(db));
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
+        if (!ok)
+            return -1;
+    }
+    return best;
+}
+
 } // namespace
 
 QList<SqlFloor> MeasureSqlFloors(const QString &database)
@@ -70,10 +192,10 @@ QList<SqlFloor> MeasureSqlFloors(const QString &database)
          "SUM(GefahrenKm) km, SUM(Ertrag) ertrag FROM kfztour GROUP BY KfzNr) t "
          "LEFT JOIN kfzstamm s ON s.KfzNr = t.KfzNr",
          0, 0},
-        {"Terminverwaltung", "Fahrzeuge mit HU, AU oder Inspektion bis heute + 30 Tage",
-         "SELECT KfzNr, Info, KfzKmStand, KfzTUEVTermin, KfzASUTermin, KfzInspektTermin FROM kfzstamm "
-         "WHERE KfzTUEVTermin < ?1 OR KfzASUTermin < ?1 OR KfzInspektTermin < ?1 ORDER BY KfzNr",
-         today + 30, 0},
+        {"Terminverwaltung",
+         "Fahrzeuge mit fälligen Terminen der 21 Terminarten im Zeitraum heute - 365 bis heute, "
+         "Kennzeichen je Notiz",
+         faelligeTermine(), today - 365, today},
         // The walk opens the list with the dispatch page showing every period ("ohne Einschränkung"):
         // free is a vehicle without any booking.
         {"(BtnFreieFahrzeuge)", "Fahrzeuge ohne Disposition im sichtbaren Zeitraum (alle Zeiträume)",
@@ -93,6 +215,8 @@ QList<SqlFloor> MeasureSqlFloors(const QString &database)
         sqlite3_close(db);
         return floors;
     }
+    // The client settings, read by the due list for its thresholds.
+    exec(db, QStringLiteral("ATTACH '%1' AS mandant").arg(mandantenDatei(database)));
     for (const Statement &s : statements) {
         double best = -1;
         long long rows = -1;
@@ -104,8 +228,17 @@ QList<SqlFloor> MeasureSqlFloors(const QString &database)
                 break;
             best = best < 0 ? used : std::min(best, used);
         }
-        if (rows >= 0)
-            floors.push_back({QString::fromUtf8(s.step), QString::fromUtf8(s.what), best, rows});
+        if (rows < 0)
+            continue;
+        QString what = QString::fromUtf8(s.what);
+        // The due list also writes its rows into the list table the prints read: a figure of its
+        // own beside the floor, not in it.
+        if (s.sql == faelligeTermine())
+            if (const double schreiben = faelligeTermineSchreiben(database, s); schreiben >= 0)
+                what += QStringLiteral("; mit Schreiben der Zeilen in die Listentabelle (ihre 22 Indizes, "
+                                       "eine Transaktion): %1 s")
+                            .arg(schreiben, 0, 'f', 3);
+        floors.push_back({QString::fromUtf8(s.step), what, best, rows});
     }
     sqlite3_close(db);
     return floors;
