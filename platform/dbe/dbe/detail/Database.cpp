@@ -525,6 +525,14 @@ void Database::ensureIndex(const TableInfo &info, const QStringList &columns)
     }
 }
 
+void Database::forgetIndexes(const TableInfo &info)
+{
+    info.orders.clear();
+    const QString prefix = info.key + QLatin1Char('$');
+    for (auto it = ensuredIndexes_.begin(); it != ensuredIndexes_.end();)
+        it = it->startsWith(prefix) ? ensuredIndexes_.erase(it) : std::next(it);
+}
+
 void Database::dropAllRows(const TableInfo &info)
 {
     if (readOnly_)

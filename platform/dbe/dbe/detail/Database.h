@@ -76,6 +76,9 @@ public:
     // An index over the given columns (created once when missing) so that an
     // order by those columns reads in index order.
     void ensureIndex(const TableInfo &info, const QStringList &columns);
+    // The table's indexes were dropped: the orders built on them, and the indexes ensureIndex made,
+    // are looked up anew (the next cursor reading in such an order builds its index again).
+    void forgetIndexes(const TableInfo &info);
 
     // A prepared statement from the cache, reset and with cleared bindings.
     sqlite3_stmt *prepare(const QString &sql);

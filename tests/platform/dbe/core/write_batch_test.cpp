@@ -2,10 +2,13 @@
 // it gets; the rows are kept on every way out of the batch.
 #include <sqlite3.h>
 
+#include <set>
 #include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "dbe/DeferredIndexes.h"
 #include "dbe/WriteBatch.h"
 #include "dbe/detail/Database.h"
 #include "fixture.h"
@@ -148,6 +151,113 @@ TEST_F(WriteBatchTest, InsideATransactionTheCallerDecides)
     }
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(committedRows(QStringLiteral("NEU")), 3);
+}
+
+// A list refilled in a batch with its indexes deferred: the key's, the unique one and the one the
+// table is read by stay and still serve; the others go with the batch's commit, not before (another
+// connection sees them all until then), and an order needing one builds it again from the rows.
+class DeferredIndexesTest : public DbeFixture {
+protected:
+    DeferredIndexesTest()
+    {
+        TableDef liste;
+        liste.name = QStringLiteral("Liste.db");
+        liste.fields = {fd("KfzNr", FieldType::String, 10), fd("Info", FieldType::String, 30),
+                        fd("Km", FieldType::Float), fd("Datum", FieldType::Date)};
+        liste.primaryKey = {QStringLiteral("KfzNr")};
+        liste.indexes = {{QStringLiteral("ByInfo"), {QStringLiteral("Info")}, 0},
+                         {QStringLiteral("ByKm"), {QStringLiteral("Km")}, 0},
+                         {QStringLiteral("ByDatum"), {QStringLiteral("Datum")}, ixUnique}};
+        session->RegisterTable(liste);
+    }
+
+    // The first column of each index of the list as another connection reads the storage.
+    std::multiset<std::string> indexColumns()
+    {
+        std::multiset<std::string> out;
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2((dir / "dbe.sqlite").string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_stmt *s = nullptr;
+            if (sqlite3_prepare_v2(db,
+                                   "SELECT i.name FROM sqlite_master m, pragma_index_info(m.name) i "
+                                   "WHERE m.type = 'index' AND m.tbl_name = 'liste' AND i.seqno = 0",
+                                   -1, &s, nullptr) == SQLITE_OK)
+                while (sqlite3_step(s) == SQLITE_ROW)
+                    out.insert(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+            sqlite3_finalize(s);
+        }
+        sqlite3_close(db);
+        return out;
+    }
+
+    void addRow(TTable &t, const QString &nr, const QString &info, double km, double datum)
+    {
+        t.Append();
+        t.FieldByName(QStringLiteral("KfzNr"))->SetAsString(nr);
+        t.FieldByName(QStringLiteral("Info"))->SetAsString(info);
+        t.FieldByName(QStringLiteral("Km"))->SetAsFloat(km);
+        t.FieldByName(QStringLiteral("Datum"))->SetAsFloat(datum);
+        t.Post();
+    }
+};
+
+TEST_F(DeferredIndexesTest, SetAsideUntilAnOrderNeedsThem)
+{
+    const std::multiset<std::string> alle{"Datum", "Info", "KfzNr", "Km"};
+    auto liste = table(QStringLiteral("Liste.db"));
+    liste->SetIndexName(QStringLiteral("ByKm"));
+    liste->SetExclusive(true);
+    liste->Open();
+    addRow(*liste, QStringLiteral("A"), QStringLiteral("z"), 30, 45000);
+    ASSERT_EQ(indexColumns(), alle);
+
+    // Outside a transaction nothing is set aside.
+    EXPECT_EQ(DeferIndexes(*liste), 0);
+    EXPECT_EQ(indexColumns(), alle);
+
+    {
+        TWriteBatch batch(*liste);
+        liste->EmptyTable();
+        EXPECT_EQ(DeferIndexes(*liste), 1);
+        addRow(*liste, QStringLiteral("B"), QStringLiteral("y"), 20, 45001);
+        addRow(*liste, QStringLiteral("C"), QStringLiteral("x"), 10, 45002);
+        // The key checks still hold: a second row with the same key or the same unique date is refused.
+        EXPECT_THROW(addRow(*liste, QStringLiteral("B"), QStringLiteral("w"), 5, 45003), EDatabaseError);
+        liste->Cancel();
+        EXPECT_THROW(addRow(*liste, QStringLiteral("D"), QStringLiteral("w"), 5, 45001), EDatabaseError);
+        liste->Cancel();
+        EXPECT_EQ(column(*liste, QStringLiteral("KfzNr")),
+                  QStringList({QStringLiteral("C"), QStringLiteral("B")}));
+        // Until the commit another connection reads the table as it was, with every index.
+        EXPECT_EQ(indexColumns(), alle);
+    }
+    EXPECT_EQ(indexColumns(), (std::multiset<std::string>{"Datum", "KfzNr", "Km"}));
+    liste->Close();
+
+    // Read in the order of an index set aside: the order holds, and its index is there again.
+    auto gelesen = table(QStringLiteral("Liste.db"));
+    gelesen->SetIndexName(QStringLiteral("ByInfo"));
+    gelesen->Open();
+    EXPECT_EQ(column(*gelesen, QStringLiteral("KfzNr")),
+              QStringList({QStringLiteral("C"), QStringLiteral("B")}));
+    EXPECT_EQ(indexColumns(), alle);
+
+    // A second refill sets it aside again, and the order asked for then builds it again.
+    gelesen->Close();
+    liste->Open();
+    {
+        TWriteBatch batch(*liste);
+        liste->EmptyTable();
+        EXPECT_EQ(DeferIndexes(*liste), 1);
+        addRow(*liste, QStringLiteral("E"), QStringLiteral("b"), 1, 45004);
+        addRow(*liste, QStringLiteral("F"), QStringLiteral("a"), 2, 45005);
+    }
+    liste->Close();
+    gelesen->Open();
+    EXPECT_EQ(column(*gelesen, QStringLiteral("KfzNr")),
+              QStringList({QStringLiteral("F"), QStringLiteral("E")}));
+    EXPECT_EQ(indexColumns(), alle);
 }
 
 } // namespace
