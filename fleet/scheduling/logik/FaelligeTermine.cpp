@@ -11,6 +11,7 @@
 #include "daten/DataModule1.h"
 #include "daten/Hilfstabellen.h"
 #include "daten/TabellenRoutinen.h"
+#include "dbe/DeferredIndexes.h"
 #include "dbe/Field.h"
 #include "dbe/Query.h"
 #include "dbe/Session.h"
@@ -109,6 +110,17 @@ QSet<QString> notizenLesen(dbe::TSession &session, const QString &datenbank, con
     return schluessel;
 }
 
+// A master value whose text (a day "dd.mm.yyyy", a number of at most 15 digits) reads back to the
+// value itself: a whole day from 1900 to 9999, a whole number of kilometres.
+std::optional<double> ohneText(const Terminart &art, const dbe::TField &stamm)
+{
+    const double wert = art.km ? stamm.AsFloat() : stamm.AsDateTime();
+    const bool ganz = std::isfinite(wert) && wert == std::floor(wert);
+    if (ganz && (art.km ? std::fabs(wert) < 1e15 : wert >= 1 && wert < 2958466))
+        return wert;
+    return std::nullopt;
+}
+
 } // namespace
 
 Schwellen SchwellenLesen(TDataModule1 &dm)
@@ -143,6 +155,12 @@ ListenStand FaelligeTermine::einlesen(const ListenVorgaben &vorgaben)
             liste.EnableControls();
             stand.loeschFehler = true;
             return stand;
+        }
+        // Its 21 sort indexes are not updated for every row posted: each is built from the rows
+        // when the list is first sorted by it.
+        try {
+            dbe::DeferIndexes(liste);
+        } catch (const std::exception &) {
         }
         try {
             scannen(vorgaben, stand);
@@ -219,6 +237,9 @@ void FaelligeTermine::scannen(const ListenVorgaben &v, ListenStand &stand)
         const Terminart *art;
         int slot;
         QString wert; // the master value as text, the same text the notes are keyed by
+        // The value the list field takes from that text, where it reads back to the master value
+        // itself (whole days and kilometres): set as it is, without reading the text.
+        std::optional<double> zahl;
     };
     struct Zeile {
         QString kfzNr, info;
@@ -251,7 +272,7 @@ void FaelligeTermine::scannen(const ListenVorgaben &v, ListenStand &stand)
                                                : DatumFaellig(s.stamm->AsDateTime(), v.stichtagVon,
                                                               v.stichtagBis, v.schwellen.vorwarnTage);
                 if (faellig)
-                    z.zellen.append({s.art, s.slot, s.stamm->AsString()});
+                    z.zellen.append({s.art, s.slot, s.stamm->AsString(), ohneText(*s.art, *s.stamm)});
             }
             if (z.zellen.isEmpty())
                 continue;
@@ -292,7 +313,10 @@ void FaelligeTermine::scannen(const ListenVorgaben &v, ListenStand &stand)
         listeInfo->SetAsString(z.info);
         listeKm->SetAsFloat(static_cast<double>(KmGanzzahl(z.km)));
         for (const Zelle &c : z.zellen) {
-            listenFelder[c.slot - 3]->SetAsString(c.wert);
+            if (c.zahl)
+                listenFelder[c.slot - 3]->SetAsFloat(*c.zahl);
+            else
+                listenFelder[c.slot - 3]->SetAsString(c.wert);
             stand.sortIndexNamen[c.slot] = c.art->sortIndex;
             infoFelder[c.slot - 3]->SetAsBoolean(
                 vorhandeneNotizen.contains(notizSchluessel(z.kfzNr, c.art->terminName(), c.wert)));
