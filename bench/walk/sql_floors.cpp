@@ -112,31 +112,26 @@ bool exec(sqlite3 *db, const QString &sql)
     return false;
 }
 
-// The due list's rows written as well: the list table made as the workstation's database holds it
-// (its 21 sort indexes and the key index), in a scratch database, and the rows of the statement
-// inserted in one transaction. Least CPU of three runs, each into a new table; -1 on failure.
+// The due list's rows written as well: the list table as the catalogue defines it (its fields, the
+// key index on the vehicle and one sort index per kind, each ordering by the kind and the vehicle),
+// made in a scratch database, and the rows of the statement inserted in one transaction. Least CPU
+// of three runs, each into a new table; -1 on failure.
 double faelligeTermineSchreiben(const QString &database, const Statement &s)
 {
-    sqlite3 *arbeitsplatz = nullptr;
+    QStringList spalten{QStringLiteral("\"KfzNr\" TEXT"), QStringLiteral("\"Info\" TEXT"),
+                        QStringLiteral("\"KfzKmStand\" REAL")};
     QStringList schema;
-    const QString arbeitsplatzDatei =
-        QFileInfo(database).dir().filePath(QStringLiteral("../Arbeitsplatz/dbe.sqlite"));
-    if (sqlite3_open_v2(arbeitsplatzDatei.toUtf8().constData(), &arbeitsplatz, SQLITE_OPEN_READONLY,
-                        nullptr) == SQLITE_OK) {
-        sqlite3_stmt *q = nullptr;
-        if (sqlite3_prepare_v2(arbeitsplatz,
-                               "SELECT sql FROM sqlite_master WHERE tbl_name = 'termine' AND sql IS NOT NULL "
-                               "ORDER BY type DESC, name",
-                               -1, &q, nullptr) == SQLITE_OK)
-            while (sqlite3_step(q) == SQLITE_ROW)
-                schema << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, 0)));
-        sqlite3_finalize(q);
+    schema << QStringLiteral("CREATE INDEX \"termine$pk\" ON termine (\"KfzNr\")");
+    const QList<fleet::Terminart> &arten = fleet::Terminarten();
+    for (int i = 0; i < arten.size(); ++i) {
+        spalten << QStringLiteral("\"%1\" REAL").arg(arten[i].feld);
+        schema << QStringLiteral("CREATE INDEX \"termine$%1\" ON termine (\"%2\", \"KfzNr\")")
+                      .arg(i + 1)
+                      .arg(arten[i].feld);
     }
-    sqlite3_close(arbeitsplatz);
-    if (schema.isEmpty()) {
-        std::fprintf(stderr, "floor: no list table in %s\n", qPrintable(arbeitsplatzDatei));
-        return -1;
-    }
+    for (const fleet::Terminart &a : arten)
+        spalten << QStringLiteral("\"%1\" INTEGER").arg(a.infoFeld());
+    schema.prepend(QStringLiteral("CREATE TABLE termine (%1)").arg(spalten.join(QStringLiteral(", "))));
     QTemporaryDir dir;
     double best = -1;
     for (int i = 0; i < 3 && dir.isValid(); ++i) {
@@ -235,8 +230,8 @@ QList<SqlFloor> MeasureSqlFloors(const QString &database)
         // own beside the floor, not in it.
         if (s.sql == faelligeTermine())
             if (const double schreiben = faelligeTermineSchreiben(database, s); schreiben >= 0)
-                what += QStringLiteral("; mit Schreiben der Zeilen in die Listentabelle (ihre 22 Indizes, "
-                                       "eine Transaktion): %1 s")
+                what += QStringLiteral("; mit Schreiben der Zeilen in die Listentabelle (Schlüssel und 21 "
+                                       "Sortierindizes, eine Transaktion): %1 s")
                             .arg(schreiben, 0, 'f', 3);
         floors.push_back({QString::fromUtf8(s.step), what, best, rows});
     }
