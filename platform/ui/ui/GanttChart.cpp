@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
+#include <utility>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -199,6 +202,89 @@ void GanttChart::setThreeD(bool threeD)
     update();
 }
 
+void GanttChart::setPaintCovered(bool paint)
+{
+    paintCovered_ = paint;
+    update();
+}
+
+namespace {
+
+// Merged x intervals that painted bars fill.
+class Spans {
+public:
+    bool covers(double from, double to) const
+    {
+        auto it = spans_.upper_bound(from);
+        if (it == spans_.begin())
+            return false;
+        return std::prev(it)->second >= to;
+    }
+    void add(double from, double to)
+    {
+        if (to <= from)
+            return;
+        auto it = spans_.upper_bound(from);
+        if (it != spans_.begin() && std::prev(it)->second >= from) {
+            --it;
+            from = it->first;
+            to = std::max(to, it->second);
+            it = spans_.erase(it);
+        }
+        while (it != spans_.end() && it->first <= to) {
+            to = std::max(to, it->second);
+            it = spans_.erase(it);
+        }
+        spans_.emplace(from, to);
+    }
+
+private:
+    std::map<double, double> spans_;
+};
+
+} // namespace
+
+std::vector<unsigned char> GanttChart::covered(const QRectF &shown, const QRect &plot, const View &v,
+                                               double barHeight, int textHeight) const
+{
+    std::vector<unsigned char> out(size_t(bars_.size()), 0);
+    // A later bar of the same row covers the band of the row from its left to its right edge (its
+    // fill and its outline paint every pixel whose centre lies between them), and a later bar of
+    // the same extent paints every pixel an earlier one does (its shadow, box and end squares). A
+    // label lies in the band when its line fits the bar's height; the end squares (6 pixels and a
+    // pen of 2) when half the bar is at least 6 pixels and no shadow reaches above the band. Only
+    // what lies inside the plot is painted at all.
+    if (paintCovered_ || textHeight + 2 > barHeight)
+        return out;
+    const bool squaresInBand = !threeD_ && barHeight / 2 >= 6;
+    const double left = plot.left() - 1.0, right = plot.right() + 2.0;
+    struct Row {
+        Spans spans;
+        std::set<std::pair<double, double>> extents;
+    };
+    std::map<int, Row> rows;
+    for (int i = int(bars_.size()) - 1; i >= 0; --i) {
+        const Bar &b = bars_[i];
+        const double x0 = xOf(b.start, plot, v), x1 = std::max(xOf(b.end, plot, v), x0 + 2);
+        const double y = yOf(b.row + 0.5, plot, v);
+        if (!shown.intersects(QRectF(x0, y - barHeight / 2, x1 - x0, barHeight)))
+            continue;
+        Row &later = rows[b.row];
+        const auto hidden = [&](double from, double to) {
+            from = std::max(from, left);
+            to = std::min(to, right);
+            return from >= to || later.spans.covers(from, to);
+        };
+        if (later.extents.count({x0, x1}) > 0 || (squaresInBand && hidden(x0 - 5, x1 + 5)))
+            out[size_t(i)] = 2;
+        else if (hidden(x0 + 3, x1 - 3))
+            out[size_t(i)] = 1;
+        later.spans.add(x0, x1);
+        later.extents.insert({x0, x1});
+    }
+    return out;
+}
+
 GanttChart::View GanttChart::view() const
 {
     View v = zoomed_ ? zoom_ : View{0, 0, 0, 0};
@@ -303,7 +389,13 @@ void GanttChart::render(QPainter &painter, const QRect &area) const
     // of rows paints only the bars of the rows and days it shows (the shadow of
     // the 3-D look and the end squares reach a few pixels beyond a bar).
     const QRectF shown = QRectF(plot).adjusted(-8, -8, 8, 8);
-    for (const Bar &b : bars_) {
+    // Thousands of bookings on a few rows lie mostly under one another: what later bars cover
+    // wholly is neither laid out nor painted.
+    const std::vector<unsigned char> hidden = covered(shown, plot, v, barHeight, fm.height());
+    for (int i = 0; i < bars_.size(); ++i) {
+        const Bar &b = bars_[i];
+        if (hidden[size_t(i)] == 2)
+            continue;
         const double x0 = xOf(b.start, plot, v), x1 = std::max(xOf(b.end, plot, v), x0 + 2);
         const double y = yOf(b.row + 0.5, plot, v);
         if (!shown.intersects(QRectF(x0, y - barHeight / 2, x1 - x0, barHeight)))
@@ -319,7 +411,8 @@ void GanttChart::render(QPainter &painter, const QRect &area) const
         painter.setBrush(c);
         painter.drawRect(r);
         // The label inside the bar, where it fits.
-        if (!b.label.isEmpty() && painter.fontMetrics().horizontalAdvance(b.label) + 10 < r.width()) {
+        if (hidden[size_t(i)] == 0 && !b.label.isEmpty() &&
+            painter.fontMetrics().horizontalAdvance(b.label) + 10 < r.width()) {
             painter.setPen(Qt::black);
             painter.drawText(r, Qt::AlignCenter, b.label);
         }

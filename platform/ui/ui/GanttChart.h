@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <vector>
+
 class QPainter;
 class QPrinter;
 
@@ -78,6 +80,10 @@ public:
     void setThreeD(bool threeD);
     bool threeD() const { return threeD_; }
 
+    // Whether bars and labels that later bars of their row wholly cover are painted all the same.
+    // Off: they are left out, which changes no pixel (on only to compare the two).
+    void setPaintCovered(bool paint);
+
     // The bar at a point of the widget, or -1.
     int hitTest(const QPoint &position) const;
     // The point of the widget at a time and row (centre of the row).
@@ -109,6 +115,9 @@ private:
     QRect plotRect(const QRect &area) const;
     double xOf(double time, const QRect &plot, const View &v) const;
     double yOf(double row, const QRect &plot, const View &v) const;
+    // Per bar: 0 painted whole, 1 its label covered, 2 wholly covered (by the bars after it).
+    std::vector<unsigned char> covered(const QRectF &shown, const QRect &plot, const View &v,
+                                       double barHeight, int textHeight) const;
 
     QList<Bar> bars_;
     QStringList rowLabels_;
@@ -122,6 +131,7 @@ private:
     bool zoomed_ = false;
     View zoom_{0, 1, 0, 1};
     bool threeD_ = false;
+    bool paintCovered_ = false;
 
     QPoint pressAt_, dragAt_;
     Qt::MouseButton pressButton_ = Qt::NoButton;

@@ -1,6 +1,10 @@
 // The Gantt chart widget: ranges, row window, hit test, zoom and pan.
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -161,6 +165,77 @@ private slots:
         const double onScreen = QFontMetricsF(c.font()).height() * scale;
         QVERIFY2(printed > 0.5 * onScreen && printed < 1.5 * onScreen,
                  qPrintable(QStringLiteral("%1 pt printed, %2 pt expected").arg(printed).arg(onScreen)));
+    }
+
+    // Thousands of bookings lie on a few rows, most under others: leaving out what later bars
+    // cover wholly must not change a pixel, whether bars reach beyond the plot, are narrow or wide,
+    // sit on a shadowed (3-D) line, or on rows too thin to hold their labels.
+    void coveredBarsAreLeftOutWithoutChangingThePicture()
+    {
+        struct Fall {
+            const char *name;
+            int zeilen;
+            int balken;
+            QSize groesse;
+            bool dreiD;
+            bool zoom;
+            bool stunden = false; // starts and ends on whole hours: bars that touch
+            bool paare = false;   // each bar followed by one a few pixels longer at both ends
+            bool gleich = false;  // a few extents, each taken by many bars (the same hours every day)
+        };
+        const Fall faelle[] = {
+            {"eine Zeile", 1, 600, {780, 180}, false, false},
+            {"eine Zeile, wenige Balken", 1, 40, {780, 180}, false, false},
+            {"eine Zeile, 3-D", 1, 600, {780, 180}, true, false},
+            {"drei Zeilen", 3, 120, {780, 300}, false, false},
+            {"dünne Zeilen", 40, 600, {600, 260}, false, false},
+            {"Zoom", 2, 600, {780, 240}, false, true},
+            {"volle Stunden", 1, 600, {780, 180}, false, false, true},
+            {"volle Stunden, schmal", 1, 300, {517, 180}, false, false, true},
+            {"knapp verdeckt", 1, 12, {780, 180}, false, false, false, true},
+            {"gleiche Zeiten", 1, 300, {780, 180}, false, false, false, false, true},
+            {"gleiche Zeiten, 3-D", 2, 300, {780, 240}, true, false, false, false, true},
+        };
+        for (const Fall &f : faelle) {
+            GanttChart c;
+            c.resize(f.groesse);
+            c.setThreeD(f.dreiD);
+            // Bars of every length, many reaching beyond both ends of the day shown.
+            for (int i = 0; i < f.balken; ++i) {
+                double start = kTag - 0.3 + (i * 37 % 97) / 60.0;
+                double laenge = i % 7 == 0 ? 0.5 + (i * 53 % 89) / 40.0 : 0.01 + (i * 53 % 89) / 300.0;
+                if (f.gleich) {
+                    start = kTag + 0.1 * (i % 5) - 0.05;
+                    laenge = 0.15 + 0.2 * (i % 3);
+                }
+                if (f.stunden) {
+                    start = kTag - 0.25 + std::floor((start - kTag + 0.25) * 24) / 24;
+                    laenge = std::max(1.0, std::round(laenge * 24)) / 24;
+                }
+                c.addBar({start, start + laenge, i % f.zeilen, QColor::fromHsv((i * 47) % 360, 150, 235),
+                          QStringLiteral("K-%1").arg(i, 5, 10, QLatin1Char('0'))});
+                if (f.paare) {
+                    // 1 to 3 pixels of 620 a day: it covers the bar, not the squares at its ends.
+                    const double rand = (1 + i % 3) / 620.0;
+                    c.addBar(
+                        {start - rand, start + laenge + rand, i % f.zeilen, QColor(Qt::gray), QString()});
+                }
+            }
+            c.setTimeRange(kTag, kTag + 1);
+            if (f.zoom)
+                c.zoomTo(kTag + 0.2, kTag + 0.7, 0.4, 1.6);
+            const auto bild = [&c](bool alles) {
+                c.setPaintCovered(alles);
+                QImage image(c.size(), QImage::Format_ARGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                c.render(painter, image.rect());
+                return image;
+            };
+            const QImage ohne = bild(false);
+            const QImage mit = bild(true);
+            QVERIFY2(ohne == mit, f.name);
+        }
     }
 };
 
