@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -395,6 +397,18 @@ void DispoSeite::RadioGrpDispoFahrzeugeClick()
     if (!DataModule1)
         return;
     dbe::TTable &t = dispo();
+    // The main window's header comes or goes and the labels change: the page takes its new layout
+    // before the time line is painted (last of all, on every path), so that it is painted once, at
+    // its size, not once before the layout follows and again after it.
+    struct LayoutNachher {
+        QWidget *fenster;
+        ~LayoutNachher()
+        {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            if (QLayout *l = fenster->layout())
+                l->activate();
+        }
+    } layoutNachher{window()};
     // The time line follows the table once, after the choice is made, on every path.
     struct ZeitleisteNachher {
         DispoSeite &seite;

@@ -599,6 +599,35 @@ private slots:
         QVERIFY(!spalte("Tour"));
         QVERIFY(spalte("DatumBis"));
     }
+
+    // Switching between one vehicle and all of them shows or hides the main window's header, and
+    // the page takes the room: the time line is painted once, at its new size.
+    void theTimeLineIsPaintedOncePerVehicleChoice()
+    {
+        jedenTag({"A-1", "B-2"}, kHeute - 3, 6);
+        starten();
+        fenster->resize(1000, 700);
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        struct Maler : QObject {
+            int bilder = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    ++bilder;
+                return false;
+            }
+        } maler;
+        seite().DBChart1->installEventFilter(&maler);
+        for (int wahl : {1, 0, 1}) {
+            maler.bilder = 0;
+            const QSize vorher = seite().DBChart1->size();
+            seite().RadioGrpDispoFahrzeuge->setItemIndex(wahl);
+            QTest::qWait(50);
+            QVERIFY(seite().DBChart1->size() != vorher); // the header came or went
+            QCOMPARE(maler.bilder, 1);
+        }
+    }
 };
 
 QTEST_MAIN(DispoSeiteTest)
