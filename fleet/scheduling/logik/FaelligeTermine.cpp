@@ -4,8 +4,6 @@
 #include <exception>
 #include <optional>
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 
 #include "daten/DataModule1.h"
@@ -74,11 +72,26 @@ QString kandidaten(const QList<const Terminart *> &arten, const ListenVorgaben &
 // statement stays short to parse.
 QString texte(const QSet<QString> &werte)
 {
-    QJsonArray liste;
-    for (const QString &w : werte)
-        liste.append(w);
-    return QStringLiteral("(SELECT value FROM json_each(%1))")
-        .arg(dbe::QuotedText(QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact))));
+    // A JSON array of strings: quotes, backslashes and control characters escaped.
+    QString liste;
+    liste.reserve(werte.size() * 16 + 2);
+    liste += QLatin1Char('[');
+    for (const QString &w : werte) {
+        if (liste.size() > 1)
+            liste += QLatin1Char(',');
+        liste += QLatin1Char('"');
+        for (const QChar c : w) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+                liste += QLatin1Char('\\');
+            if (c.unicode() < 0x20)
+                liste += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                liste += c;
+        }
+        liste += QLatin1Char('"');
+    }
+    liste += QLatin1Char(']');
+    return QStringLiteral("(SELECT value FROM json_each(%1))").arg(dbe::QuotedText(liste));
 }
 
 // The keys of the notes that may belong to listed cells (their vehicle, kind
@@ -94,19 +107,19 @@ QSet<QString> notizenLesen(dbe::TSession &session, const QString &datenbank, con
         return schluessel;
     dbe::TQuery notizen(&session);
     notizen.SetDatabaseName(datenbank);
+    // Each key read as one text, joined as notizSchluessel joins it.
     notizen.SetSQL(
-        {QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 IN %5 AND +%2 IN %6 AND +%3 IN %7")
+        {QStringLiteral("SELECT %1 || char(10) || %2 || char(10) || %3 FROM %4 WHERE %1 IN %5 AND +%2 "
+                        "IN %6 AND +%3 IN %7")
              .arg(dbe::QuotedName(QStringLiteral("Kfznr")), dbe::QuotedName(QStringLiteral("TerminName")),
                   dbe::QuotedName(QStringLiteral("TerminWert")),
                   dbe::QuotedTableName(QStringLiteral("KfzTerminInfo.db")), texte(fahrzeuge), texte(namen),
                   texte(werte))});
     notizen.Open();
     schluessel.reserve(notizen.RecordCount());
-    dbe::TField *kfz = notizen.Fields(0);
-    dbe::TField *name = notizen.Fields(1);
-    dbe::TField *wert = notizen.Fields(2);
+    dbe::TField *schluesselText = notizen.Fields(0);
     for (notizen.First(); !notizen.Eof(); notizen.Next())
-        schluessel.insert(notizSchluessel(kfz->AsString(), name->AsString(), wert->AsString()));
+        schluessel.insert(schluesselText->AsString());
     return schluessel;
 }
 
