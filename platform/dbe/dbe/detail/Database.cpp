@@ -177,9 +177,11 @@ unsigned Database::plainTextOrder(const TableInfo &info, int field)
     const auto known = plainTexts_.find({info.key, field});
     if (known != plainTexts_.end() && known->second.second == dataVersion_)
         return known->second.first;
+    // Each stored text once: equal bytes count alike, and the index the order reads by hands them
+    // out without a sort (a tour table holds each vehicle number twenty times).
     const QString column = quoteIdent(info.def.fields[field].name);
     sqlite3_stmt *s =
-        prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, info.sqlName));
+        prepare(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, info.sqlName));
     unsigned sets = PlainUpper | PlainLower;
     int rc = SQLITE_ROW;
     while (sets != 0 && (rc = sqlite3_step(s)) == SQLITE_ROW)
