@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -841,6 +843,8 @@ private:
             });
             return keyed.take();
         }
+        if (auto stored = totalsByAsStored(keyField, fields))
+            return std::move(*stored);
         QStringList cols{quoteIdent(info_->def.fields[keyField].name)};
         for (int f : fields)
             cols << quoteIdent(info_->def.fields[f].name);
@@ -935,6 +939,234 @@ private:
             distinct.add(columnValue(s, 0, type));
         sqlite3_reset(s);
         return distinct.take();
+    }
+
+    // One stored value of an order column, compared as the order's statement compares it: blank
+    // first, then numbers, texts (in the layer's collation when the field is a text), blobs.
+    struct StoredValue {
+        int type = SQLITE_NULL;
+        sqlite3_int64 integer = 0;
+        double number = 0;
+        std::string bytes;
+
+        void read(sqlite3_stmt *s, int column)
+        {
+            type = sqlite3_column_type(s, column);
+            if (type == SQLITE_INTEGER) {
+                integer = sqlite3_column_int64(s, column);
+                number = static_cast<double>(integer);
+            } else if (type == SQLITE_FLOAT) {
+                number = sqlite3_column_double(s, column);
+            } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+                const void *p = type == SQLITE_TEXT
+                                    ? static_cast<const void *>(sqlite3_column_text(s, column))
+                                    : sqlite3_column_blob(s, column);
+                bytes.assign(static_cast<const char *>(p),
+                             static_cast<size_t>(sqlite3_column_bytes(s, column)));
+            }
+        }
+        // The same stored value as the statement's column (type and bytes).
+        bool sameAs(sqlite3_stmt *s, int column) const
+        {
+            const int t = sqlite3_column_type(s, column);
+            if (t != type)
+                return false;
+            if (t == SQLITE_INTEGER)
+                return sqlite3_column_int64(s, column) == integer;
+            if (t == SQLITE_FLOAT)
+                return sqlite3_column_double(s, column) == number;
+            if (t == SQLITE_NULL)
+                return true;
+            const void *p = t == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(s, column))
+                                             : sqlite3_column_blob(s, column);
+            const int n = sqlite3_column_bytes(s, column);
+            return static_cast<size_t>(n) == bytes.size() && (n == 0 || std::memcmp(p, bytes.data(), n) == 0);
+        }
+        void bind(sqlite3_stmt *s, int index) const
+        {
+            if (type == SQLITE_INTEGER)
+                sqlite3_bind_int64(s, index, integer);
+            else if (type == SQLITE_FLOAT)
+                sqlite3_bind_double(s, index, number);
+            else if (type == SQLITE_TEXT)
+                sqlite3_bind_text(s, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            else if (type == SQLITE_BLOB)
+                sqlite3_bind_blob(s, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_null(s, index);
+        }
+        static int rank(int type)
+        {
+            switch (type) {
+            case SQLITE_NULL:
+                return 0;
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                return 1;
+            case SQLITE_TEXT:
+                return 2;
+            default:
+                return 3;
+            }
+        }
+        static int compare(const StoredValue &a, const StoredValue &b, bool collated)
+        {
+            const int ra = rank(a.type), rb = rank(b.type);
+            if (ra != rb)
+                return ra < rb ? -1 : 1;
+            if (ra == 1) {
+                if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER)
+                    return a.integer < b.integer ? -1 : a.integer > b.integer ? 1 : 0;
+                return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+            }
+            if (ra == 2 && collated)
+                return compareTextUtf8(a.bytes.data(), static_cast<int>(a.bytes.size()), b.bytes.data(),
+                                       static_cast<int>(b.bytes.size()));
+            if (ra >= 2) {
+                const int c = a.bytes.compare(b.bytes);
+                return c < 0 ? -1 : c > 0 ? 1 : 0;
+            }
+            return 0;
+        }
+    };
+    // A row's place in the order: its key columns, then its identity.
+    struct OrderKey {
+        std::vector<StoredValue> values;
+        qint64 rowId = 0;
+    };
+    int compareOrderKeys(const OrderKey &a, const OrderKey &b) const
+    {
+        for (size_t k = 0; k < a.values.size(); ++k)
+            if (const int c = StoredValue::compare(a.values[k], b.values[k], isText(static_cast<int>(k))))
+                return c;
+        return a.rowId < b.rowId ? -1 : a.rowId > b.rowId ? 1 : 0;
+    }
+
+    // totalsBy read as the rows are stored, with one statement and no sorting: each row's place in
+    // the order is compared with the last row met of its key value, so that the rows of a value
+    // met in the order are added as the ordered read adds them; a value whose rows are stored out
+    // of the order is added up again by a read of its own rows in the order. The values are then
+    // put in the order of their first rows. Nothing (the caller reads in order) when the rows of
+    // such a value cannot be read again exactly.
+    std::optional<std::vector<std::pair<QVariant, TFieldTotals>>>
+    totalsByAsStored(int keyField, const std::vector<int> &fields)
+    {
+        const int keys = static_cast<int>(keyColumns_.size());
+        QStringList cols{QStringLiteral("rowid"), quoteIdent(info_->def.fields[keyField].name)};
+        for (int k = 0; k < keys; ++k)
+            cols << colName(k);
+        for (int f : fields)
+            cols << quoteIdent(info_->def.fields[f].name);
+        const int keyColumn = 1, orderColumn = 2, fieldColumn = 2 + keys;
+        const FieldType keyType = info_->def.fields[keyField].type;
+
+        struct Run {
+            QVariant key;
+            StoredValue stored; // the key as stored, for reading the run again
+            TFieldTotals totals;
+            OrderKey first, last;
+            bool outOfOrder = false;
+        };
+        std::vector<Run> runs;
+        QHash<QString, size_t> index;
+        auto readKey = [&](sqlite3_stmt *s, OrderKey &k) {
+            k.values.resize(static_cast<size_t>(keys));
+            for (int i = 0; i < keys; ++i)
+                k.values[static_cast<size_t>(i)].read(s, orderColumn + i);
+            k.rowId = sqlite3_column_int64(s, 0);
+        };
+        sqlite3_stmt *s =
+            db_.prepare(QStringLiteral("SELECT %1 FROM %2%3")
+                            .arg(cols.join(QStringLiteral(", ")), info_->sqlName, where(QString())));
+        bindAll(s, baseBinds_, 1);
+        OrderKey row;
+        size_t current = 0; // the run of the row before, while the next has the same stored key
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            readKey(s, row);
+            if (runs.empty() || !runs[current].stored.sameAs(s, keyColumn)) {
+                const QVariant key = columnValue(s, keyColumn, keyType);
+                const QString name = key.isNull()
+                                         ? QString()
+                                         : QString::number(key.typeId()) + QLatin1Char(':') + key.toString();
+                const auto it = index.constFind(name);
+                if (it != index.cend()) {
+                    current = *it;
+                } else {
+                    current = runs.size();
+                    index.insert(name, current);
+                    Run r;
+                    r.key = key;
+                    r.stored.read(s, keyColumn);
+                    r.totals.sums.assign(fields.size(), 0.0);
+                    r.totals.amounts.assign(fields.size(), base::Currency());
+                    r.first = row;
+                    r.last = row;
+                    runs.push_back(std::move(r));
+                    addRow(runs.back().totals, s, fields, fieldColumn, false);
+                    continue;
+                }
+            }
+            Run &r = runs[current];
+            if (!r.outOfOrder && compareOrderKeys(r.last, row) > 0)
+                r.outOfOrder = true;
+            std::swap(r.last, row);
+            addRow(r.totals, s, fields, fieldColumn, false);
+        }
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE)
+            db_.raise(info_->def.name);
+
+        // Values whose rows are stored out of the order: their rows again, in the order.
+        sqlite3_stmt *again = nullptr;
+        for (Run &r : runs) {
+            if (!r.outOfOrder)
+                continue;
+            if (!again) {
+                QStringList ordered{QStringLiteral("rowid")};
+                for (int k = 0; k < keys; ++k)
+                    ordered << colName(k);
+                for (int f : fields)
+                    ordered << quoteIdent(info_->def.fields[f].name);
+                again = db_.prepare(
+                    QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                        .arg(ordered.join(QStringLiteral(", ")), info_->sqlName,
+                             where(quoteIdent(info_->def.fields[keyField].name) + QStringLiteral(" IS ?")),
+                             orderAsc_));
+            }
+            const int count = r.totals.count;
+            r.totals.count = 0;
+            r.totals.sums.assign(fields.size(), 0.0);
+            r.totals.amounts.assign(fields.size(), base::Currency());
+            r.stored.bind(again, bindAll(again, baseBinds_, 1));
+            while ((rc = sqlite3_step(again)) == SQLITE_ROW) {
+                if (r.totals.count == 0) {
+                    // The statement's columns shift by one against the first read (no key column).
+                    r.first.rowId = sqlite3_column_int64(again, 0);
+                    r.first.values.resize(static_cast<size_t>(keys));
+                    for (int i = 0; i < keys; ++i)
+                        r.first.values[static_cast<size_t>(i)].read(again, 1 + i);
+                }
+                addRow(r.totals, again, fields, 1 + keys, false);
+            }
+            sqlite3_reset(again);
+            if (rc != SQLITE_DONE)
+                db_.raise(info_->def.name);
+            if (r.totals.count != count)
+                return std::nullopt; // the value's rows are not the rows read as stored
+        }
+
+        // In the order of their first rows.
+        const auto before = [this](const Run &a, const Run &b) {
+            return compareOrderKeys(a.first, b.first) < 0;
+        };
+        if (!std::is_sorted(runs.begin(), runs.end(), before))
+            std::sort(runs.begin(), runs.end(), before);
+        std::vector<std::pair<QVariant, TFieldTotals>> out;
+        out.reserve(runs.size());
+        for (Run &r : runs)
+            out.emplace_back(std::move(r.key), std::move(r.totals));
+        return out;
     }
 
     // The totals as totals() reads them, with the identity of the last row, then that row in full.

@@ -165,6 +165,48 @@ TEST_F(SetOperationsTest, SumFieldsByGivesEachStoredKeyItsOwnRows)
     }
 }
 
+// Rows stored out of the reading order (German order: "ä" before "b", though not by its bytes) are
+// still added up in the order, as a walk adds them: 0.1 + 0.2 + 2.3 is not 2.3 + 0.1 + 0.2 in floating point.
+// The other key's rows, stored in order between them, keep their own totals.
+TEST_F(SetOperationsTest, SumFieldsByAddsInTheReadingOrderHoweverTheRowsAreStored)
+{
+    struct Row {
+        const char *nr, *art;
+        double betrag;
+    };
+    const Row rows[] = {{"D", "b", 0.2}, {"E", "a", 0.7}, {"D", "c", 2.3},
+                        {"E", "b", 1.1}, {"D", "ä", 0.1}, {"E", "c", 0.05}};
+    for (const Row &r : rows) {
+        kosten->Append();
+        kosten->FieldByName(QStringLiteral("KfzNr"))->SetAsString(QString::fromUtf8(r.nr));
+        kosten->FieldByName(QStringLiteral("Art"))->SetAsString(QString::fromUtf8(r.art));
+        kosten->FieldByName(QStringLiteral("Datum"))->SetAsFloat(45010);
+        kosten->FieldByName(QStringLiteral("Betrag"))->SetAsFloat(r.betrag);
+        kosten->Post();
+    }
+    kosten->SetIndexFieldNames(QStringLiteral("KfzNr;Art;Datum"));
+    kosten->SetFilter(QStringLiteral("KfzNr = 'D' or KfzNr = 'E'"));
+    kosten->SetFiltered(true);
+    const QStringList fields{QStringLiteral("Betrag")};
+    std::vector<std::pair<QString, double>> walked;
+    for (kosten->First(); !kosten->Eof(); kosten->Next()) {
+        const QString nr = kosten->FieldByName(QStringLiteral("KfzNr"))->AsString();
+        if (walked.empty() || walked.back().first != nr)
+            walked.emplace_back(nr, 0.0);
+        walked.back().second += kosten->FieldByName(QStringLiteral("Betrag"))->AsFloat();
+    }
+    ASSERT_EQ(walked.size(), size_t(2));
+    ASSERT_EQ(walked[0].second, (0.1 + 0.2) + 2.3);
+    ASSERT_NE(walked[0].second, (0.2 + 2.3) + 0.1); // as stored, which is also the order of the bytes
+    const auto by = kosten->SumFieldsBy(QStringLiteral("KfzNr"), fields);
+    ASSERT_EQ(by.size(), walked.size());
+    for (size_t i = 0; i < by.size(); ++i) {
+        EXPECT_EQ(by[i].first.toString(), walked[i].first);
+        EXPECT_EQ(by[i].second.count, 3);
+        EXPECT_EQ(by[i].second.sums[0], walked[i].second) << walked[i].first.toStdString();
+    }
+}
+
 TEST_F(SetOperationsTest, SumFieldsGivesWhatALoopOverTheVisibleRowsGives)
 {
     const QStringList fields{QStringLiteral("Betrag"), QStringLiteral("Datum")};
