@@ -22,6 +22,7 @@ namespace {
 
 constexpr double kHalbeBreite = 0.35; // of the room of one bar
 constexpr double kTextAbstand = 4;    // between a text and its bar or the axis
+constexpr double kEigeneSpalte = 2;   // room of a bar (pixels) from which each bar is drawn alone
 
 QColor balkenFarbe(int i)
 {
@@ -45,8 +46,8 @@ void hochkantSchreiben(QPainter &maler, const QFontMetricsF &masse, double x, do
 } // namespace
 
 // The bars' colours, the marks over them and the names under them, drawn for
-// the bars in view only. The series' own bars lie beneath in the series
-// colour; one colour per bar is more than a bar set offers.
+// the bars in view only. The series holds the values and sets the axes; its
+// own bars, in the one colour a bar set offers, are not drawn.
 class BalkenZeichnung : public QGraphicsItem {
 public:
     explicit BalkenZeichnung(QChart *chart) : QGraphicsItem(chart), chart_(chart)
@@ -93,14 +94,18 @@ public:
         const QRectF flaeche = chart_->plotArea();
         maler->save();
         maler->setClipRect(flaeche);
-        for (int i = s.von; i <= s.bis; ++i) {
-            const QRectF r =
-                QRectF(QPointF(s.x(i - kHalbeBreite), s.y(werte_[i])), QPointF(s.x(i + kHalbeBreite), s.y(0)))
-                    .normalized();
-            const QColor farbe = balkenFarbe(i);
-            maler->setPen(r.width() >= 3 ? QPen(farbe.darker(130)) : QPen(Qt::NoPen));
-            maler->setBrush(farbe);
-            maler->drawRect(r);
+        if (s.xProWert >= kEigeneSpalte) {
+            for (int i = s.von; i <= s.bis; ++i) {
+                const QRectF r = QRectF(QPointF(s.x(i - kHalbeBreite), s.y(werte_[i])),
+                                        QPointF(s.x(i + kHalbeBreite), s.y(0)))
+                                     .normalized();
+                const QColor farbe = balkenFarbe(i);
+                maler->setPen(r.width() >= 3 ? QPen(farbe.darker(130)) : QPen(Qt::NoPen));
+                maler->setBrush(farbe);
+                maler->drawRect(r);
+            }
+        } else {
+            spaltenZeichnen(*maler, s);
         }
         maler->restore();
 
@@ -181,6 +186,46 @@ private:
             l.push_back(i);
         return l;
     }
+    // Bars narrower than a pixel column: each column is drawn once, as high and as deep as its
+    // highest and deepest bar reach, in the colour of the bar reaching furthest from the axis (bar
+    // by bar, the narrow bars would be drawn over each other in the same column).
+    void spaltenZeichnen(QPainter &maler, const Sicht &s) const
+    {
+        struct Spalte {
+            double oben = 0, unten = 0; // values
+            double weitester = -1;
+            int balken = -1;
+        };
+        const int erste = static_cast<int>(std::floor(s.x(s.von - kHalbeBreite)));
+        std::vector<Spalte> spalten;
+        for (int i = s.von; i <= s.bis; ++i) {
+            const double w = werte_[i];
+            const int links = static_cast<int>(std::floor(s.x(i - kHalbeBreite))) - erste;
+            const int rechts = static_cast<int>(std::floor(s.x(i + kHalbeBreite))) - erste;
+            if (rechts >= static_cast<int>(spalten.size()))
+                spalten.resize(static_cast<size_t>(rechts) + 1);
+            for (int k = std::max(0, links); k <= rechts; ++k) {
+                Spalte &sp = spalten[static_cast<size_t>(k)];
+                sp.oben = std::max(sp.oben, w);
+                sp.unten = std::min(sp.unten, w);
+                if (std::abs(w) > sp.weitester) {
+                    sp.weitester = std::abs(w);
+                    sp.balken = i;
+                }
+            }
+        }
+        maler.setRenderHint(QPainter::Antialiasing, false);
+        maler.setPen(Qt::NoPen);
+        for (size_t k = 0; k < spalten.size(); ++k) {
+            const Spalte &sp = spalten[k];
+            if (sp.balken < 0)
+                continue;
+            maler.setBrush(balkenFarbe(sp.balken));
+            const double x = erste + static_cast<double>(k);
+            maler.drawRect(QRectF(QPointF(x, s.y(sp.oben)), QPointF(x + 1, s.y(sp.unten))).normalized());
+        }
+    }
+
     bool markeSichtbar(const Sicht &s, int i) const
     {
         const QRectF flaeche = chart_->plotArea();
@@ -232,6 +277,8 @@ void TBalkenDiagramm::setDaten(const QStringList &namen, const QList<double> &we
     reihe_->append(satz);
     reihe_->setBarWidth(2 * kHalbeBreite);
     chart()->addSeries(reihe_);
+    // The drawing above covers the series' bars wholly: they are not drawn beneath it.
+    reihe_->setVisible(false);
 
     // Bar i stands at x = i; the names under the bars are drawn with them.
     auto *x = new QValueAxis;

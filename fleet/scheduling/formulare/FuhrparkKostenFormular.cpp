@@ -249,22 +249,29 @@ void TFuhrparkKostenFormular::FuhrparkKostenBerechnen()
     // Grid, chart and totals come back with what was reached, also after a failure.
     struct Abschluss {
         TFuhrparkKostenFormular *f;
+        FuhrparkSpalte spalte;
+        bool mitgeschrieben = false;
         ~Abschluss()
         {
             f->ProgBarFuhrparkkosten->hide();
-            f->DBGridFuhrpark->show();
-            f->DBChartFuhrpark->show();
-            f->PanMonatsuebersichtKosten->show();
             f->summenZeigen();
             try {
-                f->diagrammFuellen(f->diagrammFeld_);
+                if (mitgeschrieben)
+                    f->diagrammZeigen(spalte);
+                else
+                    f->diagrammFuellen(f->diagrammFeld_);
             } catch (const std::exception &) {
                 // An empty chart; the run's failure is reported.
             }
+            f->DBGridFuhrpark->show();
+            f->DBChartFuhrpark->show();
+            f->PanMonatsuebersichtKosten->show();
         }
-    } abschluss{this};
-    fleet::FuhrparkKostenBerechnen(*DataModule1, FuhrparkZeitraumFilter(zeitraum, jahr, monat), Summen,
-                                   FortschrittSchritt(ProgBarFuhrparkkosten));
+    } abschluss{this, {}};
+    abschluss.spalte.feld = diagrammFeld_;
+    abschluss.mitgeschrieben =
+        fleet::FuhrparkKostenBerechnen(*DataModule1, FuhrparkZeitraumFilter(zeitraum, jahr, monat), Summen,
+                                       FortschrittSchritt(ProgBarFuhrparkkosten), &abschluss.spalte);
 }
 
 void TFuhrparkKostenFormular::summenZeigen()
@@ -294,19 +301,15 @@ void TFuhrparkKostenFormular::summenZeigen()
 
 void TFuhrparkKostenFormular::diagrammFuellen(const QString &feld)
 {
-    dbe::TTable &t = DataModule1->TTblFuhrparkKosten;
-    QStringList namen;
-    QList<double> werte;
-    if (t.Active()) {
-        dbe::TField *kfz = t.FieldByName(QStringLiteral("KfzNr"));
-        dbe::TField *wert = t.FieldByName(feld);
-        for (int zeile = 1; zeile <= t.RecordCount(); ++zeile) {
-            namen << t.RecordText(zeile, kfz, false);
-            werte << t.RecordValue(zeile, wert).toDouble();
-        }
-        DBChartFuhrpark->setTitel(wert->DisplayLabel());
-    }
-    DBChartFuhrpark->setDaten(namen, werte);
+    diagrammZeigen(FuhrparkSpalteLesen(*DataModule1, feld));
+}
+
+void TFuhrparkKostenFormular::diagrammZeigen(const FuhrparkSpalte &spalte)
+{
+    const dbe::TTable &t = DataModule1->TTblFuhrparkKosten;
+    if (t.Active())
+        DBChartFuhrpark->setTitel(t.FieldByName(spalte.feld)->DisplayLabel());
+    DBChartFuhrpark->setDaten(spalte.kfzNr, spalte.werte);
 }
 
 void TFuhrparkKostenFormular::DBGridFuhrparkColEnter()

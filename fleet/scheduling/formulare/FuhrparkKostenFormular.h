@@ -59,6 +59,7 @@ public:
 
 private:
     void diagrammFuellen(const QString &feld);
+    void diagrammZeigen(const FuhrparkSpalte &spalte);
     void summenZeigen();
     void drucken(int modus);
     QString diagrammFeld_ = QStringLiteral("GesamtKosten");

@@ -5,6 +5,7 @@
 #include "base/GermanFormat.h"
 #include "daten/Aliase.h"
 #include "daten/DataModule1.h"
+#include "daten/SichtLesen.h"
 #include "daten/TabellenRoutinen.h"
 #include "dbe/Errors.h"
 #include "dbe/Field.h"
@@ -93,10 +94,14 @@ double SchadstoffKg(double grammProKm, double km)
     return gerundet ? *gerundet : 0.0;
 }
 
-void FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TFuhrparkSummen &summen,
-                             const std::function<void()> &schritt)
+bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TFuhrparkSummen &summen,
+                             const std::function<void()> &schritt, FuhrparkSpalte *spalte)
 {
     summen = TFuhrparkSummen();
+    if (spalte) {
+        spalte->kfzNr.clear();
+        spalte->werte.clear();
+    }
     dbe::TTable &ergebnis = dm.TTblFuhrparkKosten;
     ErgebnisFreigeben freigeben(ergebnis);
     ergebnis.Close();
@@ -112,6 +117,13 @@ void FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TF
     monate.SetFiltered(false);
 
     dbe::TTable &stamm = dm.TTblMain;
+    // The rows come in the result table's order when both read by vehicle number first (the
+    // vehicle numbers are unique): the column is kept as the rows are written.
+    const auto nachKfzNr = [](const dbe::TTable &t) {
+        const QStringList f = t.IndexFields();
+        return !f.isEmpty() && f[0].compare(QStringLiteral("KfzNr"), Qt::CaseInsensitive) == 0;
+    };
+    const bool spalteMitschreiben = spalte && nachKfzNr(stamm) && nachKfzNr(ergebnis);
     const auto feld = [](dbe::TDataSet &t, const char *name) {
         return t.FieldByName(QString::fromLatin1(name));
     };
@@ -129,27 +141,36 @@ void FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TF
         ergebnis.Append();
         for (size_t i = 0; i < std::size(kTextFelder); ++i)
             feld(ergebnis, kTextFelder[i])->SetAsString(fahrzeug[i].toString());
-        const std::pair<const char *, base::Currency> geld[] = {
-            {"GesamtKosten", s.SummeGesamtKosten},
-            {"VerbrauchKosten", s.SummeVerbrauchKosten},
-            {"ReparaturKosten", s.SummeReparaturKosten},
-            {"WartungKosten", s.SummeWartungKosten},
-            {"UntersuchungKosten", s.SummeUntersuchungKosten},
-            {"ReifenKosten", s.SummeReifenKosten},
-            {"PflegeKosten", s.SummePflegeKosten},
-            {"SonstigeKosten", s.SummeSonstigeKosten},
-            {"Sonstige2Kosten", s.SummeSonstige2Kosten},
-            {"Sonstige3Kosten", s.SummeSonstige3Kosten},
-            {"Sonstige4Kosten", s.SummeSonstige4Kosten},
-            {"Ertrag", s.SummeErtrag}};
-        for (const auto &[name, wert] : geld)
-            feld(ergebnis, name)->SetAsCurrency(wert);
-        feld(ergebnis, "GefKilometer")->SetAsFloat(s.SummeGefKilometer.toDouble());
-        feld(ergebnis, "VerbrauchLiter")->SetAsFloat(s.SummeVerbrauchLiter.toDouble());
-        feld(ergebnis, "DVerbrauchLiter")->SetAsFloat(s.SchnittVerbrauchLiter);
-        feld(ergebnis, "DVerbrauchLiter100Km")->SetAsFloat(s.SchnittVerbrauchLiterPro100Km);
-        feld(ergebnis, "Schadstoff")->SetAsFloat(schadstoff);
+        const std::pair<const char *, double> zahlen[] = {
+            {"GesamtKosten", s.SummeGesamtKosten.toDouble()},
+            {"VerbrauchKosten", s.SummeVerbrauchKosten.toDouble()},
+            {"ReparaturKosten", s.SummeReparaturKosten.toDouble()},
+            {"WartungKosten", s.SummeWartungKosten.toDouble()},
+            {"UntersuchungKosten", s.SummeUntersuchungKosten.toDouble()},
+            {"ReifenKosten", s.SummeReifenKosten.toDouble()},
+            {"PflegeKosten", s.SummePflegeKosten.toDouble()},
+            {"SonstigeKosten", s.SummeSonstigeKosten.toDouble()},
+            {"Sonstige2Kosten", s.SummeSonstige2Kosten.toDouble()},
+            {"Sonstige3Kosten", s.SummeSonstige3Kosten.toDouble()},
+            {"Sonstige4Kosten", s.SummeSonstige4Kosten.toDouble()},
+            {"Ertrag", s.SummeErtrag.toDouble()},
+            {"GefKilometer", s.SummeGefKilometer.toDouble()},
+            {"VerbrauchLiter", s.SummeVerbrauchLiter.toDouble()},
+            {"DVerbrauchLiter", s.SchnittVerbrauchLiter},
+            {"DVerbrauchLiter100Km", s.SchnittVerbrauchLiterPro100Km},
+            {"Schadstoff", schadstoff}};
+        double gezeigt = 0;
+        for (const auto &[name, wert] : zahlen) {
+            // Money as the currency field stores it: the amount's value as a double.
+            feld(ergebnis, name)->SetAsFloat(wert);
+            if (spalteMitschreiben && spalte->feld.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                gezeigt = wert;
+        }
         ergebnis.Post();
+        if (spalteMitschreiben) {
+            spalte->kfzNr << ergebnis.FieldByName(QStringLiteral("KfzNr"))->AsString();
+            spalte->werte << gezeigt;
+        }
 
         summen.Gesamt += s.SummeGesamtKosten;
         summen.Verbrauch += s.SummeVerbrauchKosten;
@@ -176,9 +197,36 @@ void FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TF
     for (const char *text : kTextFelder)
         felder << QString::fromLatin1(text);
     felder << QStringLiteral("Schadstoff");
-    FahrzeugeMitMonatsSummen(stamm, monate, zeitraumFilter, felder, zeileSchreiben);
-    transaktion.Abschliessen();
+    try {
+        FahrzeugeMitMonatsSummen(stamm, monate, zeitraumFilter, felder, zeileSchreiben);
+        transaktion.Abschliessen();
+    } catch (...) {
+        if (spalte) {
+            spalte->kfzNr.clear();
+            spalte->werte.clear();
+        }
+        throw;
+    }
     ergebnis.First();
+    if (!spalteMitschreiben && spalte) {
+        spalte->kfzNr.clear();
+        spalte->werte.clear();
+    }
+    return spalteMitschreiben;
+}
+
+FuhrparkSpalte FuhrparkSpalteLesen(TDataModule1 &dm, const QString &feld)
+{
+    FuhrparkSpalte spalte;
+    spalte.feld = feld;
+    dbe::TTable &ergebnis = dm.TTblFuhrparkKosten;
+    if (!ergebnis.Active())
+        return spalte;
+    SichtLesen(ergebnis, {QStringLiteral("KfzNr"), feld}, [&](const std::vector<QVariant> &werte) {
+        spalte.kfzNr << werte[0].toString();
+        spalte.werte << werte[1].toDouble();
+    });
+    return spalte;
 }
 
 } // namespace fleet

@@ -2,7 +2,9 @@
 
 #include <functional>
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "base/Currency.h"
 
@@ -29,13 +31,27 @@ struct TFuhrparkSummen {
     double Schadstoff = 0;
 };
 
+// One numeric column of the result rows with their vehicle numbers, in the
+// result table's order: what the chart shows.
+struct FuhrparkSpalte {
+    QString feld;
+    QStringList kfzNr;
+    QList<double> werte;
+};
+
 // Rebuilds KfzFuKst.db (TTblFuhrparkKosten) with one row of period totals per
 // vehicle of the vehicle table and sums the fleet totals into `summen`. The
 // monthly table's filter and the vehicle table's position are as before
 // afterwards, also when a step fails; the failure then goes to the caller
 // with `summen` holding what was summed.
-// `schritt` runs once per vehicle.
-void FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TFuhrparkSummen &summen,
-                             const std::function<void()> &schritt = {});
+// `schritt` runs once per vehicle. With `spalte`, the column spalte->feld of
+// the rows written is kept there as well, when the run ends without failure
+// and the vehicles come in the result table's order (by vehicle number);
+// true then, else false and `spalte` empty.
+bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TFuhrparkSummen &summen,
+                             const std::function<void()> &schritt = {}, FuhrparkSpalte *spalte = nullptr);
+
+// The column `feld` of the result table as it stands, with the vehicle numbers.
+FuhrparkSpalte FuhrparkSpalteLesen(TDataModule1 &dm, const QString &feld);
 
 } // namespace fleet
