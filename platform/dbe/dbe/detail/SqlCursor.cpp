@@ -1009,24 +1009,54 @@ private:
                 return 3;
             }
         }
-        static int compare(const StoredValue &a, const StoredValue &b, bool collated)
+        // Three-way comparison of two stored values (type, number, bytes).
+        static int compareRaw(int ta, sqlite3_int64 ia, double na, const char *pa, size_t la, int tb,
+                              sqlite3_int64 ib, double nb, const char *pb, size_t lb, bool collated)
         {
-            const int ra = rank(a.type), rb = rank(b.type);
+            const int ra = rank(ta), rb = rank(tb);
             if (ra != rb)
                 return ra < rb ? -1 : 1;
             if (ra == 1) {
-                if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER)
-                    return a.integer < b.integer ? -1 : a.integer > b.integer ? 1 : 0;
-                return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+                if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER)
+                    return ia < ib ? -1 : ia > ib ? 1 : 0;
+                return na < nb ? -1 : na > nb ? 1 : 0;
             }
+            if (ra < 2)
+                return 0;
+            // Equal only as the same bytes, in the collation too.
+            if (la == lb && (la == 0 || std::memcmp(pa, pb, la) == 0))
+                return 0;
             if (ra == 2 && collated)
-                return compareTextUtf8(a.bytes.data(), static_cast<int>(a.bytes.size()), b.bytes.data(),
-                                       static_cast<int>(b.bytes.size()));
-            if (ra >= 2) {
-                const int c = a.bytes.compare(b.bytes);
-                return c < 0 ? -1 : c > 0 ? 1 : 0;
+                return compareTextUtf8(pa, static_cast<int>(la), pb, static_cast<int>(lb));
+            const int c = std::memcmp(pa, pb, std::min(la, lb));
+            if (c != 0)
+                return c < 0 ? -1 : 1;
+            return la < lb ? -1 : 1;
+        }
+        static int compare(const StoredValue &a, const StoredValue &b, bool collated)
+        {
+            return compareRaw(a.type, a.integer, a.number, a.bytes.data(), a.bytes.size(), b.type, b.integer,
+                              b.number, b.bytes.data(), b.bytes.size(), collated);
+        }
+        // This value against the statement's column, read in place.
+        int compareWith(sqlite3_stmt *s, int column, bool collated) const
+        {
+            const int t = sqlite3_column_type(s, column);
+            sqlite3_int64 i = 0;
+            double n = 0;
+            const char *p = nullptr;
+            size_t l = 0;
+            if (t == SQLITE_INTEGER) {
+                i = sqlite3_column_int64(s, column);
+                n = static_cast<double>(i);
+            } else if (t == SQLITE_FLOAT) {
+                n = sqlite3_column_double(s, column);
+            } else if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
+                p = t == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_column_text(s, column))
+                                     : static_cast<const char *>(sqlite3_column_blob(s, column));
+                l = static_cast<size_t>(sqlite3_column_bytes(s, column));
             }
-            return 0;
+            return compareRaw(type, integer, number, bytes.data(), bytes.size(), t, i, n, p, l, collated);
         }
     };
     // A row's place in the order: its key columns, then its identity.
@@ -1059,6 +1089,18 @@ private:
             cols << quoteIdent(info_->def.fields[f].name);
         const int keyColumn = 1, orderColumn = 2, fieldColumn = 2 + keys;
         const FieldType keyType = info_->def.fields[keyField].type;
+        std::vector<FieldType> types;
+        for (int f : fields)
+            types.push_back(info_->def.fields[f].type);
+        // addRow with the fields' types looked up once.
+        const auto add = [&types](TFieldTotals &out, sqlite3_stmt *st, int column) {
+            ++out.count;
+            for (size_t i = 0; i < types.size(); ++i) {
+                const double v = numberAt(st, column + static_cast<int>(i), types[i]);
+                out.sums[i] += v;
+                out.amounts[i] += v;
+            }
+        };
 
         struct Run {
             QVariant key;
@@ -1079,11 +1121,9 @@ private:
             db_.prepare(QStringLiteral("SELECT %1 FROM %2%3")
                             .arg(cols.join(QStringLiteral(", ")), info_->sqlName, where(QString())));
         bindAll(s, baseBinds_, 1);
-        OrderKey row;
         size_t current = 0; // the run of the row before, while the next has the same stored key
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            readKey(s, row);
             if (runs.empty() || !runs[current].stored.sameAs(s, keyColumn)) {
                 const QVariant key = columnValue(s, keyColumn, keyType);
                 const QString name = key.isNull()
@@ -1100,18 +1140,29 @@ private:
                     r.stored.read(s, keyColumn);
                     r.totals.sums.assign(fields.size(), 0.0);
                     r.totals.amounts.assign(fields.size(), base::Currency());
-                    r.first = row;
-                    r.last = row;
+                    readKey(s, r.first);
+                    r.last = r.first;
                     runs.push_back(std::move(r));
-                    addRow(runs.back().totals, s, fields, fieldColumn, false);
+                    add(runs.back().totals, s, fieldColumn);
                     continue;
                 }
             }
             Run &r = runs[current];
-            if (!r.outOfOrder && compareOrderKeys(r.last, row) > 0)
-                r.outOfOrder = true;
-            std::swap(r.last, row);
-            addRow(r.totals, s, fields, fieldColumn, false);
+            if (!r.outOfOrder) {
+                // The row's place against the run's last row, its key read where it differs only.
+                int c = 0, k = 0;
+                for (; k < keys && c == 0; ++k)
+                    c = r.last.values[static_cast<size_t>(k)].compareWith(s, orderColumn + k, isText(k));
+                const qint64 rowId = sqlite3_column_int64(s, 0);
+                if (c == 0)
+                    c = r.last.rowId < rowId ? -1 : r.last.rowId > rowId ? 1 : 0;
+                if (c > 0)
+                    r.outOfOrder = true;
+                for (k = std::max(0, k - 1); k < keys; ++k)
+                    r.last.values[static_cast<size_t>(k)].read(s, orderColumn + k);
+                r.last.rowId = rowId;
+            }
+            add(r.totals, s, fieldColumn);
         }
         sqlite3_reset(s);
         if (rc != SQLITE_DONE)
@@ -1147,7 +1198,7 @@ private:
                     for (int i = 0; i < keys; ++i)
                         r.first.values[static_cast<size_t>(i)].read(again, 1 + i);
                 }
-                addRow(r.totals, again, fields, 1 + keys, false);
+                add(r.totals, again, 1 + keys);
             }
             sqlite3_reset(again);
             if (rc != SQLITE_DONE)
