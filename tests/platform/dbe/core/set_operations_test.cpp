@@ -9,6 +9,7 @@
 #include "base/Abort.h"
 #include "dbe/Field.h"
 #include "dbe/Query.h"
+#include "dbe/RowAppender.h"
 
 using namespace dbe;
 
@@ -445,6 +446,89 @@ TEST_F(SetOperationsTest, QuotedNamesAndTextsReadTheRowsTheyName)
         q.Open();
         EXPECT_EQ(q.Fields(0)->AsInteger(), QByteArray(nr) == "A" ? 3 : QByteArray(nr) == "'" ? 0 : 1) << nr;
     }
+}
+
+// Rows appended through the prepared insert are stored as Append, the fields' setters and Post store
+// them (texts cut at the field's size, blank texts as null, dates and amounts as their fields keep
+// them), with no move of the table; a table that cannot be changed and a required
+// field left blank are refused with nothing stored.
+TEST_F(SetOperationsTest, RowAppenderStoresWhatPostStores)
+{
+    struct Row {
+        QString nr, art;
+        QVariant datum, betrag;
+    };
+    const Row rows[] = {
+        {QStringLiteral("LANGEKFZNUMMER"), QStringLiteral("Öl"), 45100.75, 12.34565},
+        {QString(), QString(), QVariant(), -0.5},
+        {QStringLiteral("X"), QStringLiteral("Reifenwechsel"), QStringLiteral("01.02.2024"),
+         QStringLiteral("7,25")},
+    };
+    const QStringList fields{QStringLiteral("KfzNr"), QStringLiteral("Art"), QStringLiteral("Datum"),
+                             QStringLiteral("Betrag")};
+    const auto stored = [&] {
+        QStringList out;
+        for (kosten->First(); !kosten->Eof(); kosten->Next()) {
+            QString line;
+            for (const QString &f : fields) {
+                const TField *field = kosten->FieldByName(f);
+                line += (field->IsNull() ? QStringLiteral("<null>") : field->AsString()) + QLatin1Char('|');
+            }
+            out << line;
+        }
+        return out;
+    };
+    const auto leeren = [&] {
+        kosten->Close();
+        kosten->EmptyTable();
+        kosten->Open();
+        kosten->Append();
+        kosten->FieldByName(QStringLiteral("KfzNr"))->SetAsString(QStringLiteral("S"));
+        kosten->Post();
+    };
+    kosten->SetIndexFieldNames(QStringLiteral("Art;KfzNr"));
+    leeren();
+    for (const Row &r : rows) {
+        kosten->Append();
+        kosten->FieldByName(QStringLiteral("KfzNr"))->SetAsString(r.nr);
+        kosten->FieldByName(QStringLiteral("Art"))->SetAsString(r.art);
+        kosten->FieldByName(QStringLiteral("Datum"))->SetValue(r.datum);
+        kosten->FieldByName(QStringLiteral("Betrag"))->SetValue(r.betrag);
+        kosten->Post();
+    }
+    const QStringList posted = stored();
+    ASSERT_EQ(posted.size(), 4);
+
+    // The same rows through the appender: the table stays on its row.
+    leeren();
+    {
+        TRowAppender appender(*kosten, fields);
+        for (const Row &r : rows)
+            appender.Append({r.nr, r.art, r.datum, r.betrag});
+    }
+    EXPECT_EQ(kosten->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(kosten->FieldByName(QStringLiteral("KfzNr"))->AsString(), QStringLiteral("S"));
+    EXPECT_EQ(stored(), posted);
+    EXPECT_EQ(kosten->RecordCount(), posted.size());
+
+    // A table whose rows a handler watches gets them through Post.
+    QStringList seen;
+    kosten->BeforePost = [&](TDataSet &t) { seen << t.FieldByName(QStringLiteral("KfzNr"))->AsString(); };
+    TRowAppender(*kosten, fields).Append({QStringLiteral("W"), QStringLiteral("a"), 45000.0, 1.5});
+    kosten->BeforePost = nullptr;
+    EXPECT_EQ(seen, QStringList({QStringLiteral("W")}));
+    EXPECT_EQ(kosten->RecordCount(), posted.size() + 1);
+
+    // Refused: a table that cannot be changed, a required field left blank.
+    auto lesend = table(QStringLiteral("Kosten.db"));
+    lesend->SetReadOnly(true);
+    lesend->Open();
+    EXPECT_THROW(TRowAppender(*lesend, fields), EDBEngineError);
+    kosten->FieldByName(QStringLiteral("Betrag"))->SetRequired(true);
+    TRowAppender appender(*kosten, fields);
+    EXPECT_THROW(appender.Append({QStringLiteral("Y"), QStringLiteral("a"), 45000.0, QVariant()}),
+                 EDBEngineError);
+    EXPECT_EQ(kosten->RecordCount(), posted.size() + 1);
 }
 
 } // namespace

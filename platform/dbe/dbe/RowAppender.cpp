@@ -1,0 +1,83 @@
+#include "dbe/RowAppender.h"
+
+#include "dbe/Errors.h"
+#include "dbe/Field.h"
+#include "dbe/Table.h"
+#include "dbe/detail/Cursor.h"
+
+namespace dbe {
+
+namespace {
+
+bool blank(const QVariant &v)
+{
+    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+} // namespace
+
+TRowAppender::TRowAppender(TTable &table, const QStringList &fields) : table_(table)
+{
+    if (!table.Active() || !table.cursor())
+        databaseError(QStringLiteral("Datenmenge ist geschlossen"));
+    table.CheckBrowseMode();
+    if (!table.CanModify())
+        engineError(ErrorCode::ReadOnly, table.cursor()->canWrite()
+                                             ? QStringLiteral("Datenmenge kann nicht geändert werden")
+                                             : table.cursor()->readOnlyText());
+    const QList<FieldDef> &defs = table.cursor()->def().fields;
+    ofSlot_.assign(static_cast<size_t>(defs.size()), nullptr);
+    defaults_.resize(defs.size());
+    for (int i = 0; i < table.FieldCount(); ++i) {
+        TField *f = table.Fields(i);
+        if (f->FieldKind() != TFieldKind::fkData || f->slot() < 0 || f->slot() >= defs.size())
+            continue;
+        ofSlot_[static_cast<size_t>(f->slot())] = f;
+        if (defs[f->slot()].defaultValue.isValid())
+            defaults_[f->slot()] = f->Normalize(defs[f->slot()].defaultValue);
+    }
+    watched_ = table.BeforeInsert || table.OnNewRecord || table.AfterInsert || table.BeforePost ||
+               table.AfterPost || table.OnPostError || table.BeforeScroll || table.AfterScroll;
+    for (const QString &name : fields) {
+        TField *f = table.FieldByName(name);
+        if (f->FieldKind() != TFieldKind::fkData || f->slot() < 0 || f->slot() >= defs.size())
+            databaseError(QStringLiteral("Feld '%1' wird nicht gespeichert").arg(name));
+        watched_ = watched_ || static_cast<bool>(f->OnChange);
+        given_.push_back(f);
+        givenSlots_.push_back(f->slot());
+    }
+}
+
+void TRowAppender::Append(const QVariantList &values)
+{
+    if (watched_) {
+        table_.Append();
+        try {
+            for (size_t i = 0; i < given_.size(); ++i)
+                given_[i]->SetValue(values.value(static_cast<int>(i)));
+            table_.Post();
+        } catch (...) {
+            table_.Cancel();
+            throw;
+        }
+        return;
+    }
+    const QList<FieldDef> &defs = table_.cursor()->def().fields;
+    Record row;
+    row.values = defaults_;
+    for (size_t i = 0; i < given_.size(); ++i)
+        row.values[givenSlots_[i]] = given_[i]->Normalize(values.value(static_cast<int>(i)));
+    for (int i = 0; i < defs.size(); ++i) {
+        const FieldDef &fd = defs[i];
+        const TField *f = ofSlot_[static_cast<size_t>(i)];
+        if ((fd.required || (f && f->Required())) && blank(row.values[i]) && fd.type != FieldType::AutoInc)
+            engineError(
+                ErrorCode::RequiredField,
+                QStringLiteral("Feld '%1' muss einen Wert haben").arg(f ? f->DisplayLabel() : fd.name));
+        if (f)
+            f->checkValue(row.values[i]);
+    }
+    table_.cursor()->insert(row);
+}
+
+} // namespace dbe
