@@ -21,7 +21,10 @@ bool MonatsSummenJeFahrzeugLesbar(const dbe::TTable &monate);
 // of the monthly table's storage that `filter` (the tables' filter text, empty
 // for all) lets through, added up in the table's order as
 // MonatsSummenBerechnen adds them. A vehicle without such rows is missing. A
-// pending change of `monate` is saved first.
-QHash<QString, TMonatsSummen> MonatsSummenJeFahrzeug(dbe::TTable &monate, const QString &filter);
+// pending change of `monate` is saved first. With `felder` (some of
+// MonatsSummenFelder), only those fields are read and added up; the sums and
+// averages of the others are 0.
+QHash<QString, TMonatsSummen> MonatsSummenJeFahrzeug(dbe::TTable &monate, const QString &filter,
+                                                     const QStringList &felder = MonatsSummenFelder());
 
 } // namespace fleet

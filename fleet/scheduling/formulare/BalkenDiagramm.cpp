@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QBarSeries>
 #include <QBarSet>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -74,13 +76,30 @@ public:
         update();
     }
     const QStringList &marken() const { return marken_; }
-    // Room under the plot area that the longest name takes.
+    // Room under the plot area that the longest name takes. Laid out are only the names that the
+    // widths of their characters put among the widest (laying out every one of many names is slow).
     double namenHoehe() const
     {
         const QFontMetricsF m(namenSchrift_);
+        QHash<QChar, double> zeichen;
+        std::vector<std::pair<double, int>> geschaetzt;
+        geschaetzt.reserve(static_cast<size_t>(namen_.size()));
+        for (int i = 0; i < namen_.size(); ++i) {
+            double breite = 0;
+            for (const QChar c : namen_[i]) {
+                auto it = zeichen.constFind(c);
+                if (it == zeichen.cend())
+                    it = zeichen.insert(c, m.horizontalAdvance(c));
+                breite += *it;
+            }
+            geschaetzt.emplace_back(breite, i);
+        }
+        const size_t gemessen = std::min<size_t>(geschaetzt.size(), 16);
+        std::partial_sort(geschaetzt.begin(), geschaetzt.begin() + static_cast<std::ptrdiff_t>(gemessen),
+                          geschaetzt.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
         double breitester = 0;
-        for (const QString &n : namen_)
-            breitester = std::max(breitester, m.horizontalAdvance(n));
+        for (size_t k = 0; k < gemessen; ++k)
+            breitester = std::max(breitester, m.horizontalAdvance(namen_[geschaetzt[k].second]));
         return breitester + 2 * kTextAbstand;
     }
 
@@ -214,15 +233,16 @@ private:
                 }
             }
         }
-        maler.setRenderHint(QPainter::Antialiasing, false);
-        maler.setPen(Qt::NoPen);
+        // Whole pixels: the columns are filled without blending.
         for (size_t k = 0; k < spalten.size(); ++k) {
             const Spalte &sp = spalten[k];
             if (sp.balken < 0)
                 continue;
-            maler.setBrush(balkenFarbe(sp.balken));
-            const double x = erste + static_cast<double>(k);
-            maler.drawRect(QRectF(QPointF(x, s.y(sp.oben)), QPointF(x + 1, s.y(sp.unten))).normalized());
+            const int oben = static_cast<int>(std::lround(s.y(sp.oben)));
+            const int unten = static_cast<int>(std::lround(s.y(sp.unten)));
+            maler.fillRect(QRect(QPoint(erste + static_cast<int>(k), std::min(oben, unten)),
+                                 QSize(1, std::max(1, std::abs(unten - oben)))),
+                           balkenFarbe(sp.balken));
         }
     }
 

@@ -145,10 +145,12 @@ void FahrzeugeDurchlaufen(dbe::TTable &fahrzeuge, const std::vector<dbe::TDataSe
 
 void FahrzeugeMitMonatsSummen(
     dbe::TTable &fahrzeuge, dbe::TTable &monate, const QString &zeitraumFilter, const QStringList &felder,
+    const QStringList &summenFelder,
     const std::function<void(const std::vector<QVariant> &werte, const TMonatsSummen &summen)> &jeFahrzeug)
 {
     if (MonatsSummenJeFahrzeugLesbar(monate)) {
-        const QHash<QString, TMonatsSummen> jeKfz = MonatsSummenJeFahrzeug(monate, zeitraumFilter);
+        const QHash<QString, TMonatsSummen> jeKfz =
+            MonatsSummenJeFahrzeug(monate, zeitraumFilter, summenFelder);
         const TMonatsSummen ohneZeilen;
         const dbe::TReadScope lesen(fahrzeuge);
         SichtLesen(fahrzeuge, felder, [&](const std::vector<QVariant> &werte) {

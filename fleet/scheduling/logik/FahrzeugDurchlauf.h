@@ -38,9 +38,12 @@ void FahrzeugeDurchlaufen(dbe::TTable &fahrzeuge, const std::vector<dbe::TDataSe
 // does not move. Otherwise (a record filter or filter tree of the monthly
 // table) the vehicles are walked with FahrzeugeDurchlaufen and the monthly
 // rows following them, `zeitraumFilter` set on the monthly table; the caller
-// puts the monthly table's filter back.
+// puts the monthly table's filter back. `summenFelder` (some of
+// MonatsSummenFelder) names the monthly fields whose sums and averages the
+// caller reads; the others may be 0.
 void FahrzeugeMitMonatsSummen(
     dbe::TTable &fahrzeuge, dbe::TTable &monate, const QString &zeitraumFilter, const QStringList &felder,
+    const QStringList &summenFelder,
     const std::function<void(const std::vector<QVariant> &werte, const TMonatsSummen &summen)> &jeFahrzeug);
 
 } // namespace fleet

@@ -1,11 +1,10 @@
 #include "logik/Fahrzeugvergleich.h"
 
-#include <iterator>
-
 #include "daten/Aliase.h"
 #include "daten/DataModule1.h"
 #include "daten/TabellenRoutinen.h"
 #include "dbe/Field.h"
+#include "dbe/RowAppender.h"
 #include "logik/ErgebnisTransaktion.h"
 #include "logik/FahrzeugDurchlauf.h"
 #include "regeln/MonatsSummen.h"
@@ -52,29 +51,29 @@ bool FahrzeugvergleichBerechnen(TDataModule1 &dm, const std::function<void()> &s
         vergleich.Open();
     dbe::TTable &stamm = dm.TTblMain;
     ErgebnisTransaktion transaktion(vergleich);
+    dbe::TRowAppender anfuegen(
+        vergleich, {QStringLiteral("KfzNr"), QStringLiteral("Info"), QStringLiteral("Hersteller"),
+                    QStringLiteral("Typ"), QStringLiteral("DGefKilometer"), QStringLiteral("DGesamtKosten"),
+                    QStringLiteral("DGesamtKostenProKm"), QStringLiteral("DVerbrauchLiter"),
+                    QStringLiteral("DVerbrauchKosten"), QStringLiteral("DVerbrauchLiterPro100Km")});
     QStringList felder;
     for (const char *text : kTextFelder)
         felder << QString::fromLatin1(text);
     // One row a vehicle: its texts (KfzNr, Info, KfzHerstellerKz, KfzMarke) and its averages.
+    // The monthly fields the averages below come from.
+    const QStringList summenFelder{QStringLiteral("GefKilometer"), QStringLiteral("VerbrauchLiter"),
+                                   QStringLiteral("GesamtKosten"), QStringLiteral("GesamtKostenProKm"),
+                                   QStringLiteral("VerbrauchKosten")};
     FahrzeugeMitMonatsSummen(
-        stamm, dm.TTblMonatKosten, QString(), felder,
+        stamm, dm.TTblMonatKosten, QString(), felder, summenFelder,
         [&](const std::vector<QVariant> &fahrzeug, const TMonatsSummen &s) {
             if (schritt)
                 schritt();
-            vergleich.Append();
-            const char *const ziele[] = {"KfzNr", "Info", "Hersteller", "Typ"};
-            for (size_t i = 0; i < std::size(ziele); ++i)
-                vergleich.FieldByName(QString::fromLatin1(ziele[i]))->SetAsString(fahrzeug[i].toString());
-            vergleich.FieldByName(QStringLiteral("DGefKilometer"))->SetAsFloat(s.SchnittGefKilometer);
-            vergleich.FieldByName(QStringLiteral("DGesamtKosten"))->SetAsCurrency(s.SchnittGesamtKosten);
-            vergleich.FieldByName(QStringLiteral("DGesamtKostenProKm"))
-                ->SetAsCurrency(s.SchnittGesamtKostenProKm);
-            vergleich.FieldByName(QStringLiteral("DVerbrauchLiter"))->SetAsFloat(s.SchnittVerbrauchLiter);
-            vergleich.FieldByName(QStringLiteral("DVerbrauchKosten"))
-                ->SetAsCurrency(s.SchnittVerbrauchKosten);
-            vergleich.FieldByName(QStringLiteral("DVerbrauchLiterPro100Km"))
-                ->SetAsFloat(s.SchnittVerbrauchLiterPro100Km);
-            vergleich.Post();
+            // Money as the currency fields store it: the amount as a double.
+            anfuegen.Append({fahrzeug[0].toString(), fahrzeug[1].toString(), fahrzeug[2].toString(),
+                             fahrzeug[3].toString(), s.SchnittGefKilometer, s.SchnittGesamtKosten.toDouble(),
+                             s.SchnittGesamtKostenProKm.toDouble(), s.SchnittVerbrauchLiter,
+                             s.SchnittVerbrauchKosten.toDouble(), s.SchnittVerbrauchLiterPro100Km});
         });
     transaktion.Abschliessen();
     vergleich.First();

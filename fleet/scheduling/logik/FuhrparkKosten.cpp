@@ -1,6 +1,7 @@
 #include "logik/FuhrparkKosten.h"
 
 #include <iterator>
+#include <memory>
 
 #include "base/GermanFormat.h"
 #include "daten/Aliase.h"
@@ -9,6 +10,7 @@
 #include "daten/TabellenRoutinen.h"
 #include "dbe/Errors.h"
 #include "dbe/Field.h"
+#include "dbe/RowAppender.h"
 #include "logik/ErgebnisTransaktion.h"
 #include "logik/FahrzeugDurchlauf.h"
 #include "regeln/MonatsSummen.h"
@@ -19,6 +21,12 @@ namespace {
 
 // The vehicle's texts copied into its result row.
 constexpr const char *kTextFelder[] = {"KfzNr", "Info", "Gruppe", "Kostenstelle"};
+// The numbers of a result row, in the order they are given.
+constexpr const char *kZahlFelder[] = {
+    "GesamtKosten",         "VerbrauchKosten", "ReparaturKosten", "WartungKosten",   "UntersuchungKosten",
+    "ReifenKosten",         "PflegeKosten",    "SonstigeKosten",  "Sonstige2Kosten", "Sonstige3Kosten",
+    "Sonstige4Kosten",      "Ertrag",          "GefKilometer",    "VerbrauchLiter",  "DVerbrauchLiter",
+    "DVerbrauchLiter100Km", "Schadstoff"};
 
 // The monthly table's filter text and state, put back when the run ends.
 class FilterHalten {
@@ -123,11 +131,21 @@ bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TF
         const QStringList f = t.IndexFields();
         return !f.isEmpty() && f[0].compare(QStringLiteral("KfzNr"), Qt::CaseInsensitive) == 0;
     };
-    const bool spalteMitschreiben = spalte && nachKfzNr(stamm) && nachKfzNr(ergebnis);
-    const auto feld = [](dbe::TDataSet &t, const char *name) {
-        return t.FieldByName(QString::fromLatin1(name));
-    };
+    size_t gezeigt = std::size(kZahlFelder); // the column the chart shows among the numbers
+    for (size_t i = 0; spalte && i < std::size(kZahlFelder); ++i)
+        if (spalte->feld.compare(QLatin1String(kZahlFelder[i]), Qt::CaseInsensitive) == 0)
+            gezeigt = i;
+    const bool spalteMitschreiben =
+        gezeigt < std::size(kZahlFelder) && nachKfzNr(stamm) && nachKfzNr(ergebnis);
     ErgebnisTransaktion transaktion(ergebnis);
+    // The rows' fields: the vehicle's texts, then the numbers in the order below.
+    QStringList spalten;
+    for (const char *text : kTextFelder)
+        spalten << QString::fromLatin1(text);
+    for (const char *zahl : kZahlFelder)
+        spalten << QString::fromLatin1(zahl);
+    const auto anfuegen = std::make_unique<dbe::TRowAppender>(ergebnis, spalten);
+    const dbe::TField *kfzNrFeld = ergebnis.FieldByName(QStringLiteral("KfzNr"));
     // One vehicle: its texts (KfzNr, Info, Gruppe, Kostenstelle), its pollutant per km and its sums.
     const auto zeileSchreiben = [&](const std::vector<QVariant> &fahrzeug, const TMonatsSummen &s) {
         if (schritt)
@@ -138,38 +156,34 @@ bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TF
         } catch (const std::exception &) {
             schadstoff = 0; // a failed product stores 0
         }
-        ergebnis.Append();
+        QVariantList zeile;
         for (size_t i = 0; i < std::size(kTextFelder); ++i)
-            feld(ergebnis, kTextFelder[i])->SetAsString(fahrzeug[i].toString());
-        const std::pair<const char *, double> zahlen[] = {
-            {"GesamtKosten", s.SummeGesamtKosten.toDouble()},
-            {"VerbrauchKosten", s.SummeVerbrauchKosten.toDouble()},
-            {"ReparaturKosten", s.SummeReparaturKosten.toDouble()},
-            {"WartungKosten", s.SummeWartungKosten.toDouble()},
-            {"UntersuchungKosten", s.SummeUntersuchungKosten.toDouble()},
-            {"ReifenKosten", s.SummeReifenKosten.toDouble()},
-            {"PflegeKosten", s.SummePflegeKosten.toDouble()},
-            {"SonstigeKosten", s.SummeSonstigeKosten.toDouble()},
-            {"Sonstige2Kosten", s.SummeSonstige2Kosten.toDouble()},
-            {"Sonstige3Kosten", s.SummeSonstige3Kosten.toDouble()},
-            {"Sonstige4Kosten", s.SummeSonstige4Kosten.toDouble()},
-            {"Ertrag", s.SummeErtrag.toDouble()},
-            {"GefKilometer", s.SummeGefKilometer.toDouble()},
-            {"VerbrauchLiter", s.SummeVerbrauchLiter.toDouble()},
-            {"DVerbrauchLiter", s.SchnittVerbrauchLiter},
-            {"DVerbrauchLiter100Km", s.SchnittVerbrauchLiterPro100Km},
-            {"Schadstoff", schadstoff}};
-        double gezeigt = 0;
-        for (const auto &[name, wert] : zahlen) {
-            // Money as the currency field stores it: the amount's value as a double.
-            feld(ergebnis, name)->SetAsFloat(wert);
-            if (spalteMitschreiben && spalte->feld.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                gezeigt = wert;
-        }
-        ergebnis.Post();
+            zeile << fahrzeug[i].toString();
+        // In the order of kZahlFelder; money as the currency field stores it, the amount as a double.
+        const double zahlen[] = {s.SummeGesamtKosten.toDouble(),
+                                 s.SummeVerbrauchKosten.toDouble(),
+                                 s.SummeReparaturKosten.toDouble(),
+                                 s.SummeWartungKosten.toDouble(),
+                                 s.SummeUntersuchungKosten.toDouble(),
+                                 s.SummeReifenKosten.toDouble(),
+                                 s.SummePflegeKosten.toDouble(),
+                                 s.SummeSonstigeKosten.toDouble(),
+                                 s.SummeSonstige2Kosten.toDouble(),
+                                 s.SummeSonstige3Kosten.toDouble(),
+                                 s.SummeSonstige4Kosten.toDouble(),
+                                 s.SummeErtrag.toDouble(),
+                                 s.SummeGefKilometer.toDouble(),
+                                 s.SummeVerbrauchLiter.toDouble(),
+                                 s.SchnittVerbrauchLiter,
+                                 s.SchnittVerbrauchLiterPro100Km,
+                                 schadstoff};
+        static_assert(std::size(zahlen) == std::size(kZahlFelder));
+        for (const double wert : zahlen)
+            zeile << wert;
+        anfuegen->Append(zeile);
         if (spalteMitschreiben) {
-            spalte->kfzNr << ergebnis.FieldByName(QStringLiteral("KfzNr"))->AsString();
-            spalte->werte << gezeigt;
+            spalte->kfzNr << kfzNrFeld->Normalize(zeile[0]).toString();
+            spalte->werte << zahlen[gezeigt];
         }
 
         summen.Gesamt += s.SummeGesamtKosten;
@@ -198,7 +212,10 @@ bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TF
         felder << QString::fromLatin1(text);
     felder << QStringLiteral("Schadstoff");
     try {
-        FahrzeugeMitMonatsSummen(stamm, monate, zeitraumFilter, felder, zeileSchreiben);
+        // Every monthly sum but the cost per km, which the rows do not show.
+        QStringList summenFelder = MonatsSummenFelder();
+        summenFelder.removeAll(QStringLiteral("GesamtKostenProKm"));
+        FahrzeugeMitMonatsSummen(stamm, monate, zeitraumFilter, felder, summenFelder, zeileSchreiben);
         transaktion.Abschliessen();
     } catch (...) {
         if (spalte) {
