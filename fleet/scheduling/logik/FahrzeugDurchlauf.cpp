@@ -8,6 +8,7 @@
 #include "daten/SichtLesen.h"
 #include "dbe/Field.h"
 #include "dbe/ReadScope.h"
+#include "dbe/ScanFields.h"
 #include "dbe/Table.h"
 #include "regeln/MonatsSummen.h"
 #include "regeln/MonatsSummenJeFahrzeug.h"
@@ -153,9 +154,22 @@ void FahrzeugeMitMonatsSummen(
             MonatsSummenJeFahrzeug(monate, zeitraumFilter, summenFelder);
         const TMonatsSummen ohneZeilen;
         const dbe::TReadScope lesen(fahrzeuge);
-        SichtLesen(fahrzeuge, felder, [&](const std::vector<QVariant> &werte) {
+        const auto jeWerte = [&](const std::vector<QVariant> &werte) {
             const auto it = jeKfz.constFind(werte[0].toString());
             jeFahrzeug(werte, it == jeKfz.cend() ? ohneZeilen : *it);
+        };
+        // Stored fields are read alone, the vehicles' other fields left in the storage.
+        const bool gespeichert = std::all_of(felder.begin(), felder.end(), [&](const QString &f) {
+            return fahrzeuge.FieldByName(f)->FieldKind() == dbe::TFieldKind::fkData;
+        });
+        if (!gespeichert) {
+            SichtLesen(fahrzeuge, felder, jeWerte);
+            return;
+        }
+        std::vector<QVariant> werte(static_cast<size_t>(felder.size()));
+        dbe::ScanFields(fahrzeuge, felder, [&](const QVariantList &gelesen) {
+            std::copy(gelesen.begin(), gelesen.end(), werte.begin());
+            jeWerte(werte);
         });
         return;
     }
