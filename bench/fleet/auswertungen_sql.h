@@ -8,24 +8,27 @@
 namespace auswertungen_sql {
 
 // Fleet costs: the period totals per vehicle (km, every cost kind, revenue,
-// litres) beside its pollutant per km; with `jahr` only the monthly rows of
-// the year bound as ?1.
+// litres) beside its pollutant per km, the number of its monthly rows (the
+// litres per row are an average over them) and the texts its row copies; with
+// `jahr` only the monthly rows of the year bound as ?1.
 inline std::string FuhrparkKosten(bool jahr)
 {
     return std::string("SELECT s.KfzNr, s.Schadstoff, SUM(m.GefKilometer), SUM(m.GesamtKosten), "
                        "SUM(m.VerbrauchKosten), SUM(m.ReparaturKosten), SUM(m.WartungKosten), "
                        "SUM(m.UntersuchungKosten), SUM(m.ReifenKosten), SUM(m.PflegeKosten), "
                        "SUM(m.SonstigeKosten), SUM(m.Sonstige2Kosten), SUM(m.Sonstige3Kosten), "
-                       "SUM(m.Sonstige4Kosten), SUM(m.Ertrag), SUM(m.VerbrauchLiter) "
+                       "SUM(m.Sonstige4Kosten), SUM(m.Ertrag), SUM(m.VerbrauchLiter), COUNT(m.KfzNr), "
+                       "s.Info, s.Gruppe, s.Kostenstelle "
                        "FROM kfzstamm s LEFT JOIN kfzmonat m ON m.KfzNr = s.KfzNr") +
            (jahr ? " AND m.AuswJahr = ?1" : "") + " GROUP BY s.KfzNr ORDER BY s.KfzNr";
 }
 
-// Vehicle comparison: the monthly averages per vehicle, and the litres and km
-// over all its rows.
+// Vehicle comparison: the monthly averages per vehicle, the litres and km
+// over all its rows, and the texts its row copies.
 inline constexpr const char *kVergleich =
     "SELECT s.KfzNr, COUNT(m.KfzNr), AVG(m.GefKilometer), AVG(m.GesamtKosten), AVG(m.GesamtKostenProKm), "
-    "AVG(m.VerbrauchLiter), AVG(m.VerbrauchKosten), SUM(m.VerbrauchLiter), SUM(m.GefKilometer) "
+    "AVG(m.VerbrauchLiter), AVG(m.VerbrauchKosten), SUM(m.VerbrauchLiter), SUM(m.GefKilometer), "
+    "s.Info, s.KfzHerstellerKz, s.KfzMarke "
     "FROM kfzstamm s LEFT JOIN kfzmonat m ON m.KfzNr = s.KfzNr GROUP BY s.KfzNr ORDER BY s.KfzNr";
 
 // Every vehicle's evaluation of one month [?1, ?2): the month's cost sums per
