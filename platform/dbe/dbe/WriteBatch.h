@@ -14,7 +14,9 @@ class TTable;
 // writes are committed when the batch ends in any way, an exception included, as each post's own
 // commit would have kept them; a failing commit at the end rolls back quietly, so that the run's
 // own failure is what is reported. Inside a transaction the caller opened, the batch starts and
-// commits nothing.
+// commits nothing. While the batch is open, its connection keeps up to 32 MB of pages in memory
+// (a rebuilt table with several indexes is otherwise written out and read back as its rows go in);
+// the connection's own size comes back at the end.
 class TWriteBatch {
 public:
     TWriteBatch(TSession &session, const QString &databaseName);
@@ -31,6 +33,8 @@ private:
     TSession &session_;
     QString databaseName_;
     bool open_ = false;
+    int cacheBefore_ = 0; // the connection's page cache size (PRAGMA cache_size) before the batch
+    bool cacheRaised_ = false;
 };
 
 } // namespace dbe

@@ -126,6 +126,38 @@ TEST_F(WriteBatchTest, RowsAreKeptOnEveryWayOut)
     EXPECT_EQ(committedRows(QStringLiteral("NACH")), 1);
 }
 
+// While a batch is open its connection keeps more pages in memory (a rebuilt table with several
+// indexes is not written out and read back as its rows go in); a connection given a larger cache, or
+// one counted in pages, keeps its own. Afterwards, also when the run breaks off, the size is the
+// connection's own again.
+TEST_F(WriteBatchTest, TheConnectionsCacheGrowsForTheBatchOnly)
+{
+    detail::Database &db = session->databaseFor(QStringLiteral("Daten"));
+    const auto cache = [&db] {
+        sqlite3_stmt *s = db.prepare(QStringLiteral("PRAGMA cache_size"));
+        const int n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : 0;
+        sqlite3_reset(s);
+        return n;
+    };
+    struct Case {
+        int own, during;
+    };
+    for (const Case c : {Case{-2000, -32768}, Case{-65536, -65536}, Case{500, 500}}) {
+        SCOPED_TRACE(c.own);
+        db.exec(QStringLiteral("PRAGMA cache_size=%1").arg(c.own));
+        try {
+            TWriteBatch batch(*kosten);
+            EXPECT_EQ(cache(), c.during);
+            addRows(3, QStringLiteral("NEU"));
+            throw std::runtime_error("Abbruch");
+        } catch (const std::runtime_error &) {
+        }
+        EXPECT_EQ(cache(), c.own);
+        EXPECT_EQ(committedRows(QStringLiteral("NEU")), 3);
+        kosten->EmptyTable();
+    }
+}
+
 // Inside the caller's transaction the batch is part of it: the caller commits, or rolls back all.
 TEST_F(WriteBatchTest, InsideATransactionTheCallerDecides)
 {
