@@ -8,7 +8,6 @@
 #include "daten/SichtLesen.h"
 #include "dbe/Field.h"
 #include "dbe/ReadScope.h"
-#include "dbe/ScanFields.h"
 #include "dbe/Table.h"
 #include "regeln/MonatsSummen.h"
 #include "regeln/MonatsSummenJeFahrzeug.h"
@@ -166,10 +165,9 @@ void FahrzeugeMitMonatsSummen(
             SichtLesen(fahrzeuge, felder, jeWerte);
             return;
         }
-        std::vector<QVariant> werte(static_cast<size_t>(felder.size()));
-        dbe::ScanFields(fahrzeuge, felder, [&](const QVariantList &gelesen) {
-            std::copy(gelesen.begin(), gelesen.end(), werte.begin());
+        fahrzeuge.ReadFields(felder, true, [&](const std::vector<QVariant> &werte) {
             jeWerte(werte);
+            return true;
         });
         return;
     }

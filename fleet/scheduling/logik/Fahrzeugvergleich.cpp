@@ -1,8 +1,11 @@
 #include "logik/Fahrzeugvergleich.h"
 
+#include <exception>
+
 #include "daten/Aliase.h"
 #include "daten/DataModule1.h"
 #include "daten/TabellenRoutinen.h"
+#include "dbe/DeferredIndexes.h"
 #include "dbe/Field.h"
 #include "dbe/RowAppender.h"
 #include "logik/ErgebnisTransaktion.h"
@@ -51,6 +54,13 @@ bool FahrzeugvergleichBerechnen(TDataModule1 &dm, const std::function<void()> &s
         vergleich.Open();
     dbe::TTable &stamm = dm.TTblMain;
     ErgebnisTransaktion transaktion(vergleich);
+    // Its sort indexes are not updated for every row: each is built from the rows when the table is
+    // first sorted by it.
+    try {
+        dbe::DeferIndexes(vergleich);
+    } catch (const std::exception &) {
+        // The rows go in with the indexes in place.
+    }
     dbe::TRowAppender anfuegen(
         vergleich, {QStringLiteral("KfzNr"), QStringLiteral("Info"), QStringLiteral("Hersteller"),
                     QStringLiteral("Typ"), QStringLiteral("DGefKilometer"), QStringLiteral("DGesamtKosten"),
