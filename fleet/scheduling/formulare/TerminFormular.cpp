@@ -24,6 +24,7 @@
 #include "dienste/DetailFensterZugriff.h"
 #include "dienste/Formularzugriff.h"
 #include "dienste/ReportDienste.h"
+#include "formulare/AuswertungsBausteine.h"
 #include "formulare/HauptFormular.h"
 #include "formulare/TerminInfoDlg.h"
 #include "logik/FaelligeTermine.h"
@@ -436,6 +437,9 @@ void TTerminFormular::FaelligeTermineEinlesen()
     listeAusstehend_ = false;
     alsHandler([&] {
         DBGrid1->hide();
+        // Escape ends the run: the list, its sort choices and its caption stay as they were.
+        const QStringList sortVorher = SortIndexNamen;
+        const QString sichtVorher = TLblTerminart->text();
         SortIndexNamen = QStringList(24, QString());
         labelsFaerben();
         TLblTerminart->setText(ChkBoxAlle->isChecked()
@@ -453,11 +457,19 @@ void TTerminFormular::FaelligeTermineEinlesen()
             ProgBarTermine->setValue(0);
             ProgBarTermine->show();
         };
-        aufbau.fortschrittSchritt = [this] { ProgBarTermine->setValue(ProgBarTermine->value() + 1); };
+        aufbau.fortschrittSchritt = FortschrittSchritt(ProgBarTermine);
         ui::pushHourglass();
         const termine::ListenStand stand = aufbau.einlesen(v);
         ui::popHourglass();
         ProgBarTermine->hide();
+        if (stand.abgebrochen && !stand.einleseFehler) {
+            SortIndexNamen = sortVorher;
+            TLblTerminart->setText(sichtVorher);
+            labelsFaerben();
+            DBGrid1->setDataSource(&DataModule1->TDataSrcTermine);
+            DBGrid1->show();
+            return;
+        }
         if (stand.loeschFehler) {
             DBGrid1->show();
             ui::messages().error(QStringLiteral("Fehler beim Löschen der Termin-Tabelle"));

@@ -6,6 +6,7 @@
 
 #include <QSet>
 
+#include "base/Abort.h"
 #include "daten/DataModule1.h"
 #include "daten/Hilfstabellen.h"
 #include "daten/TabellenRoutinen.h"
@@ -155,6 +156,10 @@ ListenStand FaelligeTermine::einlesen(const ListenVorgaben &vorgaben)
 {
     ListenStand stand;
     dbe::TTable &liste = dm_.TTblTermine;
+    // The columns shown before, for a run the user ends: the list keeps its rows and its columns.
+    QList<bool> sichtbar;
+    for (int i = 0; i < liste.FieldCount(); ++i)
+        sichtbar << liste.Fields(i)->Visible();
     liste.DisableControls();
     {
         // The list is this workstation's own table: emptied and refilled in one commit, one flush
@@ -179,6 +184,19 @@ ListenStand FaelligeTermine::einlesen(const ListenVorgaben &vorgaben)
             scannen(vorgaben, stand);
             if (stapel)
                 stapel->Commit();
+        } catch (const base::SilentAbort &) {
+            // Ended by the user: the list the form showed before stays, emptied rows included.
+            stand.abgebrochen = true;
+            try {
+                if (liste.State() != dbe::TDataSetState::dsBrowse)
+                    liste.Cancel();
+                if (stapel)
+                    stapel->Rollback();
+            } catch (const std::exception &) {
+                stand.einleseFehler = true;
+            }
+            for (int i = 0; i < sichtbar.size() && i < liste.FieldCount(); ++i)
+                liste.Fields(i)->SetVisible(sichtbar[i]);
         } catch (const std::exception &) {
             stand.einleseFehler = true;
             try {

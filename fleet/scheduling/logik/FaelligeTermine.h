@@ -32,6 +32,7 @@ struct ListenStand {
     QStringList sortIndexNamen = QStringList(24, QString());
     bool loeschFehler = false;  // the list table could not be emptied; nothing else ran
     bool einleseFehler = false; // the scan broke off; the rows so far stay
+    bool abgebrochen = false;   // the user ended the run (Escape): the list is as it was before
     bool notizFehler = false;   // the notes could not be read; their flags stay false
 };
 

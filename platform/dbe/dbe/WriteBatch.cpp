@@ -50,20 +50,33 @@ TWriteBatch::~TWriteBatch()
     }
 }
 
+void TWriteBatch::restoreCache()
+{
+    if (!cacheRaised_)
+        return;
+    cacheRaised_ = false;
+    try {
+        session_.databaseFor(databaseName_).exec(QStringLiteral("PRAGMA cache_size=%1").arg(cacheBefore_));
+    } catch (const std::exception &) {
+        // A larger cache than before until the connection closes.
+    }
+}
+
+void TWriteBatch::Rollback()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    restoreCache();
+    session_.Rollback(databaseName_);
+}
+
 void TWriteBatch::Commit()
 {
     if (!open_)
         return;
     open_ = false;
-    if (cacheRaised_) {
-        cacheRaised_ = false;
-        try {
-            session_.databaseFor(databaseName_)
-                .exec(QStringLiteral("PRAGMA cache_size=%1").arg(cacheBefore_));
-        } catch (const std::exception &) {
-            // A larger cache than before until the connection closes.
-        }
-    }
+    restoreCache();
     try {
         session_.Commit(databaseName_);
     } catch (const std::exception &) {

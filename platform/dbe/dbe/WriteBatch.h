@@ -28,8 +28,13 @@ public:
 
     // Commits now; a failure is raised to the caller.
     void Commit();
+    // Ends the batch without its writes (a run the user ended): the tables are as before it began.
+    // Inside a transaction the caller opened, nothing is rolled back; that is the caller's to end.
+    void Rollback();
 
 private:
+    void restoreCache();
+
     TSession &session_;
     QString databaseName_;
     bool open_ = false;

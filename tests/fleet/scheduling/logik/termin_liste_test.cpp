@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FensterAttrappe.h"
+#include "base/Abort.h"
 #include "base/DateTime.h"
 #include "daten/Aliase.h"
 #include "daten/Einstellungswerte.h"
@@ -145,6 +146,37 @@ TEST_F(TerminListeTest, RebuildCommitsOnceWhateverTheRowCount)
         EXPECT_FALSE(liste.Session().InTransaction(liste.DatabaseName()));
     }
     sqlite3_commit_hook(speicher, nullptr, nullptr);
+}
+
+// Escape during a rebuild (the progress step ends the run) leaves the list as it was: its rows,
+// its shown columns, no transaction left open; the next rebuild runs as usual.
+TEST_F(TerminListeTest, ARebuildTheUserEndsLeavesTheListAsItWas)
+{
+    dbe::TTable &liste = u.dm().TTblTermine;
+    FaelligeTermine aufbau(u.dm());
+    ASSERT_EQ(aufbau.einlesen(vorgaben(true)).zeilen, 2);
+    ASSERT_TRUE(liste.FieldByName("ASUTermin")->Visible());
+    for (int i = 0; i < 5; ++i)
+        u.fahrzeug(QStringLiteral("X-%1").arg(i), 500, {{"KfzTUEVTermin", encodeDate(2024, 1, 10)}});
+
+    int schritte = 0;
+    aufbau.fortschrittSchritt = [&] {
+        if (++schritte == 3)
+            throw base::SilentAbort();
+    };
+    const ListenStand stand = aufbau.einlesen(vorgaben(false));
+    EXPECT_TRUE(stand.abgebrochen);
+    EXPECT_FALSE(stand.einleseFehler);
+    EXPECT_FALSE(liste.Session().InTransaction(liste.DatabaseName()));
+    EXPECT_EQ(liste.RecordCount(), 2);
+    EXPECT_EQ(zelle("A-1", "ASUTermin"), "01.02.2024");
+    EXPECT_EQ(zelle("X-0", "KfzNr"), "<keine Zeile>");
+    EXPECT_TRUE(liste.FieldByName("ASUTermin")->Visible());
+
+    aufbau.fortschrittSchritt = nullptr;
+    EXPECT_EQ(aufbau.einlesen(vorgaben(false)).zeilen, 7);
+    EXPECT_EQ(zelle("X-4", "TUEVTermin"), "10.01.2024");
+    EXPECT_FALSE(liste.FieldByName("ASUTermin")->Visible());
 }
 
 // Every kind at and beside the edges of its due rule, on several vehicles,
