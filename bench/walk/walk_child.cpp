@@ -84,7 +84,7 @@ QString schnitt(const QString &text)
 }
 
 // Times one step: from its trigger to the first moment the program is idle
-// (two polls in a row with nothing run between them) with no hourglass, no
+// (two polls in a row with nothing run between them, by the CPU time) with no hourglass, no
 // running progress bar and, where the step opened windows, those painted.
 class Schritt : public QObject {
 public:
@@ -195,7 +195,10 @@ private:
                                  : "-");
             return;
         }
-        if (ruhig_ && jetzt - letzte_ < 20'000'000) {
+        // Work that ran between the two polls (a handler the window's activation posted, say)
+        // belongs to the step too: the quiet poll is then the next one.
+        const bool nichtsGelaufen = testsupport::cpuSeconds() - cpu0_ - cpu < 0.002;
+        if (ruhig_ && jetzt - letzte_ < 20'000'000 && nichtsGelaufen) {
             fertig_ = true;
             takt_.stop();
             abschliessen();
