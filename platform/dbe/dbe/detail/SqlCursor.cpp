@@ -1493,6 +1493,17 @@ private:
         desc << QStringLiteral("rowid DESC");
         orderAsc_ = asc.join(QStringLiteral(", "));
         orderDesc_ = desc.join(QStringLiteral(", "));
+        // A text key column in the collation cannot be read from the storage's index: ordered by it,
+        // a statement would sort every run of rows equal in the columns before it (mostly one row
+        // each). Pages are read in the order of those columns then, and their runs sorted here.
+        groupKeys_ = 0;
+        for (int k = fixed_; k < static_cast<int>(keyColumns_.size()); ++k)
+            if (orderedName(k) != colName(k)) {
+                groupKeys_ = k > fixed_ ? k : 0;
+                break;
+            }
+        groupAsc_ = QStringList(asc.mid(0, groupKeys_)).join(QStringLiteral(", "));
+        groupDesc_ = QStringList(desc.mid(0, groupKeys_)).join(QStringLiteral(", "));
         baseBinds_.clear();
         QStringList parts;
         if (const QString range = rangeWhere(range_, baseBinds_); !range.isEmpty())
@@ -1594,10 +1605,9 @@ private:
 
     // The rows of the view from its start or its end, a page at a time: asked at every move of a
     // master, so the text is kept while the view's condition and order stay.
-    sqlite3_stmt *endStatement(bool forward)
+    sqlite3_stmt *endStatement(bool forward, const QString &order)
     {
         EndSql &kept = forward ? firstSql_ : lastSql_;
-        const QString &order = forward ? orderAsc_ : orderDesc_;
         if (kept.stmt && kept.where == baseWhere_ && kept.order == order)
             return db_.again(kept.stmt);
         kept = {baseWhere_, order, nullptr};
@@ -1636,6 +1646,35 @@ private:
         ++leadForgotten_;
     }
 
+    // Whether two rows are equal in the key columns the storage's index orders (groupKeys_).
+    bool sameGroup(const Record &a, const Record &b) const
+    {
+        for (int k = 0; k < groupKeys_; ++k)
+            if (compareValues(a.values.value(keyColumns_[k]), b.values.value(keyColumns_[k])) != 0)
+                return false;
+        return true;
+    }
+    // Puts each run of rows equal in the indexed key columns into the view's order (the rest of the
+    // key in the collation, then the row identity), ascending or descending.
+    void sortGroups(std::vector<Record> &rows, bool ascending) const
+    {
+        auto before = [&](const Record &a, const Record &b) {
+            for (size_t k = static_cast<size_t>(groupKeys_); k < keyColumns_.size(); ++k)
+                if (const int c =
+                        compareValues(a.values.value(keyColumns_[k]), b.values.value(keyColumns_[k])))
+                    return ascending ? c < 0 : c > 0;
+            return ascending ? a.rowId < b.rowId : a.rowId > b.rowId;
+        };
+        for (size_t i = 0; i < rows.size();) {
+            size_t end = i + 1;
+            while (end < rows.size() && sameGroup(rows[i], rows[end]))
+                ++end;
+            if (end - i > 1)
+                std::sort(rows.begin() + static_cast<long>(i), rows.begin() + static_cast<long>(end), before);
+            i = end;
+        }
+    }
+
     // Reads the next page of visible rows after (forward) or before `from` (or from the start/end),
     // with an extra condition on the first query. A row that shows the order's plain comparison
     // out of date has the page read again in the collation (with an extra condition, the caller
@@ -1670,6 +1709,7 @@ private:
             haveKey = true;
         }
         bool atEnd = false;
+        bool groupTooLarge = false;
         const bool nullPhaseNeeded = !forward;
         bool nullPhase = false;
         while (static_cast<int>(rows.size()) < pageSize_) {
@@ -1691,37 +1731,73 @@ private:
             }
             const int want = pageSize_ - static_cast<int>(rows.size());
             const int limit = inCpp ? std::max(want, 64) : want;
+            const bool grouped = groupKeys_ > 0 && !groupTooLarge;
+            const QString &order =
+                grouped ? (forward ? groupAsc_ : groupDesc_) : (forward ? orderAsc_ : orderDesc_);
             sqlite3_stmt *s = conds.isEmpty()
-                                  ? endStatement(forward)
+                                  ? endStatement(forward, order)
                                   : db_.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?")
                                                     .arg(info_->selectList, info_->sqlName,
-                                                         where(conds.join(QStringLiteral(" AND "))),
-                                                         forward ? orderAsc_ : orderDesc_));
+                                                         where(conds.join(QStringLiteral(" AND "))), order));
             const int li = bindAll(s, binds, bindAll(s, baseBinds_, 1));
-            sqlite3_bind_int(s, li, limit);
-            int got = 0;
+            sqlite3_bind_int(s, li, grouped ? -1 : limit);
+            bool more = false; // the statement had rows after those taken
+            std::vector<Record> batch;
             try {
-                while (sqlite3_step(s) == SQLITE_ROW) {
-                    Record r; // a row of its own: the page keeps it, the next is read anew
-                    read(s, r);
-                    ++got;
-                    cursorKey = r;
-                    haveKey = true;
-                    if (!inCpp || accepts(r))
-                        rows.push_back(std::move(r));
-                    // A full page ends on its last row: the rows read past it
-                    // belong to the next page, and they say nothing of the end.
-                    if (static_cast<int>(rows.size()) >= pageSize_)
-                        break;
+                if (grouped) {
+                    // At least `limit` rows, then the rest of the last run (a run larger than
+                    // kGroupRows is left to the statement's own sort).
+                    while (sqlite3_step(s) == SQLITE_ROW) {
+                        Record r;
+                        read(s, r);
+                        if (static_cast<int>(batch.size()) >= limit && !sameGroup(batch.back(), r)) {
+                            more = true;
+                            break;
+                        }
+                        if (static_cast<int>(batch.size()) >= limit + kGroupRows) {
+                            groupTooLarge = true;
+                            break;
+                        }
+                        batch.push_back(std::move(r));
+                    }
+                } else {
+                    int got = 0;
+                    while (sqlite3_step(s) == SQLITE_ROW) {
+                        Record r; // a row of its own: the page keeps it, the next is read anew
+                        read(s, r);
+                        ++got;
+                        cursorKey = r;
+                        haveKey = true;
+                        if (!inCpp || accepts(r))
+                            rows.push_back(std::move(r));
+                        // A full page ends on its last row: the rows read past it
+                        // belong to the next page, and they say nothing of the end.
+                        if (static_cast<int>(rows.size()) >= pageSize_)
+                            break;
+                    }
+                    more = got >= limit;
                 }
             } catch (...) {
                 sqlite3_reset(s);
                 throw;
             }
             sqlite3_reset(s);
+            if (groupTooLarge && grouped)
+                continue; // read again in the full order
+            if (grouped) {
+                sortGroups(batch, forward);
+                for (Record &r : batch) {
+                    cursorKey = r;
+                    haveKey = true;
+                    if (!inCpp || accepts(r))
+                        rows.push_back(std::move(r));
+                    if (static_cast<int>(rows.size()) >= pageSize_)
+                        break;
+                }
+            }
             if (static_cast<int>(rows.size()) >= pageSize_)
                 break;
-            if (got < limit) {
+            if (!more) {
                 const bool canNullPhase = nullPhaseNeeded && !nullPhase && haveKey && !keyColumns_.empty() &&
                                           !isBlank(fullKey(cursorKey).value(0));
                 if (canNullPhase) {
@@ -1750,8 +1826,13 @@ private:
     std::shared_ptr<TableInfo> info_;
     QString lockTable_;
     QString orderAsc_, orderDesc_; // ORDER BY lists both ways, rowid last (syncBase)
-    int fixed_ = 0;                // leading key columns a point range holds to one value
-    unsigned leadSets_ = 0;        // plain-order sets of the first free key column's texts
+    // The leading key columns a page is read in when a later one compares in the collation (0: the
+    // statement orders by the whole key), and their ORDER BY lists both ways (syncBase).
+    int groupKeys_ = 0;
+    QString groupAsc_, groupDesc_;
+    static constexpr int kGroupRows = 4096; // rows of a run sorted here at most, beyond a page
+    int fixed_ = 0;                         // leading key columns a point range holds to one value
+    unsigned leadSets_ = 0;                 // plain-order sets of the first free key column's texts
     struct LeadAsked {
         int field = -1;
         quint64 change = 0; // the storage's change count then

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <random>
 
+#include "base/DateTime.h"
 #include "dbe/TextOrder.h"
+#include "dbe/detail/Database.h"
 #include "dbe/detail/TextCollation.h"
 #include "fixture.h"
 
@@ -486,6 +488,93 @@ TEST_F(PlainKeyOrderTest, AVehiclesDetailsPageThroughInTheirOrder)
     expected.insert(6, u("a05"));
     expected.insert(7, u("Ä05"));
     EXPECT_EQ(column(*costs, QStringLiteral("Art")), expected);
+}
+
+// Costs in the order vehicle, day, kind: the storage's index reads vehicle and day as they are
+// stored, the kind after them compares in German order. A walk either way, over all vehicles or
+// one, and one starting at a key search, meets the rows in that order (a blank kind first, two
+// rows of one kind in the order they were written), and the storage sorts nothing for it.
+TEST_F(DbeFixture, AWalkOrderedByAGermanTextAfterIndexedFieldsSortsNothingInTheStorage)
+{
+    auto costs = table(QStringLiteral("Kosten.db"));
+    costs->SetIndexFieldNames(QStringLiteral("KfzNr;Datum;Art"));
+    costs->Open();
+    struct Row {
+        QString vehicle;
+        int day; // of March 2024
+        QString kind;
+        int id; // Betrag: the order of writing
+    };
+    std::vector<Row> rows;
+    const QStringList kinds = {u("maut"), u("Zoll"), u("Öl"), QString(), u("abc"), u("Maut")};
+    {
+        TTransaction tx(*session, QStringLiteral("Daten"));
+        for (const char *vehicle : {"K-7", "B-1", "B-2"})
+            for (int d = 20; d >= 1; --d) {
+                QStringList group = {kinds[d % 6], kinds[(d + 2) % 6], kinds[(d + 3) % 6]};
+                if (d % 4 == 0)
+                    group << group.front();
+                for (const QString &kind : group) {
+                    const Row r{u(vehicle), d, kind, int(rows.size()) + 1};
+                    costs->Append();
+                    costs->FieldByName(QStringLiteral("KfzNr"))->SetAsString(r.vehicle);
+                    costs->FieldByName(QStringLiteral("Datum"))
+                        ->SetAsDateTime(base::encodeDate(2024, 3, r.day));
+                    costs->FieldByName(QStringLiteral("Art"))->SetAsString(r.kind);
+                    costs->FieldByName(QStringLiteral("Betrag"))->SetAsFloat(r.id);
+                    costs->Post();
+                    rows.push_back(r);
+                }
+            }
+        tx.Commit();
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        if (const int c = detail::compareText(a.vehicle, b.vehicle))
+            return c < 0;
+        if (a.day != b.day)
+            return a.day < b.day;
+        return detail::compareText(a.kind, b.kind) < 0;
+    });
+    auto ids = [&](const QString &vehicle) {
+        std::vector<int> out;
+        for (const Row &r : rows)
+            if (vehicle.isEmpty() || r.vehicle == vehicle)
+                out.push_back(r.id);
+        return out;
+    };
+    auto id = [&] { return costs->FieldByName(QStringLiteral("Betrag"))->AsInteger(); };
+    sqlite3 *db = session->databaseFor(QStringLiteral("Daten")).handle();
+    // Sort runs of the connection's statements since the last call.
+    auto sorts = [db] {
+        long long n = 0;
+        for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+            n += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_SORT, 1);
+        return n;
+    };
+    for (const char *vehicle : {"", "B-2"}) {
+        SCOPED_TRACE(vehicle);
+        if (*vehicle)
+            costs->SetRange({u(vehicle)}, {u(vehicle)});
+        const std::vector<int> expected = ids(u(vehicle));
+        sorts();
+        std::vector<int> forward, backward;
+        for (costs->First(); !costs->Eof(); costs->Next())
+            forward.push_back(id());
+        for (costs->Last(); !costs->Bof(); costs->Prior())
+            backward.insert(backward.begin(), id());
+        EXPECT_EQ(forward, expected);
+        EXPECT_EQ(backward, expected);
+        EXPECT_EQ(sorts(), 0);
+    }
+    costs->CancelRange();
+    const std::vector<int> all = ids(QString());
+    const auto at = std::find_if(rows.begin(), rows.end(),
+                                 [](const Row &r) { return r.vehicle == u("B-2") && r.day == 8; });
+    costs->FindNearest({u("B-2"), base::encodeDate(2024, 3, 8)});
+    std::vector<int> fromThere;
+    for (; !costs->Eof(); costs->Next())
+        fromThere.push_back(id());
+    EXPECT_EQ(fromThere, std::vector<int>(all.begin() + (at - rows.begin()), all.end()));
 }
 
 } // namespace
