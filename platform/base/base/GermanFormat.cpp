@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include <QRegularExpression>
@@ -113,26 +113,36 @@ double roundHalfAwayFromZero(double value, int decimals)
     return std::copysign(rounded / scale, value);
 }
 
-QString formatFixed(double value, int decimals)
+namespace {
+
+// The digits of formatFixed with a decimal point: the value rounded as German commercial rounding
+// does, then written as printf's "%.*f" writes it in the C locale, without a sign before a zero.
+// Returns the length written into buf (0 for a value that is not finite).
+int fixedDigits(double value, int decimals, char (&buf)[400])
 {
     if (!std::isfinite(value))
-        return QString();
+        return 0;
     // More decimals than a double holds show nothing more, and must not cost time.
     decimals = std::clamp(decimals, 0, kMaxDecimals);
     value = roundHalfAwayFromZero(value, decimals);
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    QString s = QString::fromLatin1(buf);
-    // snprintf follows LC_NUMERIC; normalise whatever separator it used.
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (s.startsWith(QLatin1Char('-'))) {
-        bool allZero = true;
-        for (QChar c : s.mid(1))
-            if (c.isDigit() && c != QLatin1Char('0'))
-                allZero = false;
-        if (allZero)
-            s.remove(0, 1); // no "-0,00"
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    int n = res.ec == std::errc() ? static_cast<int>(res.ptr - buf) : 0;
+    if (n > 0 && buf[0] == '-' &&
+        std::all_of(buf + 1, buf + n, [](char c) { return c == '0' || c == '.'; })) {
+        std::memmove(buf, buf + 1, static_cast<size_t>(n - 1)); // no "-0,00"
+        --n;
     }
+    return n;
+}
+
+} // namespace
+
+QString formatFixed(double value, int decimals)
+{
+    char buf[400];
+    const int n = fixedDigits(value, decimals, buf);
+    QString s = QString::fromLatin1(buf, n);
+    s.replace(QLatin1Char('.'), QLatin1Char(','));
     return s;
 }
 
@@ -140,6 +150,9 @@ QString formatGeneral(double value)
 {
     if (!std::isfinite(value))
         return QString();
+    // A whole number (most kilometres and counts) is its digits.
+    if (std::abs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value)))
+        return QString::number(static_cast<qint64>(value));
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     QString s = QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
@@ -162,40 +175,58 @@ QString formatKm(double value)
 
 QString formatMask(double value, const QString &mask)
 {
-    QString m = mask.section(QLatin1Char(';'), 0, 0);
-    int point = m.indexOf(QLatin1Char('.'));
+    const qsizetype section = mask.indexOf(QLatin1Char(';'));
+    const QStringView m = section >= 0 ? QStringView(mask).left(section) : QStringView(mask);
+    const qsizetype point = m.indexOf(QLatin1Char('.'));
     // "0" is a digit always shown, "#" one shown only when it is not a trailing zero.
     int decimals = 0;
     int requiredDecimals = 0;
     if (point >= 0)
-        for (int i = point + 1; i < m.size() && (m[i] == QLatin1Char('0') || m[i] == QLatin1Char('#')); ++i) {
+        for (qsizetype i = point + 1; i < m.size() && (m[i] == QLatin1Char('0') || m[i] == QLatin1Char('#'));
+             ++i) {
             ++decimals;
             if (m[i] == QLatin1Char('0'))
                 requiredDecimals = decimals;
         }
-    QString intMask = point >= 0 ? m.left(point) : m;
-    bool thousands = intMask.contains(QLatin1Char(','));
-    int minIntDigits = intMask.count(QLatin1Char('0'));
-    QString text = formatFixed(value, decimals);
-    bool negative = text.startsWith(QLatin1Char('-'));
+    const QStringView intMask = point >= 0 ? m.left(point) : m;
+    const bool thousands = intMask.contains(QLatin1Char(','));
+    // At most the integer digits a double has.
+    const int minIntDigits = static_cast<int>(std::min<qsizetype>(intMask.count(QLatin1Char('0')), 309));
+
+    char buf[400];
+    const int n = fixedDigits(value, decimals, buf);
+    const char *digits = buf;
+    const char *const end = buf + n;
+    const bool negative = n > 0 && *digits == '-';
     if (negative)
-        text.remove(0, 1);
-    int comma = text.indexOf(QLatin1Char(','));
-    QString intPart = comma >= 0 ? text.left(comma) : text;
-    QString frac = comma >= 0 ? text.mid(comma) : QString();
-    while (frac.size() > requiredDecimals + 1 && frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    if (frac == QLatin1String(","))
-        frac.clear();
-    if (intPart == QLatin1String("0") && minIntDigits == 0)
-        intPart.clear();
-    minIntDigits = std::min(minIntDigits, 309); // the most integer digits a double has
-    while (intPart.size() < minIntDigits)
-        intPart.prepend(QLatin1Char('0'));
-    if (thousands)
-        for (int i = intPart.size() - 3; i > 0; i -= 3)
-            intPart.insert(i, QLatin1Char('.'));
-    return (negative ? QStringLiteral("-") : QString()) + intPart + frac;
+        ++digits;
+    const char *const dot = std::find(digits, end, '.');
+    int intLength = static_cast<int>(dot - digits);
+    int fracLength = static_cast<int>(end - dot); // with the point
+    while (fracLength > requiredDecimals + 1 && dot[fracLength - 1] == '0')
+        --fracLength;
+    if (fracLength == 1)
+        fracLength = 0;
+    if (intLength == 1 && *digits == '0' && minIntDigits == 0)
+        intLength = 0;
+    const int zeros = std::max(0, minIntDigits - intLength);
+    const int shown = zeros + intLength;
+
+    QString text;
+    text.reserve(1 + shown + shown / 3 + fracLength);
+    if (negative)
+        text += QLatin1Char('-');
+    for (int i = 0; i < shown; ++i) {
+        text += QLatin1Char(i < zeros ? '0' : digits[i - zeros]);
+        const int after = shown - 1 - i;
+        if (thousands && after > 0 && after % 3 == 0)
+            text += QLatin1Char('.');
+    }
+    if (fracLength > 0) {
+        text += QLatin1Char(',');
+        text += QLatin1String(dot + 1, fracLength - 1);
+    }
+    return text;
 }
 
 namespace {

@@ -104,8 +104,23 @@ TEST_P(GermanFormat, Numbers)
     EXPECT_EQ(de::formatMoney(1500), "1500,00");
     EXPECT_EQ(de::formatKm(1499.6), "1500");
     EXPECT_EQ(de::formatLitres(8.333333), "8,33");
-    EXPECT_EQ(de::formatGeneral(1.5), "1,5");
-    EXPECT_EQ(de::formatGeneral(2.0), "2");
+    // Whole numbers and the rest, at the edges of the 15 digits shown.
+    const struct {
+        double value;
+        const char *text;
+    } general[] = {
+        {1.5, "1,5"},
+        {2.0, "2"},
+        {-42.0, "-42"},
+        {-0.0, "-0"},
+        {999999999999999.0, "999999999999999"},
+        {1e15, "1e+15"},
+        {-1e15, "-1e+15"},
+        {0.1, "0,1"},
+        {123456.75, "123456,75"},
+    };
+    for (const auto &g : general)
+        EXPECT_EQ(de::formatGeneral(g.value), QString::fromUtf8(g.text)) << g.value;
 }
 
 TEST_P(GermanFormat, TypedNumbersTakeTheDotAsThousandsSeparatorOnly)
