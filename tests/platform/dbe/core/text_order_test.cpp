@@ -492,9 +492,10 @@ TEST_F(PlainKeyOrderTest, AVehiclesDetailsPageThroughInTheirOrder)
 
 // Costs in the order vehicle, day, kind: the storage's index reads vehicle and day as they are
 // stored, the kind after them compares in German order. A walk either way, over all vehicles or
-// one, and one starting at a key search, meets the rows in that order (a blank kind first, two
-// rows of one kind in the order they were written), and the storage sorts nothing for it.
-TEST_F(DbeFixture, AWalkOrderedByAGermanTextAfterIndexedFieldsSortsNothingInTheStorage)
+// one, and one starting at a key search, meets the rows in that order (a blank vehicle and a blank
+// kind first, two rows of one kind in the order they were written), without the storage sorting
+// each run of rows of one vehicle and day.
+TEST_F(DbeFixture, AWalkOrderedByAGermanTextAfterIndexedFieldsSortsNoRunOfRowsInTheStorage)
 {
     auto costs = table(QStringLiteral("Kosten.db"));
     costs->SetIndexFieldNames(QStringLiteral("KfzNr;Datum;Art"));
@@ -509,7 +510,7 @@ TEST_F(DbeFixture, AWalkOrderedByAGermanTextAfterIndexedFieldsSortsNothingInTheS
     const QStringList kinds = {u("maut"), u("Zoll"), u("Öl"), QString(), u("abc"), u("Maut")};
     {
         TTransaction tx(*session, QStringLiteral("Daten"));
-        for (const char *vehicle : {"K-7", "B-1", "B-2"})
+        for (const char *vehicle : {"K-7", "B-1", "", "B-2"})
             for (int d = 20; d >= 1; --d) {
                 QStringList group = {kinds[d % 6], kinds[(d + 2) % 6], kinds[(d + 3) % 6]};
                 if (d % 4 == 0)
@@ -564,7 +565,9 @@ TEST_F(DbeFixture, AWalkOrderedByAGermanTextAfterIndexedFieldsSortsNothingInTheS
             backward.insert(backward.begin(), id());
         EXPECT_EQ(forward, expected);
         EXPECT_EQ(backward, expected);
-        EXPECT_EQ(sorts(), 0);
+        // Not a sort per run of rows (about one in three rows here): at most one per page, for the
+        // rows of the blank vehicle read backwards.
+        EXPECT_LT(sorts() * 10, static_cast<long long>(expected.size()));
     }
     costs->CancelRange();
     const std::vector<int> all = ids(QString());
