@@ -1710,6 +1710,16 @@ private:
         }
         bool atEnd = false;
         bool groupTooLarge = false;
+        // Takes a row read into the page when the filters accept it; true when the page is full. A
+        // full page ends on its last row: the rows read past it belong to the next page, and they
+        // say nothing of the end.
+        auto take = [&](Record &r) {
+            cursorKey = r;
+            haveKey = true;
+            if (!inCpp || accepts(r))
+                rows.push_back(std::move(r));
+            return static_cast<int>(rows.size()) >= pageSize_;
+        };
         const bool nullPhaseNeeded = !forward;
         bool nullPhase = false;
         while (static_cast<int>(rows.size()) < pageSize_) {
@@ -1766,13 +1776,7 @@ private:
                         Record r; // a row of its own: the page keeps it, the next is read anew
                         read(s, r);
                         ++got;
-                        cursorKey = r;
-                        haveKey = true;
-                        if (!inCpp || accepts(r))
-                            rows.push_back(std::move(r));
-                        // A full page ends on its last row: the rows read past it
-                        // belong to the next page, and they say nothing of the end.
-                        if (static_cast<int>(rows.size()) >= pageSize_)
+                        if (take(r))
                             break;
                     }
                     more = got >= limit;
@@ -1786,14 +1790,9 @@ private:
                 continue; // read again in the full order
             if (grouped) {
                 sortGroups(batch, forward);
-                for (Record &r : batch) {
-                    cursorKey = r;
-                    haveKey = true;
-                    if (!inCpp || accepts(r))
-                        rows.push_back(std::move(r));
-                    if (static_cast<int>(rows.size()) >= pageSize_)
+                for (Record &r : batch)
+                    if (take(r))
                         break;
-                }
             }
             if (static_cast<int>(rows.size()) >= pageSize_)
                 break;
