@@ -580,4 +580,42 @@ TEST_F(DbeFixture, AWalkOrderedByAGermanTextAfterIndexedFieldsSortsNoRunOfRowsIn
     EXPECT_EQ(fromThere, std::vector<int>(all.begin() + (at - rows.begin()), all.end()));
 }
 
+// One run of rows equal in the indexed fields, larger than the layer sorts itself (a vehicle with
+// thousands of costs on one day): the walk still meets them in German order of the kind, either way.
+TEST_F(DbeFixture, AWalkThroughARunTooLargeToSortInTheLayerKeepsTheGermanOrder)
+{
+    auto costs = table(QStringLiteral("Kosten.db"));
+    costs->SetIndexFieldNames(QStringLiteral("KfzNr;Datum;Art"));
+    costs->Open();
+    // Kinds of at most four letters, as the field holds them.
+    const QStringList stems = {u("ma"), u("Zo"), u("Öl"), u("ab"), u("Ma"), u("öl"), u("Ab")};
+    std::vector<std::pair<QString, int>> rows; // kind, Betrag (the order of writing)
+    {
+        TTransaction tx(*session, QStringLiteral("Daten"));
+        for (int i = 0; i < 5000; ++i) {
+            const QString kind = stems[i % stems.size()] + QString::number(i % 97);
+            costs->Append();
+            costs->FieldByName(QStringLiteral("KfzNr"))->SetAsString(u("K-1"));
+            costs->FieldByName(QStringLiteral("Datum"))->SetAsDateTime(base::encodeDate(2024, 3, 1));
+            costs->FieldByName(QStringLiteral("Art"))->SetAsString(kind);
+            costs->FieldByName(QStringLiteral("Betrag"))->SetAsFloat(i + 1);
+            costs->Post();
+            rows.push_back({kind, i + 1});
+        }
+        tx.Commit();
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto &a, const auto &b) { return detail::compareText(a.first, b.first) < 0; });
+    std::vector<int> expected, forward, backward;
+    for (const auto &r : rows)
+        expected.push_back(r.second);
+    auto id = [&] { return costs->FieldByName(QStringLiteral("Betrag"))->AsInteger(); };
+    for (costs->First(); !costs->Eof(); costs->Next())
+        forward.push_back(id());
+    for (costs->Last(); !costs->Bof(); costs->Prior())
+        backward.insert(backward.begin(), id());
+    EXPECT_EQ(forward, expected);
+    EXPECT_EQ(backward, expected);
+}
+
 } // namespace
