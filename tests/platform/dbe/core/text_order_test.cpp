@@ -490,6 +490,18 @@ TEST_F(PlainKeyOrderTest, AVehiclesDetailsPageThroughInTheirOrder)
     EXPECT_EQ(column(*costs, QStringLiteral("Art")), expected);
 }
 
+// The Betrag of every row a walk meets, forward and backward (the latter put in forward order).
+std::pair<std::vector<int>, std::vector<int>> walkBothWays(dbe::TTable &costs)
+{
+    auto id = [&] { return costs.FieldByName(QStringLiteral("Betrag"))->AsInteger(); };
+    std::vector<int> forward, backward;
+    for (costs.First(); !costs.Eof(); costs.Next())
+        forward.push_back(id());
+    for (costs.Last(); !costs.Bof(); costs.Prior())
+        backward.insert(backward.begin(), id());
+    return {forward, backward};
+}
+
 // Costs in the order vehicle, day, kind: the storage's index reads vehicle and day as they are
 // stored, the kind after them compares in German order. A walk either way, over all vehicles or
 // one, and one starting at a key search, meets the rows in that order (a blank vehicle and a blank
@@ -558,11 +570,7 @@ TEST_F(DbeFixture, AWalkOrderedByAGermanTextAfterIndexedFieldsSortsNoRunOfRowsIn
             costs->SetRange({u(vehicle)}, {u(vehicle)});
         const std::vector<int> expected = ids(u(vehicle));
         sorts();
-        std::vector<int> forward, backward;
-        for (costs->First(); !costs->Eof(); costs->Next())
-            forward.push_back(id());
-        for (costs->Last(); !costs->Bof(); costs->Prior())
-            backward.insert(backward.begin(), id());
+        const auto [forward, backward] = walkBothWays(*costs);
         EXPECT_EQ(forward, expected);
         EXPECT_EQ(backward, expected);
         // Not a sort per run of rows (about one in three rows here): at most one per page, for the
@@ -606,14 +614,10 @@ TEST_F(DbeFixture, AWalkThroughARunTooLargeToSortInTheLayerKeepsTheGermanOrder)
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto &a, const auto &b) { return detail::compareText(a.first, b.first) < 0; });
-    std::vector<int> expected, forward, backward;
+    std::vector<int> expected;
     for (const auto &r : rows)
         expected.push_back(r.second);
-    auto id = [&] { return costs->FieldByName(QStringLiteral("Betrag"))->AsInteger(); };
-    for (costs->First(); !costs->Eof(); costs->Next())
-        forward.push_back(id());
-    for (costs->Last(); !costs->Bof(); costs->Prior())
-        backward.insert(backward.begin(), id());
+    const auto [forward, backward] = walkBothWays(*costs);
     EXPECT_EQ(forward, expected);
     EXPECT_EQ(backward, expected);
 }
