@@ -153,21 +153,9 @@ void FahrzeugeMitMonatsSummen(
             MonatsSummenJeFahrzeug(monate, zeitraumFilter, summenFelder);
         const TMonatsSummen ohneZeilen;
         const dbe::TReadScope lesen(fahrzeuge);
-        const auto jeWerte = [&](const std::vector<QVariant> &werte) {
+        SichtLesen(fahrzeuge, felder, [&](const std::vector<QVariant> &werte) {
             const auto it = jeKfz.constFind(werte[0].toString());
             jeFahrzeug(werte, it == jeKfz.cend() ? ohneZeilen : *it);
-        };
-        // Stored fields are read alone, the vehicles' other fields left in the storage.
-        const bool gespeichert = std::all_of(felder.begin(), felder.end(), [&](const QString &f) {
-            return fahrzeuge.FieldByName(f)->FieldKind() == dbe::TFieldKind::fkData;
-        });
-        if (!gespeichert) {
-            SichtLesen(fahrzeuge, felder, jeWerte);
-            return;
-        }
-        fahrzeuge.ReadFields(felder, true, [&](const std::vector<QVariant> &werte) {
-            jeWerte(werte);
-            return true;
         });
         return;
     }
