@@ -41,11 +41,6 @@ quint64 newFieldsEpoch()
     return ++epochs;
 }
 
-bool isBlankValue(const QVariant &v)
-{
-    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
-}
-
 } // namespace
 
 TDataSet::TDataSet(TSession *session)
@@ -309,7 +304,7 @@ void TDataSet::calculateFields(Record &record) const
                 for (const QString &k : f->KeyFields().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
                     TField *kf = FindField(k);
                     const QVariant kv = kf ? record.values.value(kf->slot()) : QVariant();
-                    blank = blank && isBlankValue(kv);
+                    blank = blank && detail::isBlank(kv);
                     keys << kv;
                 }
                 if (!blank)
@@ -713,19 +708,6 @@ int TDataSet::RecordCount() const
     return count_;
 }
 
-namespace {
-
-// The place of a stored field in the table's definition; an engine error when there is none.
-int fieldSlot(const TableDef &def, const QString &name)
-{
-    for (int i = 0; i < def.fields.size(); ++i)
-        if (sameName(def.fields[i].name, name))
-            return i;
-    engineError(ErrorCode::FieldNotFound, QStringLiteral("Feld '%1' nicht gefunden").arg(name));
-}
-
-} // namespace
-
 std::vector<int> TDataSet::totalSlots(const QStringList &fields) const
 {
     const TableDef &def = cursor_->def();
@@ -734,7 +716,7 @@ std::vector<int> TDataSet::totalSlots(const QStringList &fields) const
         return totalSlots_;
     std::vector<int> columns;
     for (const QString &name : fields) {
-        const int slot = fieldSlot(def, name);
+        const int slot = detail::fieldSlot(def, name);
         switch (def.fields[slot].type) {
         case FieldType::String:
         case FieldType::Memo:
@@ -780,7 +762,7 @@ std::vector<std::pair<QVariant, TFieldTotals>> TDataSet::SumFieldsBy(const QStri
 {
     checkActive();
     const std::vector<int> columns = totalSlots(fields);
-    return cursor_->totalsBy(fieldSlot(cursor_->def(), keyField), columns);
+    return cursor_->totalsBy(detail::fieldSlot(cursor_->def(), keyField), columns);
 }
 
 void TDataSet::ReadFields(const QStringList &fields, bool inOrder,
@@ -789,14 +771,14 @@ void TDataSet::ReadFields(const QStringList &fields, bool inOrder,
     checkActive();
     std::vector<int> columns;
     for (const QString &name : fields)
-        columns.push_back(fieldSlot(cursor_->def(), name));
+        columns.push_back(detail::fieldSlot(cursor_->def(), name));
     cursor_->readFields(columns, inOrder, onRow);
 }
 
 QVariantList TDataSet::DistinctValues(const QString &field) const
 {
     checkActive();
-    return cursor_->distinctValues(fieldSlot(cursor_->def(), field));
+    return cursor_->distinctValues(detail::fieldSlot(cursor_->def(), field));
 }
 
 TFieldTotals TDataSet::SumFieldsToLast(const QStringList &fields)
@@ -988,7 +970,7 @@ void TDataSet::doPost()
         const FieldDef &fd = def.fields[i];
         TField *f = fieldOfSlot_[static_cast<size_t>(i)];
         const bool required = fd.required || (f && f->Required());
-        if (required && isBlankValue(rec.values[i]) && fd.type != FieldType::AutoInc)
+        if (required && detail::isBlank(rec.values[i]) && fd.type != FieldType::AutoInc)
             engineError(
                 ErrorCode::RequiredField,
                 QStringLiteral("Feld '%1' muss einen Wert haben").arg(f ? f->DisplayLabel() : fd.name));

@@ -7,15 +7,6 @@
 
 namespace dbe {
 
-namespace {
-
-bool blank(const QVariant &v)
-{
-    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
-}
-
-} // namespace
-
 TRowAppender::TRowAppender(TTable &table, const QStringList &fields) : table_(table)
 {
     if (!table.Active() || !table.cursor())
@@ -36,8 +27,10 @@ TRowAppender::TRowAppender(TTable &table, const QStringList &fields) : table_(ta
         if (defs[f->slot()].defaultValue.isValid())
             defaults_[f->slot()] = f->Normalize(defs[f->slot()].defaultValue);
     }
+    // A detail table's new rows take the master's key values, as Append gives them.
     watched_ = table.BeforeInsert || table.OnNewRecord || table.AfterInsert || table.BeforePost ||
-               table.AfterPost || table.OnPostError || table.BeforeScroll || table.AfterScroll;
+               table.AfterPost || table.OnPostError || table.BeforeScroll || table.AfterScroll ||
+               table.MasterSource() != nullptr;
     for (const QString &name : fields) {
         TField *f = table.FieldByName(name);
         if (f->FieldKind() != TFieldKind::fkData || f->slot() < 0 || f->slot() >= defs.size())
@@ -70,7 +63,8 @@ void TRowAppender::Append(const QVariantList &values)
     for (int i = 0; i < defs.size(); ++i) {
         const FieldDef &fd = defs[i];
         const TField *f = ofSlot_[static_cast<size_t>(i)];
-        if ((fd.required || (f && f->Required())) && blank(row.values[i]) && fd.type != FieldType::AutoInc)
+        if ((fd.required || (f && f->Required())) && detail::isBlank(row.values[i]) &&
+            fd.type != FieldType::AutoInc)
             engineError(
                 ErrorCode::RequiredField,
                 QStringLiteral("Feld '%1' muss einen Wert haben").arg(f ? f->DisplayLabel() : fd.name));

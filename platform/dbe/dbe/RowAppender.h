@@ -20,7 +20,8 @@ class TTable;
 // fields, the table's write lock and unique keys. But the table neither changes state nor moves, no
 // event runs and no control hears of a row. The table shows the new rows from its next move on
 // (First, Refresh). A table whose rows are watched (a handler of inserting, posting or moving, or a
-// change handler of a field given) gets them through Append and Post, as before.
+// change handler of a field given) or that follows a master gets them through Append and Post, as
+// before.
 class TRowAppender {
 public:
     // The fields the rows give values for, in the order of Append's values. Refused, as Insert

@@ -63,11 +63,7 @@ namespace {
 
 int physicalSlot(const detail::Cursor &c, const QString &name)
 {
-    const auto &fields = c.def().fields;
-    for (int i = 0; i < fields.size(); ++i)
-        if (sameName(fields[i].name, name))
-            return i;
-    engineError(ErrorCode::FieldNotFound, QStringLiteral("Feld '%1' nicht gefunden").arg(name));
+    return detail::fieldSlot(c.def(), name);
 }
 
 // A value in the storage form of the named physical field.

@@ -151,13 +151,13 @@ void Cursor::totals(const std::vector<int> &fields, bool, TFieldTotals &out)
     }
 }
 
-TFieldTotals &KeyedTotals::of(const QVariant &key)
+TFieldTotals &KeyedTotals::of(const QVariant &stored)
 {
+    const QVariant key = blankAsNull(stored);
     // Rows of one key mostly follow each other: the last one first.
     if (!runs_.empty() && runs_.back().first == key)
         return runs_.back().second;
-    const QString name =
-        key.isNull() ? QString() : QString::number(key.typeId()) + QLatin1Char(':') + key.toString();
+    const QString name = storedKey(key);
     const auto it = index_.constFind(name);
     if (it != index_.cend())
         return runs_[*it].second;
@@ -179,12 +179,28 @@ std::vector<std::pair<QVariant, TFieldTotals>> Cursor::totalsBy(int keyField, co
     return keyed.take();
 }
 
+bool isBlank(const QVariant &value)
+{
+    return value.isNull() || (value.typeId() == QMetaType::QString &&
+                              static_cast<const QString *>(value.constData())->isEmpty());
+}
+
 QVariant blankAsNull(QVariant value)
 {
-    if (value.isNull() ||
-        (value.typeId() == QMetaType::QString && static_cast<const QString *>(value.constData())->isEmpty()))
-        return QVariant();
-    return value;
+    return isBlank(value) ? QVariant() : value;
+}
+
+QString storedKey(const QVariant &value)
+{
+    return isBlank(value) ? QString() : QString::number(value.typeId()) + QLatin1Char(':') + value.toString();
+}
+
+int fieldSlot(const TableDef &def, const QString &name)
+{
+    for (int i = 0; i < def.fields.size(); ++i)
+        if (sameName(def.fields[i].name, name))
+            return i;
+    engineError(ErrorCode::FieldNotFound, QStringLiteral("Feld '%1' nicht gefunden").arg(name));
 }
 
 void Cursor::readFields(const std::vector<int> &fields, bool inOrder,
@@ -216,7 +232,7 @@ void DistinctValues::add(const QVariant &stored)
             values_ << value;
         return;
     }
-    const QString key = QString::number(value.typeId()) + QLatin1Char(':') + value.toString();
+    const QString key = storedKey(value);
     if (!seen_.contains(key)) {
         seen_.insert(key);
         values_ << value;

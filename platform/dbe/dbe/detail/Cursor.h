@@ -46,11 +46,6 @@ struct TreeFilter {
     filter::FilterTree tree;
 };
 
-// The rows a dataset sees: a table in an order (fields, then the primary key,
-// then the storage's row identity as the last tie-break), restricted by a
-// key range and by filters. Navigation is by key: every move asks for the
-// rows after or before a record, a page at a time, so the cursor never holds
-// more than one page however large the table is.
 // Totals per key value as a walk in order meets the rows: each value's rows added in order, the
 // values in the order of their first row (the step of Cursor::totalsBy).
 class KeyedTotals {
@@ -66,6 +61,11 @@ private:
     QHash<QString, size_t> index_;
 };
 
+// The rows a dataset sees: a table in an order (fields, then the primary key,
+// then the storage's row identity as the last tie-break), restricted by a
+// key range and by filters. Navigation is by key: every move asks for the
+// rows after or before a record, a page at a time, so the cursor never holds
+// more than one page however large the table is.
 class Cursor {
 public:
     virtual ~Cursor() = default;
@@ -204,8 +204,14 @@ std::unique_ptr<Cursor> makeRowsCursor(TableDef def, std::vector<Record> rows, R
 
 // A value as a total counts it (TField::AsFloat): blank is 0.
 double totalValue(const QVariant &value);
+// Whether a value counts as blank: none, null or empty text.
+bool isBlank(const QVariant &value);
 // A stored value as readFields hands it on: null for null and for empty text.
 QVariant blankAsNull(QVariant value);
+// What tells stored values apart (type and value; every blank alike), for hashing them.
+QString storedKey(const QVariant &value);
+// The place of a stored field in a table's definition; an engine error when there is none.
+int fieldSlot(const TableDef &def, const QString &name);
 // Values met one after the other, each kept once (equal as stored, blank as null).
 class DistinctValues {
 public:

@@ -749,12 +749,6 @@ private:
         }
     }
 
-    static bool isBlank(const QVariant &v)
-    {
-        return !v.isValid() || v.isNull() ||
-               (v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isEmpty());
-    }
-
     int removeRange(const KeyRange &range) override
     {
         // The range's own condition, in the collation throughout: the view's range and what its
@@ -1125,10 +1119,8 @@ private:
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             if (runs.empty() || !runs[current].stored.sameAs(s, keyColumn)) {
-                const QVariant key = columnValue(s, keyColumn, keyType);
-                const QString name = key.isNull()
-                                         ? QString()
-                                         : QString::number(key.typeId()) + QLatin1Char(':') + key.toString();
+                const QVariant key = blankAsNull(columnValue(s, keyColumn, keyType));
+                const QString name = storedKey(key);
                 const auto it = index.constFind(name);
                 if (it != index.cend()) {
                     current = *it;

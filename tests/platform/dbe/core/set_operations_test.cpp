@@ -529,6 +529,26 @@ TEST_F(SetOperationsTest, RowAppenderStoresWhatPostStores)
     EXPECT_THROW(appender.Append({QStringLiteral("Y"), QStringLiteral("a"), 45000.0, QVariant()}),
                  EDBEngineError);
     EXPECT_EQ(kosten->RecordCount(), posted.size() + 1);
+
+    // A detail table's rows take its master's key, as Append gives it.
+    {
+        auto master = table(QStringLiteral("Kfz.db"));
+        master->Open();
+        addVehicles(*master, {{"M-1", ""}});
+        TDataSource src(master.get());
+        auto detail = table(QStringLiteral("Kosten.db"));
+        detail->SetIndexFieldNames(QStringLiteral("KfzNr"));
+        detail->SetMasterSource(&src);
+        detail->SetMasterFields(QStringLiteral("KfzNr"));
+        detail->Open();
+        TRowAppender(*detail, {QStringLiteral("Art"), QStringLiteral("Betrag")})
+            .Append({QStringLiteral("d"), 2.0});
+        detail->First();
+        ASSERT_EQ(detail->RecordCount(), 1);
+        EXPECT_EQ(detail->FieldByName(QStringLiteral("KfzNr"))->AsString(), QStringLiteral("M-1"));
+        detail->SetMasterSource(nullptr);
+        detail->Close();
+    }
 }
 
 } // namespace
