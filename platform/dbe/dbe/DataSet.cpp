@@ -959,6 +959,22 @@ void TDataSet::Edit()
     runEvent(AfterEdit);
 }
 
+void TDataSet::CheckStorable(const Record &row) const
+{
+    const TableDef &def = cursor_->def();
+    for (int i = 0; i < def.fields.size(); ++i) {
+        const FieldDef &fd = def.fields[i];
+        const TField *f = fieldOfSlot_[static_cast<size_t>(i)];
+        const bool required = fd.required || (f && f->Required());
+        if (required && detail::isBlank(row.values.value(i)) && fd.type != FieldType::AutoInc)
+            engineError(
+                ErrorCode::RequiredField,
+                QStringLiteral("Feld '%1' muss einen Wert haben").arg(f ? f->DisplayLabel() : fd.name));
+        if (f)
+            f->checkValue(row.values.value(i));
+    }
+}
+
 void TDataSet::doPost()
 {
     const TableDef &def = cursor_->def();
@@ -966,17 +982,7 @@ void TDataSet::doPost()
     rec.rowId = current_.rowId;
     rec.values = current_.values.mid(0, static_cast<int>(def.fields.size()));
     rec.values.resize(def.fields.size());
-    for (int i = 0; i < def.fields.size(); ++i) {
-        const FieldDef &fd = def.fields[i];
-        TField *f = fieldOfSlot_[static_cast<size_t>(i)];
-        const bool required = fd.required || (f && f->Required());
-        if (required && detail::isBlank(rec.values[i]) && fd.type != FieldType::AutoInc)
-            engineError(
-                ErrorCode::RequiredField,
-                QStringLiteral("Feld '%1' muss einen Wert haben").arg(f ? f->DisplayLabel() : fd.name));
-        if (f)
-            f->checkValue(rec.values[i]);
-    }
+    CheckStorable(rec);
     if (state_ == TDataSetState::dsInsert) {
         cursor_->insert(rec);
         current_.rowId = rec.rowId;

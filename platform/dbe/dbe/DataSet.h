@@ -157,6 +157,9 @@ public:
     // first row. The key field may be of any type; only it and the fields leave the storage.
     std::vector<std::pair<QVariant, TFieldTotals>> SumFieldsBy(const QString &keyField,
                                                                const QStringList &fields) const;
+    // Raises as Post does when a row in the storage's form leaves a required field blank or breaks a
+    // field's check; for writers that store rows without the dataset's state (TRowAppender).
+    void CheckStorable(const Record &row) const;
     // The values of physical fields of every row this dataset shows (range, master link, filter
     // text, filter trees and OnFilterRecord applied), blank as null, in the dataset's order or, with
     // inOrder false, in the order the storage reads them fastest; onRow returns false to stop. Only

@@ -33,33 +33,33 @@ int DeferIndexes(TTable &table)
         return 0;
     // The key check reads by the primary key's index and those of unique indexes (named after their
     // place in the definition, as the storage made them).
-    QStringList behalten{info->key + QStringLiteral("$pk")};
+    QStringList keep{info->key + QStringLiteral("$pk")};
     for (int i = 0; i < info->def.indexes.size(); ++i)
         if (info->def.indexes[i].options & (ixUnique | ixPrimary))
-            behalten << info->key + QStringLiteral("$") + QString::number(i + 1);
+            keep << info->key + QStringLiteral("$") + QString::number(i + 1);
     // The order read now: its fields, then the rest of the primary key, as an index for it begins.
-    QStringList ordnung = table.IndexFields();
+    QStringList order = table.IndexFields();
     for (const QString &p : info->def.primaryKey)
-        if (!ordnung.contains(p, Qt::CaseInsensitive))
-            ordnung << p;
+        if (!order.contains(p, Qt::CaseInsensitive))
+            order << p;
     const QByteArray key = info->key.toUtf8();
-    sqlite3_stmt *liste = db.prepare(QStringLiteral(
+    sqlite3_stmt *names = db.prepare(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL "
         "AND sql NOT LIKE 'CREATE UNIQUE%'"));
-    sqlite3_bind_text(liste, 1, key.constData(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int beiseite = 0;
-    for (const QString &name : texts(liste)) {
-        if (behalten.contains(name, Qt::CaseInsensitive))
+    sqlite3_bind_text(names, 1, key.constData(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int setAside = 0;
+    for (const QString &name : texts(names)) {
+        if (keep.contains(name, Qt::CaseInsensitive))
             continue;
-        sqlite3_stmt *spalten =
+        sqlite3_stmt *columnsOf =
             db.prepare(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"));
         const QByteArray n = name.toUtf8();
-        sqlite3_bind_text(spalten, 1, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
-        const QStringList cols = texts(spalten);
-        bool liestOrdnung = !ordnung.isEmpty() && cols.size() >= ordnung.size();
-        for (int i = 0; liestOrdnung && i < ordnung.size(); ++i)
-            liestOrdnung = cols[i].compare(ordnung[i], Qt::CaseInsensitive) == 0;
-        if (liestOrdnung)
+        sqlite3_bind_text(columnsOf, 1, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
+        const QStringList cols = texts(columnsOf);
+        bool readsOrder = !order.isEmpty() && cols.size() >= order.size();
+        for (int i = 0; readsOrder && i < order.size(); ++i)
+            readsOrder = cols[i].compare(order[i], Qt::CaseInsensitive) == 0;
+        if (readsOrder)
             continue;
         // A saving only: where the storage refuses (a statement still reading the table, say),
         // the rest stay and the posts update them as usual.
@@ -68,11 +68,11 @@ int DeferIndexes(TTable &table)
         } catch (const std::exception &) {
             break;
         }
-        ++beiseite;
+        ++setAside;
     }
-    if (beiseite > 0)
+    if (setAside > 0)
         db.forgetIndexes(*info);
-    return beiseite;
+    return setAside;
 }
 
 } // namespace dbe

@@ -17,13 +17,11 @@ TRowAppender::TRowAppender(TTable &table, const QStringList &fields) : table_(ta
                                              ? QStringLiteral("Datenmenge kann nicht geändert werden")
                                              : table.cursor()->readOnlyText());
     const QList<FieldDef> &defs = table.cursor()->def().fields;
-    ofSlot_.assign(static_cast<size_t>(defs.size()), nullptr);
     defaults_.resize(defs.size());
     for (int i = 0; i < table.FieldCount(); ++i) {
         TField *f = table.Fields(i);
         if (f->FieldKind() != TFieldKind::fkData || f->slot() < 0 || f->slot() >= defs.size())
             continue;
-        ofSlot_[static_cast<size_t>(f->slot())] = f;
         if (defs[f->slot()].defaultValue.isValid())
             defaults_[f->slot()] = f->Normalize(defs[f->slot()].defaultValue);
     }
@@ -55,22 +53,11 @@ void TRowAppender::Append(const QVariantList &values)
         }
         return;
     }
-    const QList<FieldDef> &defs = table_.cursor()->def().fields;
     Record row;
     row.values = defaults_;
     for (size_t i = 0; i < given_.size(); ++i)
         row.values[givenSlots_[i]] = given_[i]->Normalize(values.value(static_cast<int>(i)));
-    for (int i = 0; i < defs.size(); ++i) {
-        const FieldDef &fd = defs[i];
-        const TField *f = ofSlot_[static_cast<size_t>(i)];
-        if ((fd.required || (f && f->Required())) && detail::isBlank(row.values[i]) &&
-            fd.type != FieldType::AutoInc)
-            engineError(
-                ErrorCode::RequiredField,
-                QStringLiteral("Feld '%1' muss einen Wert haben").arg(f ? f->DisplayLabel() : fd.name));
-        if (f)
-            f->checkValue(row.values[i]);
-    }
+    table_.CheckStorable(row);
     table_.cursor()->insert(row);
 }
 

@@ -33,11 +33,10 @@ public:
 
 private:
     TTable &table_;
-    std::vector<TField *> given_;  // the fields named, in order
-    std::vector<int> givenSlots_;  // their places in a stored row
-    std::vector<TField *> ofSlot_; // the field of each place of a stored row (null: none)
-    QList<QVariant> defaults_;     // a stored row before its values are given
-    bool watched_ = false;         // rows go through Append and Post
+    std::vector<TField *> given_; // the fields named, in order
+    std::vector<int> givenSlots_; // their places in a stored row
+    QList<QVariant> defaults_;    // a stored row before its values are given
+    bool watched_ = false;        // rows go through Append and Post
 };
 
 } // namespace dbe
