@@ -44,39 +44,26 @@ PreviewWindow::PreviewWindow(QWidget *parent, std::unique_ptr<PreviewPages> page
     setWindowTitle(QStringLiteral("Vorschau"));
     setModal(true);
     auto *layout = new QVBoxLayout(this);
-    // A tool bar folds what does not fit, so the window can take any width the options give it.
+    // Paging and zoom in the tool bar; the run's progress and what is done with the pages in a row
+    // below them, so that printing, saving and closing stay in sight however long the page count grows.
     auto *bar = new QToolBar(this);
     layout->setMenuBar(bar);
     auto add = [&](int id, const char *text, const char *name, void (PreviewWindow::*slot)()) {
         addButton(id, QString::fromUtf8(text), QString::fromLatin1(name), slot);
         bar->addWidget(buttons_.back().second);
     };
-    addButton(viewer::FirstPage, QStringLiteral("|◀"), QStringLiteral("ErsteSeite"), nullptr);
-    bar->addWidget(buttons_.back().second);
-    addButton(viewer::PreviousPage, QStringLiteral("◀"), QStringLiteral("VorigeSeite"), nullptr);
-    bar->addWidget(buttons_.back().second);
+    add(viewer::FirstPage, "|◀", "ErsteSeite", nullptr);
+    add(viewer::PreviousPage, "◀", "VorigeSeite", nullptr);
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("SeitenAnzeige"));
     bar->addWidget(pageLabel_);
-    runProgress_ = new QProgressBar(this);
-    runProgress_->setObjectName(QStringLiteral("Aufbereitung"));
-    runProgress_->setRange(0, 100);
-    runProgress_->setMaximumWidth(120);
-    runProgressItem_ = bar->addWidget(runProgress_);
-    runProgressItem_->setVisible(false);
-    addButton(viewer::NextPage, QStringLiteral("▶"), QStringLiteral("NaechsteSeite"), nullptr);
-    bar->addWidget(buttons_.back().second);
-    addButton(viewer::LastPage, QStringLiteral("▶|"), QStringLiteral("LetzteSeite"), nullptr);
-    bar->addWidget(buttons_.back().second);
+    add(viewer::NextPage, "▶", "NaechsteSeite", nullptr);
+    add(viewer::LastPage, "▶|", "LetzteSeite", nullptr);
     bar->addSeparator();
     add(viewer::ZoomIn, "Vergrößern", "Vergroessern", nullptr);
     add(viewer::ZoomOut, "Verkleinern", "Verkleinern", nullptr);
     add(viewer::PageWidth, "Seitenbreite", "Seitenbreite", &PreviewWindow::fitWidth);
     add(viewer::WholePage, "Ganze Seite", "GanzeSeite", &PreviewWindow::fitPage);
-    bar->addSeparator();
-    add(viewer::Print, "Drucken…", "Drucken", &PreviewWindow::printPages);
-    add(viewer::SavePdf, "Als PDF speichern…", "AlsPdfSpeichern", &PreviewWindow::saveAsPdf);
-    add(viewer::Close, "Schließen", "Schliessen", &PreviewWindow::accept);
 
     scene_ = new QGraphicsScene(this);
     view_ = new QGraphicsView(scene_, this);
@@ -84,6 +71,24 @@ PreviewWindow::PreviewWindow(QWidget *parent, std::unique_ptr<PreviewPages> page
     view_->setBackgroundBrush(QColor(0x80, 0x80, 0x80));
     view_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     layout->addWidget(view_, 1);
+
+    auto *actions = new QHBoxLayout;
+    runProgress_ = new QProgressBar(this);
+    runProgress_->setObjectName(QStringLiteral("Aufbereitung"));
+    runProgress_->setRange(0, 100);
+    runProgress_->setFormat(QStringLiteral("Seiten werden aufbereitet: %p %"));
+    runProgress_->setMinimumWidth(260);
+    runProgress_->setVisible(false);
+    actions->addWidget(runProgress_);
+    actions->addStretch(1);
+    const auto addAction = [&](int id, const char *text, const char *name, void (PreviewWindow::*slot)()) {
+        addButton(id, QString::fromUtf8(text), QString::fromLatin1(name), slot);
+        actions->addWidget(buttons_.back().second);
+    };
+    addAction(viewer::Print, "Drucken…", "Drucken", &PreviewWindow::printPages);
+    addAction(viewer::SavePdf, "Als PDF speichern…", "AlsPdfSpeichern", &PreviewWindow::saveAsPdf);
+    addAction(viewer::Close, "Schließen", "Schliessen", &PreviewWindow::accept);
+    layout->addLayout(actions);
 
     resize(geometry.width > 0 ? geometry.width : 900, geometry.height > 0 ? geometry.height : 700);
     if (geometry.left >= 0 && geometry.top >= 0)
@@ -206,7 +211,7 @@ void PreviewWindow::setRunProgress(int percent)
 void PreviewWindow::setRunning(bool running)
 {
     running_ = running;
-    runProgressItem_->setVisible(running);
+    runProgress_->setVisible(running);
     updateLabel();
     updateButtons();
 }
@@ -221,7 +226,7 @@ void PreviewWindow::finishRun(std::unique_ptr<PreviewPages> pages)
 {
     const bool wasRunning = running_;
     running_ = false;
-    runProgressItem_->setVisible(false);
+    runProgress_->setVisible(false);
     if (pages)
         pages_ = std::move(pages);
     current_ = std::clamp(current_, 0, std::max(0, pageCount() - 1));

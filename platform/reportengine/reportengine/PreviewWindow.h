@@ -10,7 +10,6 @@
 
 class QGraphicsScene;
 class QGraphicsView;
-class QAction;
 class QLabel;
 class QProgressBar;
 class QToolButton;
@@ -71,7 +70,6 @@ private:
     QGraphicsView *view_ = nullptr;
     QLabel *pageLabel_ = nullptr;
     QProgressBar *runProgress_ = nullptr;
-    QAction *runProgressItem_ = nullptr;
     std::vector<std::pair<int, QToolButton *>> buttons_;
     int current_ = 0;
     int zoom_ = 100;

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -103,6 +104,32 @@ TEST(PreviewWindow, OpensOnAPreviewFileAndPagesThroughIt)
 
     QTest::mouseClick(window.findChild<QToolButton *>(QStringLiteral("Schliessen")), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
+}
+
+// While pages are still coming the count grows long and the progress shows; printing, saving and
+// closing stay in sight in the window's default width all the same.
+TEST(PreviewWindow, ItsActionsStayInSightWhilePagesAreComing)
+{
+    testsupport::TempDir dir;
+    const QString file = writePreview(dir, 300);
+    tb::PageModel model;
+    ASSERT_TRUE(tb::PreviewWindow::load(file, model));
+    tb::PreviewWindow window(nullptr, std::move(model), tb::PreviewGeometry(), nullptr);
+    window.show();
+    window.setRunning(true);
+    window.setRunProgress(37);
+    QTest::qWait(20);
+    auto *label = window.findChild<QLabel *>(QStringLiteral("SeitenAnzeige"));
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("(weitere folgen)")));
+    EXPECT_TRUE(window.findChild<QProgressBar *>(QStringLiteral("Aufbereitung"))->isVisible());
+    for (const char *name : {"Drucken", "AlsPdfSpeichern", "Schliessen", "LetzteSeite", "GanzeSeite"}) {
+        SCOPED_TRACE(name);
+        auto *button = window.findChild<QToolButton *>(QString::fromLatin1(name));
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(window.rect().contains(QRect(button->mapTo(&window, QPoint(0, 0)), button->size())));
+    }
 }
 
 TEST(PreviewWindow, ACallbackCanTakeOverAButton)
