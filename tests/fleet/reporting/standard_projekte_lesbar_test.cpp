@@ -81,6 +81,9 @@ QStringList wordsOf(const QString &text)
 {
     static const QRegularExpression separators(QStringLiteral("[\\s]+|(?<=\\p{L}-)(?=\\p{L})"));
     QStringList words = text.split(separators, Qt::SkipEmptyParts);
+    // A value kept whole by a no-break space ("0,0 mm") reads with a plain space in the text layer.
+    for (QString &word : words)
+        word.replace(QChar::Nbsp, u' ');
     return words;
 }
 
