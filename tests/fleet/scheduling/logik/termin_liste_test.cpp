@@ -293,6 +293,111 @@ TEST(TerminListeRegelTest, EveryKindAtItsEdgesIsListedExactlyAsTheRuleSays)
     EXPECT_GT(zellen, 20);
 }
 
+// A note flags a cell only when its vehicle, kind and value are exactly the cell's: a value written
+// another way, a vehicle number in other case, a note of another kind or without a value flags
+// nothing; a vehicle with several notes of one kind is flagged by the one on its value.
+TEST_F(TerminListeTest, NoteFlagsMatchVehicleKindAndValueTextExactly)
+{
+    struct Fall {
+        const char *kfzNr;
+        const char *stammFeld; // the one due appointment of the vehicle
+        double wert;
+        QStringList notizen; // "vehicle|kind field|value" of each note
+        const char *feld;    // the list field of the appointment
+        bool markiert;
+    };
+    const double hu = encodeDate(2024, 3, 1);
+    const QList<Fall> faelle{
+        {"F-1", "KfzTUEVTermin", hu, {"F-1|TUEVTermin|01.03.2024"}, "TUEVTermin", true},
+        {"F-2",
+         "KfzTUEVTermin",
+         hu,
+         {"F-2|TUEVTermin|1.3.2024", "F-2|TUEVTermin|01.03.24"},
+         "TUEVTermin",
+         false},
+        {"F-3", "KfzTUEVTermin", hu, {"F-3|ASUTermin|01.03.2024"}, "TUEVTermin", false},
+        {"F-4",
+         "KfzTUEVTermin",
+         hu,
+         {"F-4|TUEVTermin|01.01.2024", "F-4|TUEVTermin|01.03.2024"},
+         "TUEVTermin",
+         true},
+        {"F-5", "KfzKlInspektionTermin", 20000, {"F-5|KlInspektionTermin|20000"}, "KlInspektionTermin", true},
+        {"F-6",
+         "KfzKlInspektionTermin",
+         20000,
+         {"F-6|KlInspektionTermin|20000,0"},
+         "KlInspektionTermin",
+         false},
+        {"F-7",
+         "KfzKlInspektionTermin",
+         19999.5,
+         {"F-7|KlInspektionTermin|19999,5"},
+         "KlInspektionTermin",
+         true},
+        {"F-8",
+         "KfzKlInspektionTermin",
+         19999.5,
+         {"F-8|KlInspektionTermin|19999.5"},
+         "KlInspektionTermin",
+         false},
+        {"Ü-9", "KfzTUEVTermin", hu, {"Ü-9|TUEVTermin|01.03.2024"}, "TUEVTermin", true},
+        {"Ö-10",
+         "KfzTUEVTermin",
+         hu,
+         {"ö-10|TUEVTermin|01.03.2024", "Ö-10 |TUEVTermin|01.03.2024"},
+         "TUEVTermin",
+         false},
+        {"F-11",
+         "FreierTermin4",
+         20000,
+         {"F-11|FreierTermin4|", "F-11|FreierTermin4| 20000"},
+         "FreierTermin4",
+         false},
+    };
+    for (const Fall &f : faelle) {
+        u.fahrzeug(QString::fromUtf8(f.kfzNr), 20000, {{QString::fromUtf8(f.stammFeld), f.wert}});
+        for (const QString &n : f.notizen) {
+            const QStringList teile = n.split(QLatin1Char('|'));
+            u.notiz(teile[0], QStringLiteral("TTblTermine") + teile[1], teile[2]);
+        }
+    }
+    const ListenStand stand = FaelligeTermine(u.dm()).einlesen(vorgaben());
+    ASSERT_FALSE(stand.einleseFehler);
+    ASSERT_FALSE(stand.notizFehler);
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.kfzNr);
+        const QString nr = QString::fromUtf8(f.kfzNr);
+        const QString feld = QString::fromLatin1(f.feld);
+        // The listed value is the master's text, the one a matching note carries.
+        EXPECT_EQ(zelle(nr, feld), u.stammWert(nr, QString::fromUtf8(f.stammFeld)));
+        EXPECT_EQ(u.dm().TTblTermine.FieldByName(feld + QStringLiteral("Info"))->AsBoolean(), f.markiert);
+    }
+}
+
+// The list's rows come in the primary order of the vehicle master, German text order with umlauts
+// and case, whatever order the rebuild wrote them in.
+TEST_F(TerminListeTest, RowsFollowTheMastersOrderOfVehicleNumbers)
+{
+    for (const char *nr : {"b-1", "Ä-2", "a-3", "Z-4", "ä-5", "Ö-6", "o-7", "A-0"})
+        u.fahrzeug(QString::fromUtf8(nr), 20000, {{"KfzTUEVTermin", encodeDate(2024, 1, 10)}});
+    ASSERT_FALSE(FaelligeTermine(u.dm()).einlesen(vorgaben()).einleseFehler);
+
+    dbe::TTable stamm(&u.session());
+    stamm.SetDatabaseName(fleet::kAliasFuhrpark);
+    stamm.SetTableName("KfzStamm.db");
+    stamm.Open();
+    dbe::TTable &liste = u.dm().TTblTermine;
+    QStringList erwartet, gelistet;
+    for (stamm.First(); !stamm.Eof(); stamm.Next())
+        if (stamm.FieldByName("KfzNr")->AsString() != QLatin1String("C-3")) // nothing due
+            erwartet << stamm.FieldByName("KfzNr")->AsString();
+    for (liste.First(); !liste.Eof(); liste.Next())
+        gelistet << liste.FieldByName("KfzNr")->AsString();
+    EXPECT_EQ(gelistet, erwartet);
+    EXPECT_EQ(gelistet.size(), 10);
+}
+
 TEST_F(TerminListeTest, CleanupDeletesOnlyNotesWhoseListedValueMovedOn)
 {
     u.notiz("A-1", "TTblTermineTUEVTermin", "01.01.2000"); // two stale notes in a row
