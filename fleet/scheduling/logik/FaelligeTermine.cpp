@@ -4,7 +4,7 @@
 #include <exception>
 #include <optional>
 
-#include <QSet>
+#include <QHash>
 
 #include "base/Abort.h"
 #include "daten/DataModule1.h"
@@ -22,18 +22,13 @@ namespace fleet::termine {
 
 namespace {
 
-// A note's occurrence: the vehicle, the kind (its index in Terminarten()) and the value as text.
+// A note of a vehicle: the kind (its index in Terminarten()) and the value as text.
 struct Notiz {
-    QString kfzNr;
     int art = -1;
     QString wert;
-    bool operator==(const Notiz &n) const { return art == n.art && kfzNr == n.kfzNr && wert == n.wert; }
 };
-
-size_t qHash(const Notiz &n, size_t seed = 0)
-{
-    return qHashMulti(seed, n.kfzNr, n.art, n.wert);
-}
+// The notes of the watched kinds by vehicle.
+using Notizen = QHash<QString, QList<Notiz>>;
 
 QString zahl(double wert)
 {
@@ -80,9 +75,9 @@ QString kandidaten(const QList<const Terminart *> &arten, const ListenVorgaben &
 // read with only the three fields they are made of, in the order the storage reads them fastest.
 // A note matches a cell as a locate on the three fields does: the texts exactly as stored; a note
 // without a vehicle or value matches no cell.
-QSet<Notiz> notizenLesen(const dbe::TTable &notizen, const QHash<QString, int> &arten)
+Notizen notizenLesen(const dbe::TTable &notizen, const QHash<QString, int> &arten)
 {
-    QSet<Notiz> gelesen;
+    Notizen gelesen;
     if (arten.isEmpty())
         return gelesen;
     notizen.ReadFields({QStringLiteral("Kfznr"), QStringLiteral("TerminName"), QStringLiteral("TerminWert")},
@@ -91,7 +86,7 @@ QSet<Notiz> notizenLesen(const dbe::TTable &notizen, const QHash<QString, int> &
                                return true;
                            const auto art = arten.constFind(notiz[1].toString());
                            if (art != arten.cend())
-                               gelesen.insert({notiz[0].toString(), *art, notiz[2].toString()});
+                               gelesen[notiz[0].toString()].append({*art, notiz[2].toString()});
                            return true;
                        });
     return gelesen;
@@ -242,7 +237,7 @@ void FaelligeTermine::scannen(const ListenVorgaben &v, ListenStand &stand)
     QHash<QString, int> terminNamen;
     for (int i : geprueft)
         terminNamen.insert(arten[i].terminName(), i);
-    QSet<Notiz> vorhandeneNotizen;
+    Notizen vorhandeneNotizen;
     try {
         vorhandeneNotizen = notizenLesen(notizen, terminNamen);
     } catch (const std::exception &) {
@@ -276,7 +271,7 @@ void FaelligeTermine::scannen(const ListenVorgaben &v, ListenStand &stand)
     for (stamm.First(); !stamm.Eof(); stamm.Next()) {
         const double km = kmStand->AsFloat();
         bool faelligeArt = false;
-        QString nummer;
+        const QList<Notiz> *notizenDesFahrzeugs = nullptr;
         for (const Spalte &s : spalten) {
             if (s.stamm->IsNull())
                 continue;
@@ -292,20 +287,34 @@ void FaelligeTermine::scannen(const ListenVorgaben &v, ListenStand &stand)
                     zeile[3 + arten.size() + art] = QVariant();
                 }
                 gesetzt.clear();
-                nummer = kfzNr->AsString();
+                const QString nummer = kfzNr->AsString();
                 zeile[0] = nummer;
+                const auto gefunden = vorhandeneNotizen.constFind(nummer);
+                if (gefunden != vorhandeneNotizen.cend())
+                    notizenDesFahrzeugs = &*gefunden;
                 zeile[1] = info->AsString();
                 zeile[2] = static_cast<double>(KmGanzzahl(km));
             }
-            // The master value as text, the same text the notes are keyed by; the list field takes
-            // the value it reads back to, set as it is where that is the master value itself.
-            const QString wert = s.stamm->AsString();
+            // The master value as text, the text the notes are keyed by, made where it is needed:
+            // the list field takes the value it reads back to, set as it is where that is the master
+            // value itself.
+            std::optional<QString> text;
+            const auto wert = [&]() -> const QString & {
+                if (!text)
+                    text = s.stamm->AsString();
+                return *text;
+            };
             const int art = s.slot - 3;
-            if (const std::optional<double> zahl = ohneText(*s.art, *s.stamm))
-                zeile[3 + art] = *zahl;
-            else
-                zeile[3 + art] = wert;
-            zeile[3 + arten.size() + art] = vorhandeneNotizen.contains(Notiz{nummer, art, wert});
+            const std::optional<double> zahl = ohneText(*s.art, *s.stamm);
+            zeile[3 + art] = zahl ? QVariant(*zahl) : QVariant(wert());
+            bool markiert = false;
+            if (notizenDesFahrzeugs)
+                for (const Notiz &n : *notizenDesFahrzeugs)
+                    if (n.art == art && n.wert == wert()) {
+                        markiert = true;
+                        break;
+                    }
+            zeile[3 + arten.size() + art] = markiert;
             gesetzt << art;
             stand.sortIndexNamen[s.slot] = s.art->sortIndex;
         }

@@ -298,65 +298,36 @@ TEST(TerminListeRegelTest, EveryKindAtItsEdgesIsListedExactlyAsTheRuleSays)
 // nothing; a vehicle with several notes of one kind is flagged by the one on its value.
 TEST_F(TerminListeTest, NoteFlagsMatchVehicleKindAndValueTextExactly)
 {
+    // Each vehicle has one due appointment, HU on 01.03.2024 or the small inspection at the
+    // reading given, and notes "vehicle|kind|value" (the kind by its list field).
     struct Fall {
         const char *kfzNr;
-        const char *stammFeld; // the one due appointment of the vehicle
-        double wert;
-        QStringList notizen; // "vehicle|kind field|value" of each note
-        const char *feld;    // the list field of the appointment
+        double klInspektion; // 0: the HU is due instead
+        QStringList notizen;
         bool markiert;
     };
-    const double hu = encodeDate(2024, 3, 1);
     const QList<Fall> faelle{
-        {"F-1", "KfzTUEVTermin", hu, {"F-1|TUEVTermin|01.03.2024"}, "TUEVTermin", true},
-        {"F-2",
-         "KfzTUEVTermin",
-         hu,
-         {"F-2|TUEVTermin|1.3.2024", "F-2|TUEVTermin|01.03.24"},
-         "TUEVTermin",
-         false},
-        {"F-3", "KfzTUEVTermin", hu, {"F-3|ASUTermin|01.03.2024"}, "TUEVTermin", false},
-        {"F-4",
-         "KfzTUEVTermin",
-         hu,
-         {"F-4|TUEVTermin|01.01.2024", "F-4|TUEVTermin|01.03.2024"},
-         "TUEVTermin",
-         true},
-        {"F-5", "KfzKlInspektionTermin", 20000, {"F-5|KlInspektionTermin|20000"}, "KlInspektionTermin", true},
-        {"F-6",
-         "KfzKlInspektionTermin",
-         20000,
-         {"F-6|KlInspektionTermin|20000,0"},
-         "KlInspektionTermin",
-         false},
-        {"F-7",
-         "KfzKlInspektionTermin",
-         19999.5,
-         {"F-7|KlInspektionTermin|19999,5"},
-         "KlInspektionTermin",
-         true},
-        {"F-8",
-         "KfzKlInspektionTermin",
-         19999.5,
-         {"F-8|KlInspektionTermin|19999.5"},
-         "KlInspektionTermin",
-         false},
-        {"Ü-9", "KfzTUEVTermin", hu, {"Ü-9|TUEVTermin|01.03.2024"}, "TUEVTermin", true},
-        {"Ö-10",
-         "KfzTUEVTermin",
-         hu,
-         {"ö-10|TUEVTermin|01.03.2024", "Ö-10 |TUEVTermin|01.03.2024"},
-         "TUEVTermin",
-         false},
-        {"F-11",
-         "FreierTermin4",
-         20000,
-         {"F-11|FreierTermin4|", "F-11|FreierTermin4| 20000"},
-         "FreierTermin4",
-         false},
+        {"F-1", 0, {"F-1|TUEVTermin|01.03.2024"}, true},
+        {"F-2", 0, {"F-2|TUEVTermin|1.3.2024", "F-2|TUEVTermin|01.03.24"}, false},
+        {"F-3", 0, {"F-3|ASUTermin|01.03.2024"}, false},
+        {"F-4", 0, {"F-4|TUEVTermin|01.01.2024", "F-4|TUEVTermin|01.03.2024"}, true},
+        {"F-5", 20000, {"F-5|KlInspektionTermin|20000"}, true},
+        {"F-6", 20000, {"F-6|KlInspektionTermin|20000,0"}, false},
+        {"F-7", 19999.5, {"F-7|KlInspektionTermin|19999,5"}, true},
+        {"F-8", 19999.5, {"F-8|KlInspektionTermin|19999.5"}, false},
+        {"Ü-9", 0, {"Ü-9|TUEVTermin|01.03.2024"}, true},
+        {"Ö-10", 0, {"ö-10|TUEVTermin|01.03.2024", "Ö-10 |TUEVTermin|01.03.2024"}, false},
+        {"F-11", 20000, {"F-11|KlInspektionTermin|", "F-11|KlInspektionTermin| 20000"}, false},
+        // Quotes, brackets and backslashes around the listed text make other values.
+        {"F-12", 0, {"F-12|TUEVTermin|01.03.2024\"]", "F-12|TUEVTermin|01.03.2024\\"}, false},
+        {"F-13", 0, {"F-13|ASUTermin|[\"TTblTermineTUEVTermin\",\"01.03.2024\"]"}, false},
+    };
+    const auto stammFeld = [](const Fall &f) {
+        return f.klInspektion > 0 ? QStringLiteral("KfzKlInspektionTermin") : QStringLiteral("KfzTUEVTermin");
     };
     for (const Fall &f : faelle) {
-        u.fahrzeug(QString::fromUtf8(f.kfzNr), 20000, {{QString::fromUtf8(f.stammFeld), f.wert}});
+        u.fahrzeug(QString::fromUtf8(f.kfzNr), 20000,
+                   {{stammFeld(f), f.klInspektion > 0 ? f.klInspektion : encodeDate(2024, 3, 1)}});
         for (const QString &n : f.notizen) {
             const QStringList teile = n.split(QLatin1Char('|'));
             u.notiz(teile[0], QStringLiteral("TTblTermine") + teile[1], teile[2]);
@@ -368,9 +339,10 @@ TEST_F(TerminListeTest, NoteFlagsMatchVehicleKindAndValueTextExactly)
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.kfzNr);
         const QString nr = QString::fromUtf8(f.kfzNr);
-        const QString feld = QString::fromLatin1(f.feld);
+        const QString feld =
+            f.klInspektion > 0 ? QStringLiteral("KlInspektionTermin") : QStringLiteral("TUEVTermin");
         // The listed value is the master's text, the one a matching note carries.
-        EXPECT_EQ(zelle(nr, feld), u.stammWert(nr, QString::fromUtf8(f.stammFeld)));
+        EXPECT_EQ(zelle(nr, feld), u.stammWert(nr, stammFeld(f)));
         EXPECT_EQ(u.dm().TTblTermine.FieldByName(feld + QStringLiteral("Info"))->AsBoolean(), f.markiert);
     }
 }
