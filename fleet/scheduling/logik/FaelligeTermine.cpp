@@ -4,7 +4,7 @@
 #include <exception>
 #include <optional>
 
-#include <QSet>
+#include <QHash>
 
 #include "base/Abort.h"
 #include "daten/DataModule1.h"
@@ -13,6 +13,7 @@
 #include "dbe/DeferredIndexes.h"
 #include "dbe/Field.h"
 #include "dbe/Query.h"
+#include "dbe/RowAppender.h"
 #include "dbe/Session.h"
 #include "dbe/WriteBatch.h"
 #include "regeln/Terminarten.h"
@@ -21,11 +22,13 @@ namespace fleet::termine {
 
 namespace {
 
-// Vehicle, note name and value joined; the parts never hold a line break.
-QString notizSchluessel(const QString &kfzNr, const QString &terminName, const QString &wert)
-{
-    return kfzNr + QLatin1Char('\n') + terminName + QLatin1Char('\n') + wert;
-}
+// A note of a vehicle: the kind (its index in Terminarten()) and the value as text.
+struct Notiz {
+    int art = -1;
+    QString wert;
+};
+// The notes of the watched kinds by vehicle.
+using Notizen = QHash<QString, QList<Notiz>>;
 
 QString zahl(double wert)
 {
@@ -68,60 +71,25 @@ QString kandidaten(const QList<const Terminart *> &arten, const ListenVorgaben &
     return oder.isEmpty() ? QStringLiteral("0") : oder.join(QStringLiteral(" OR "));
 }
 
-// A set of texts as one literal of the statement that the storage reads as a
-// table ("SELECT value FROM json_each(...)"): however many they are, the
-// statement stays short to parse.
-QString texte(const QSet<QString> &werte)
+// The notes of the watched kinds (by the name a note of a kind is stored under: the kind's index),
+// read with only the three fields they are made of, in the order the storage reads them fastest.
+// A note matches a cell as a locate on the three fields does: the texts exactly as stored; a note
+// without a vehicle or value matches no cell.
+Notizen notizenLesen(const dbe::TTable &notizen, const QHash<QString, int> &arten)
 {
-    // A JSON array of strings: quotes, backslashes and control characters escaped.
-    QString liste;
-    liste.reserve(werte.size() * 16 + 2);
-    liste += QLatin1Char('[');
-    for (const QString &w : werte) {
-        if (liste.size() > 1)
-            liste += QLatin1Char(',');
-        liste += QLatin1Char('"');
-        for (const QChar c : w) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-                liste += QLatin1Char('\\');
-            if (c.unicode() < 0x20)
-                liste += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                liste += c;
-        }
-        liste += QLatin1Char('"');
-    }
-    liste += QLatin1Char(']');
-    return QStringLiteral("(SELECT value FROM json_each(%1))").arg(dbe::QuotedText(liste));
-}
-
-// The keys of the notes that may belong to listed cells (their vehicle, kind
-// and value each occur among the cells), read with only the three fields
-// they are made of; the storage seeks by vehicle and tests the rest ("+"
-// keeps it from seeking every combination of the three lists). The lookups then match exactly, as a locate on
-// the three fields does, without a search per cell.
-QSet<QString> notizenLesen(dbe::TSession &session, const QString &datenbank, const QSet<QString> &fahrzeuge,
-                           const QSet<QString> &namen, const QSet<QString> &werte)
-{
-    QSet<QString> schluessel;
-    if (fahrzeuge.isEmpty())
-        return schluessel;
-    dbe::TQuery notizen(&session);
-    notizen.SetDatabaseName(datenbank);
-    // Each key read as one text, joined as notizSchluessel joins it.
-    notizen.SetSQL(
-        {QStringLiteral("SELECT %1 || char(10) || %2 || char(10) || %3 FROM %4 WHERE %1 IN %5 AND +%2 "
-                        "IN %6 AND +%3 IN %7")
-             .arg(dbe::QuotedName(QStringLiteral("Kfznr")), dbe::QuotedName(QStringLiteral("TerminName")),
-                  dbe::QuotedName(QStringLiteral("TerminWert")),
-                  dbe::QuotedTableName(QStringLiteral("KfzTerminInfo.db")), texte(fahrzeuge), texte(namen),
-                  texte(werte))});
-    notizen.Open();
-    schluessel.reserve(notizen.RecordCount());
-    dbe::TField *schluesselText = notizen.Fields(0);
-    for (notizen.First(); !notizen.Eof(); notizen.Next())
-        schluessel.insert(schluesselText->AsString());
-    return schluessel;
+    Notizen gelesen;
+    if (arten.isEmpty())
+        return gelesen;
+    notizen.ReadFields({QStringLiteral("Kfznr"), QStringLiteral("TerminName"), QStringLiteral("TerminWert")},
+                       false, [&](const std::vector<QVariant> &notiz) {
+                           if (notiz[0].isNull() || notiz[2].isNull())
+                               return true;
+                           const auto art = arten.constFind(notiz[1].toString());
+                           if (art != arten.cend())
+                               gelesen[notiz[0].toString()].append({*art, notiz[2].toString()});
+                           return true;
+                       });
+    return gelesen;
 }
 
 // A master value whose text (a day "dd.mm.yyyy", a number of at most 15 digits) reads back to the
@@ -208,8 +176,9 @@ ListenStand FaelligeTermine::einlesen(const ListenVorgaben &vorgaben)
     }
     HilfstabellenZuruecksetzen();
     try {
-        stand.zeilen = liste.RecordCount();
+        // Rows appended show from the table's next move on.
         liste.First();
+        stand.zeilen = liste.RecordCount();
     } catch (const std::exception &) {
     }
     liste.EnableControls();
@@ -264,98 +233,97 @@ void FaelligeTermine::scannen(const ListenVorgaben &v, ListenStand &stand)
                 fortschrittSchritt();
     };
 
-    struct Zelle {
-        const Terminart *art;
-        int slot;
-        QString wert; // the master value as text, the same text the notes are keyed by
-        // The value the list field takes from that text, where it reads back to the master value
-        // itself (whole days and kilometres): set as it is, without reading the text.
-        std::optional<double> zahl;
-    };
-    struct Zeile {
-        QString kfzNr, info;
-        double km = 0;
-        QList<Zelle> zellen;
-    };
-    QList<Zeile> zeilen;
-    zeilen.reserve(stamm.RecordCount());
-    QSet<QString> fahrzeugNummern, terminNamen, werte;
-    std::exception_ptr abbruch;
+    // The notes of the watched kinds, for the note flags of the cells.
+    QHash<QString, int> terminNamen;
+    for (int i : geprueft)
+        terminNamen.insert(arten[i].terminName(), i);
+    Notizen vorhandeneNotizen;
     try {
-        struct Spalte {
-            const Terminart *art;
-            int slot;
-            dbe::TField *stamm;
-        };
-        QList<Spalte> spalten;
-        for (int i : geprueft)
-            spalten.append({&arten[i], 3 + i, stamm.FieldByName(arten[i].stammFeld)});
-        dbe::TField *kfzNr = stamm.FieldByName(QStringLiteral("KfzNr"));
-        dbe::TField *info = stamm.FieldByName(QStringLiteral("Info"));
-        dbe::TField *kmStand = stamm.FieldByName(QStringLiteral("KfzKmStand"));
-        for (stamm.First(); !stamm.Eof(); stamm.Next()) {
-            Zeile z;
-            z.km = kmStand->AsFloat();
-            for (const Spalte &s : spalten) {
-                if (s.stamm->IsNull())
-                    continue;
-                const bool faellig = s.art->km ? KmFaellig(s.stamm->AsFloat(), z.km, v.schwellen.vorwarnKm)
-                                               : DatumFaellig(s.stamm->AsDateTime(), v.stichtagVon,
-                                                              v.stichtagBis, v.schwellen.vorwarnTage);
-                if (faellig)
-                    z.zellen.append({s.art, s.slot, s.stamm->AsString(), ohneText(*s.art, *s.stamm)});
-            }
-            if (z.zellen.isEmpty())
-                continue;
-            z.kfzNr = kfzNr->AsString();
-            z.info = info->AsString();
-            fahrzeugNummern.insert(z.kfzNr);
-            for (const Zelle &c : std::as_const(z.zellen)) {
-                terminNamen.insert(c.art->terminName());
-                werte.insert(c.wert);
-            }
-            zeilen.append(std::move(z));
-        }
-    } catch (const std::exception &) {
-        // The vehicles read before the failure are still listed.
-        abbruch = std::current_exception();
-    }
-
-    QSet<QString> vorhandeneNotizen;
-    try {
-        vorhandeneNotizen =
-            notizenLesen(notizen.Session(), notizen.DatabaseName(), fahrzeugNummern, terminNamen, werte);
+        vorhandeneNotizen = notizenLesen(notizen, terminNamen);
     } catch (const std::exception &) {
         stand.notizFehler = true;
     }
 
-    QList<dbe::TField *> listenFelder, infoFelder;
-    for (const Terminart &a : arten) {
-        listenFelder << liste.FieldByName(a.feld);
-        infoFelder << liste.FieldByName(a.infoFeld());
-    }
-    dbe::TField *listeKfzNr = liste.FieldByName(QStringLiteral("KfzNr"));
-    dbe::TField *listeInfo = liste.FieldByName(QStringLiteral("Info"));
-    dbe::TField *listeKm = liste.FieldByName(QStringLiteral("KfzKmStand"));
-    for (const Zeile &z : std::as_const(zeilen)) {
-        fortschritt(gezaehlt + 1);
-        liste.Append();
-        listeKfzNr->SetAsString(z.kfzNr);
-        listeInfo->SetAsString(z.info);
-        listeKm->SetAsFloat(static_cast<double>(KmGanzzahl(z.km)));
-        for (const Zelle &c : z.zellen) {
-            if (c.zahl)
-                listenFelder[c.slot - 3]->SetAsFloat(*c.zahl);
-            else
-                listenFelder[c.slot - 3]->SetAsString(c.wert);
-            stand.sortIndexNamen[c.slot] = c.art->sortIndex;
-            infoFelder[c.slot - 3]->SetAsBoolean(
-                vorhandeneNotizen.contains(notizSchluessel(z.kfzNr, c.art->terminName(), c.wert)));
+    // The rows go in through the table's prepared insert, each field as its setter would store it:
+    // the vehicle, its text and whole reading, per due kind its value and note flag; the rest blank.
+    const qsizetype felderJeZeile = 3 + 2 * arten.size();
+    QStringList listenFelder{QStringLiteral("KfzNr"), QStringLiteral("Info"), QStringLiteral("KfzKmStand")};
+    for (const Terminart &a : arten)
+        listenFelder << a.feld;
+    for (const Terminart &a : arten)
+        listenFelder << a.infoFeld();
+    dbe::TRowAppender anfuegen(liste, listenFelder);
+
+    struct Spalte {
+        const Terminart *art;
+        int slot;
+        dbe::TField *stamm;
+    };
+    QList<Spalte> spalten;
+    for (int i : geprueft)
+        spalten.append({&arten[i], 3 + i, stamm.FieldByName(arten[i].stammFeld)});
+    dbe::TField *kfzNr = stamm.FieldByName(QStringLiteral("KfzNr"));
+    dbe::TField *info = stamm.FieldByName(QStringLiteral("Info"));
+    dbe::TField *kmStand = stamm.FieldByName(QStringLiteral("KfzKmStand"));
+    // One row's values, blank but for the due kinds of the vehicle before it (cleared after it).
+    QVariantList zeile(felderJeZeile);
+    QList<int> gesetzt;
+    for (stamm.First(); !stamm.Eof(); stamm.Next()) {
+        const double km = kmStand->AsFloat();
+        bool faelligeArt = false;
+        const QList<Notiz> *notizenDesFahrzeugs = nullptr;
+        for (const Spalte &s : spalten) {
+            if (s.stamm->IsNull())
+                continue;
+            const bool faellig = s.art->km ? KmFaellig(s.stamm->AsFloat(), km, v.schwellen.vorwarnKm)
+                                           : DatumFaellig(s.stamm->AsDateTime(), v.stichtagVon, v.stichtagBis,
+                                                          v.schwellen.vorwarnTage);
+            if (!faellig)
+                continue;
+            if (!faelligeArt) {
+                faelligeArt = true;
+                for (int art : std::as_const(gesetzt)) {
+                    zeile[3 + art] = QVariant();
+                    zeile[3 + arten.size() + art] = QVariant();
+                }
+                gesetzt.clear();
+                const QString nummer = kfzNr->AsString();
+                zeile[0] = nummer;
+                const auto gefunden = vorhandeneNotizen.constFind(nummer);
+                if (gefunden != vorhandeneNotizen.cend())
+                    notizenDesFahrzeugs = &*gefunden;
+                zeile[1] = info->AsString();
+                zeile[2] = static_cast<double>(KmGanzzahl(km));
+            }
+            // The master value as text, the text the notes are keyed by, made where it is needed:
+            // the list field takes the value it reads back to, set as it is where that is the master
+            // value itself.
+            std::optional<QString> text;
+            const auto wert = [&]() -> const QString & {
+                if (!text)
+                    text = s.stamm->AsString();
+                return *text;
+            };
+            const int art = s.slot - 3;
+            const std::optional<double> zahl = ohneText(*s.art, *s.stamm);
+            zeile[3 + art] = zahl ? QVariant(*zahl) : QVariant(wert());
+            bool markiert = false;
+            if (notizenDesFahrzeugs)
+                for (const Notiz &n : *notizenDesFahrzeugs)
+                    if (n.art == art && n.wert == wert()) {
+                        markiert = true;
+                        break;
+                    }
+            zeile[3 + arten.size() + art] = markiert;
+            gesetzt << art;
+            stand.sortIndexNamen[s.slot] = s.art->sortIndex;
         }
-        liste.Post();
+        if (!faelligeArt)
+            continue;
+        fortschritt(gezaehlt + 1);
+        anfuegen.Append(zeile);
+        ++stand.zeilen;
     }
-    if (abbruch)
-        std::rethrow_exception(abbruch);
     fortschritt(fahrzeuge);
 }
 

@@ -293,6 +293,83 @@ TEST(TerminListeRegelTest, EveryKindAtItsEdgesIsListedExactlyAsTheRuleSays)
     EXPECT_GT(zellen, 20);
 }
 
+// A note flags a cell only when its vehicle, kind and value are exactly the cell's: a value written
+// another way, a vehicle number in other case, a note of another kind or without a value flags
+// nothing; a vehicle with several notes of one kind is flagged by the one on its value.
+TEST_F(TerminListeTest, NoteFlagsMatchVehicleKindAndValueTextExactly)
+{
+    // Each vehicle has one due appointment, HU on 01.03.2024 or the small inspection at the
+    // reading given, and notes "vehicle|kind|value" (the kind by its list field).
+    struct Fall {
+        const char *kfzNr;
+        double klInspektion; // 0: the HU is due instead
+        QStringList notizen;
+        bool markiert;
+    };
+    const QList<Fall> faelle{
+        {"F-1", 0, {"F-1|TUEVTermin|01.03.2024"}, true},
+        {"F-2", 0, {"F-2|TUEVTermin|1.3.2024", "F-2|TUEVTermin|01.03.24"}, false},
+        {"F-3", 0, {"F-3|ASUTermin|01.03.2024"}, false},
+        {"F-4", 0, {"F-4|TUEVTermin|01.01.2024", "F-4|TUEVTermin|01.03.2024"}, true},
+        {"F-5", 20000, {"F-5|KlInspektionTermin|20000"}, true},
+        {"F-6", 20000, {"F-6|KlInspektionTermin|20000,0"}, false},
+        {"F-7", 19999.5, {"F-7|KlInspektionTermin|19999,5"}, true},
+        {"F-8", 19999.5, {"F-8|KlInspektionTermin|19999.5"}, false},
+        {"Ü-9", 0, {"Ü-9|TUEVTermin|01.03.2024"}, true},
+        {"Ö-10", 0, {"ö-10|TUEVTermin|01.03.2024", "Ö-10 |TUEVTermin|01.03.2024"}, false},
+        {"F-11", 20000, {"F-11|KlInspektionTermin|", "F-11|KlInspektionTermin| 20000"}, false},
+        // Quotes, brackets and backslashes around the listed text make other values.
+        {"F-12", 0, {"F-12|TUEVTermin|01.03.2024\"]", "F-12|TUEVTermin|01.03.2024\\"}, false},
+        {"F-13", 0, {"F-13|ASUTermin|[\"TTblTermineTUEVTermin\",\"01.03.2024\"]"}, false},
+    };
+    const auto stammFeld = [](const Fall &f) {
+        return f.klInspektion > 0 ? QStringLiteral("KfzKlInspektionTermin") : QStringLiteral("KfzTUEVTermin");
+    };
+    for (const Fall &f : faelle) {
+        u.fahrzeug(QString::fromUtf8(f.kfzNr), 20000,
+                   {{stammFeld(f), f.klInspektion > 0 ? f.klInspektion : encodeDate(2024, 3, 1)}});
+        for (const QString &n : f.notizen) {
+            const QStringList teile = n.split(QLatin1Char('|'));
+            u.notiz(teile[0], QStringLiteral("TTblTermine") + teile[1], teile[2]);
+        }
+    }
+    const ListenStand stand = FaelligeTermine(u.dm()).einlesen(vorgaben());
+    ASSERT_FALSE(stand.einleseFehler);
+    ASSERT_FALSE(stand.notizFehler);
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.kfzNr);
+        const QString nr = QString::fromUtf8(f.kfzNr);
+        const QString feld =
+            f.klInspektion > 0 ? QStringLiteral("KlInspektionTermin") : QStringLiteral("TUEVTermin");
+        // The listed value is the master's text, the one a matching note carries.
+        EXPECT_EQ(zelle(nr, feld), u.stammWert(nr, stammFeld(f)));
+        EXPECT_EQ(u.dm().TTblTermine.FieldByName(feld + QStringLiteral("Info"))->AsBoolean(), f.markiert);
+    }
+}
+
+// The list's rows come in the primary order of the vehicle master, German text order with umlauts
+// and case, whatever order the rebuild wrote them in.
+TEST_F(TerminListeTest, RowsFollowTheMastersOrderOfVehicleNumbers)
+{
+    for (const char *nr : {"b-1", "Ä-2", "a-3", "Z-4", "ä-5", "Ö-6", "o-7", "A-0"})
+        u.fahrzeug(QString::fromUtf8(nr), 20000, {{"KfzTUEVTermin", encodeDate(2024, 1, 10)}});
+    ASSERT_FALSE(FaelligeTermine(u.dm()).einlesen(vorgaben()).einleseFehler);
+
+    dbe::TTable stamm(&u.session());
+    stamm.SetDatabaseName(fleet::kAliasFuhrpark);
+    stamm.SetTableName("KfzStamm.db");
+    stamm.Open();
+    dbe::TTable &liste = u.dm().TTblTermine;
+    QStringList erwartet, gelistet;
+    for (stamm.First(); !stamm.Eof(); stamm.Next())
+        if (stamm.FieldByName("KfzNr")->AsString() != QLatin1String("C-3")) // nothing due
+            erwartet << stamm.FieldByName("KfzNr")->AsString();
+    for (liste.First(); !liste.Eof(); liste.Next())
+        gelistet << liste.FieldByName("KfzNr")->AsString();
+    EXPECT_EQ(gelistet, erwartet);
+    EXPECT_EQ(gelistet.size(), 10);
+}
+
 TEST_F(TerminListeTest, CleanupDeletesOnlyNotesWhoseListedValueMovedOn)
 {
     u.notiz("A-1", "TTblTermineTUEVTermin", "01.01.2000"); // two stale notes in a row
