@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <QBarSeries>
-#include <QBarSet>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QHash>
@@ -76,6 +75,7 @@ public:
         update();
     }
     const QStringList &marken() const { return marken_; }
+    const QList<double> &werte() const { return werte_; }
     // Room under the plot area that the longest name takes. Laid out are only the names that the
     // widths of their characters put among the widest (laying out every one of many names is slow).
     double namenHoehe() const
@@ -288,16 +288,12 @@ void TBalkenDiagramm::setDaten(const QStringList &namen, const QList<double> &we
     chart()->removeAllSeries();
     for (QAbstractAxis *achse : chart()->axes())
         chart()->removeAxis(achse);
+    // The series only carries the axes that place the drawing above; the drawing draws the bars. It
+    // holds no values: the chart would make a hidden item of each (slow and large for a fleet).
     reihe_ = new QBarSeries;
     reihe_->setName(QStringLiteral("Series1"));
-    auto *satz = new QBarSet(QString());
-    satz->append(werte);
-    satz->setColor(Qt::red);
-    satz->setPen(Qt::NoPen);
-    reihe_->append(satz);
     reihe_->setBarWidth(2 * kHalbeBreite);
     chart()->addSeries(reihe_);
-    // The drawing above covers the series' bars wholly: they are not drawn beneath it.
     reihe_->setVisible(false);
 
     // Bar i stands at x = i; the names under the bars are drawn with them.
@@ -339,6 +335,11 @@ void TBalkenDiagramm::setDaten(const QStringList &namen, const QList<double> &we
 QStringList TBalkenDiagramm::marken() const
 {
     return zeichnung_->marken();
+}
+
+QList<double> TBalkenDiagramm::werte() const
+{
+    return zeichnung_->werte();
 }
 
 QStringList TBalkenDiagramm::sichtbareMarken() const

@@ -28,6 +28,8 @@ public:
     QString titel() const;
     // The marks as shown ("M-KV 100 25 %").
     QStringList marken() const;
+    // The bars' values, one bar each.
+    QList<double> werte() const;
     // The marks and names drawn as the chart stands now (zoom, pan, size).
     QStringList sichtbareMarken() const;
     QStringList sichtbareNamen() const;

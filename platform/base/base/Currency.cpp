@@ -45,45 +45,14 @@ constexpr double kUnitsLimit = 9223372036854775808.0;
 
 } // namespace
 
-static int64_t roundHalfEven(double scaled)
+void Currency::throwRangeError()
 {
-    // Ties to even whatever the floating-point rounding mode is. Below 2^52 the fraction
-    // scaled - floor(scaled) is exact; from there on every double is a whole number already.
-    constexpr double kWhole = 4503599627370496.0; // 2^52
-    if (!(std::fabs(scaled) < kWhole))
-        return static_cast<int64_t>(scaled);
-    const double below = std::floor(scaled);
-    const double fraction = scaled - below;
-    double r = below;
-    if (fraction > 0.5 || (fraction == 0.5 && (static_cast<int64_t>(below) & 1) != 0))
-        r = below + 1.0;
-    return static_cast<int64_t>(r);
-}
-
-std::optional<Currency> Currency::tryFromDouble(double value)
-{
-    const double scaled = value * kScale;
-    // Also false for NaN; rounding cannot reach 2^63 from below it.
-    if (!(std::fabs(scaled) < kUnitsLimit))
-        return std::nullopt;
-    return fromUnits(roundHalfEven(scaled));
-}
-
-Currency Currency::fromDouble(double value)
-{
-    if (auto c = tryFromDouble(value))
-        return *c;
     throw CurrencyRangeError();
 }
 
 Currency Currency::fromInt(int64_t value)
 {
     return checked(static_cast<Int128>(value) * kScale);
-}
-
-Currency Currency::operator+(Currency o) const
-{
-    return checked(static_cast<Int128>(units_) + o.units_);
 }
 
 Currency Currency::operator-(Currency o) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -30,9 +31,22 @@ public:
         c.units_ = units;
         return c;
     }
-    static Currency fromDouble(double value);
-    // The amount a double stands for; none when it is not finite or outside the range.
-    static std::optional<Currency> tryFromDouble(double value);
+    static Currency fromDouble(double value)
+    {
+        if (auto c = tryFromDouble(value))
+            return *c;
+        throwRangeError();
+    }
+    // The amount a double stands for; none when it is not finite or outside the range. Inline: sums
+    // over many stored rows convert every value.
+    static std::optional<Currency> tryFromDouble(double value)
+    {
+        const double scaled = value * kScale;
+        // Also false for NaN; rounding cannot reach 2^63 from below it.
+        if (!(std::fabs(scaled) < 9223372036854775808.0))
+            return std::nullopt;
+        return fromUnits(roundHalfEven(scaled));
+    }
     static Currency fromInt(int64_t value);
     static constexpr Currency max() { return fromUnits(kMaxUnits); }
     static constexpr Currency min() { return fromUnits(-kMaxUnits); }
@@ -40,7 +54,14 @@ public:
     constexpr int64_t units() const { return units_; }
     double toDouble() const { return static_cast<double>(units_) / kScale; }
 
-    Currency operator+(Currency o) const;
+    Currency operator+(Currency o) const
+    {
+        int64_t sum;
+        // Within the range both ways: -kMaxUnits is the lowest amount.
+        if (__builtin_add_overflow(units_, o.units_, &sum) || sum < -kMaxUnits)
+            throwRangeError();
+        return fromUnits(sum);
+    }
     Currency operator-(Currency o) const;
     // Within the range, which is symmetric, negation cannot overflow.
     Currency operator-() const { return fromUnits(-units_); }
@@ -63,6 +84,24 @@ public:
     QString toString(int decimals = 2) const;
 
 private:
+    // Rounds a scaled value to a whole number of units, ties to even whatever the floating-point
+    // rounding mode is; the caller keeps |scaled| below 2^63.
+    static int64_t roundHalfEven(double scaled)
+    {
+        // Below 2^52 the fraction scaled - floor(scaled) is exact; from there on every double is a
+        // whole number already.
+        constexpr double kWhole = 4503599627370496.0; // 2^52
+        if (!(std::fabs(scaled) < kWhole))
+            return static_cast<int64_t>(scaled);
+        const double below = std::floor(scaled);
+        const double fraction = scaled - below;
+        double r = below;
+        if (fraction > 0.5 || (fraction == 0.5 && (static_cast<int64_t>(below) & 1) != 0))
+            r = below + 1.0;
+        return static_cast<int64_t>(r);
+    }
+
+    [[noreturn]] static void throwRangeError();
     int64_t units_ = 0;
 };
 

@@ -1076,12 +1076,17 @@ private:
     totalsByAsStored(int keyField, const std::vector<int> &fields)
     {
         const int keys = static_cast<int>(keyColumns_.size());
-        QStringList cols{QStringLiteral("rowid"), quoteIdent(info_->def.fields[keyField].name)};
+        // The key is read once when the order begins with it (the usual case: rows grouped by it).
+        const bool keyLeads = keys > 0 && keyColumns_[0] == keyField;
+        QStringList cols{QStringLiteral("rowid")};
+        if (!keyLeads)
+            cols << quoteIdent(info_->def.fields[keyField].name);
+        const int orderColumn = static_cast<int>(cols.size()), fieldColumn = orderColumn + keys;
+        const int keyColumn = keyLeads ? orderColumn : 1;
         for (int k = 0; k < keys; ++k)
             cols << colName(k);
         for (int f : fields)
             cols << quoteIdent(info_->def.fields[f].name);
-        const int keyColumn = 1, orderColumn = 2, fieldColumn = 2 + keys;
         const FieldType keyType = info_->def.fields[keyField].type;
         std::vector<FieldType> types;
         for (int f : fields)
@@ -1102,6 +1107,7 @@ private:
             TFieldTotals totals;
             OrderKey first, last;
             bool outOfOrder = false;
+            bool lastKeyStored = true; // last's leading value is `stored` (keyLeads)
         };
         std::vector<Run> runs;
         QHash<QString, size_t> index;
@@ -1118,7 +1124,8 @@ private:
         size_t current = 0; // the run of the row before, while the next has the same stored key
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            if (runs.empty() || !runs[current].stored.sameAs(s, keyColumn)) {
+            const bool sameStored = !runs.empty() && runs[current].stored.sameAs(s, keyColumn);
+            if (!sameStored) {
                 const QVariant key = blankAsNull(columnValue(s, keyColumn, keyType));
                 const QString name = storedKey(key);
                 const auto it = index.constFind(name);
@@ -1142,7 +1149,8 @@ private:
             Run &r = runs[current];
             if (!r.outOfOrder) {
                 // The row's place against the run's last row, its key read where it differs only.
-                int c = 0, k = 0;
+                // A leading key stored as the last row's is equal without a look.
+                int c = 0, k = keyLeads && sameStored && r.lastKeyStored ? 1 : 0;
                 for (; k < keys && c == 0; ++k)
                     c = r.last.values[static_cast<size_t>(k)].compareWith(s, orderColumn + k, isText(k));
                 const qint64 rowId = sqlite3_column_int64(s, 0);
@@ -1150,7 +1158,10 @@ private:
                     c = r.last.rowId < rowId ? -1 : r.last.rowId > rowId ? 1 : 0;
                 if (c > 0)
                     r.outOfOrder = true;
-                for (k = std::max(0, k - 1); k < keys; ++k)
+                k = std::max(0, k - 1);
+                if (k == 0)
+                    r.lastKeyStored = sameStored;
+                for (; k < keys; ++k)
                     r.last.values[static_cast<size_t>(k)].read(s, orderColumn + k);
                 r.last.rowId = rowId;
             }

@@ -1,8 +1,6 @@
 // The fleet cost and the vehicle comparison forms offscreen, over a real data module.
 #include <algorithm>
 
-#include <QAbstractBarSeries>
-#include <QBarSet>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -49,17 +47,6 @@ public:
         AufzeichnendeReportDienste::PrintReport(nummer, modus);
     }
 };
-
-// The bars of every bar series of the chart: one per value of each of its sets.
-int balkenAnzahl(fleet::TBalkenDiagramm &diagramm)
-{
-    int anzahl = 0;
-    for (QAbstractSeries *reihe : diagramm.chart()->series())
-        if (auto *balken = qobject_cast<QAbstractBarSeries *>(reihe))
-            for (QBarSet *satz : balken->barSets())
-                anzahl += satz->count();
-    return anzahl;
-}
 
 } // namespace
 
@@ -135,7 +122,13 @@ private slots:
         QCOMPARE(form.LblFuhrparkSchadstoff->text(), QString("CO2/Gef.Km.(kg)"));
         QCOMPARE(form.LblSonstige4KostenName->text(), QString("Leasing"));
         QCOMPARE(form.DBChartFuhrpark->marken().size(), 12);
-        QCOMPARE(balkenAnzahl(*form.DBChartFuhrpark), 12);
+        // One bar a vehicle, of its total costs, in the rows' order.
+        QList<double> gesamt;
+        dbe::TTable &ergebnis = u->dm().TTblFuhrparkKosten;
+        for (ergebnis.First(); !ergebnis.Eof(); ergebnis.Next())
+            gesamt << ergebnis.FieldByName("GesamtKosten")->AsFloat();
+        QCOMPARE(form.DBChartFuhrpark->werte(), gesamt);
+        ergebnis.First();
         QVERIFY(form.DBChartFuhrpark->marken()[0].startsWith("M-KV 100 "));
         QVERIFY(form.DBChartFuhrpark->marken()[0].endsWith(" %"));
         QCOMPARE(form.DBChartFuhrpark->titel(), QString("Gesamt"));
@@ -186,7 +179,7 @@ private slots:
         diagramm.setDaten(namen, werte);
         diagramm.show();
         QVERIFY(QTest::qWaitForWindowExposed(&diagramm));
-        QCOMPARE(balkenAnzahl(diagramm), 2000);
+        QCOMPARE(diagramm.werte(), werte);
         QCOMPARE(diagramm.marken().size(), 2000);
 
         const double breite = diagramm.chart()->plotArea().width();

@@ -6,6 +6,8 @@
 
 #include <QMap>
 
+#include <sqlite3.h>
+
 #include "base/Abort.h"
 #include "dbe/Field.h"
 #include "dbe/Query.h"
@@ -206,6 +208,77 @@ TEST_F(SetOperationsTest, SumFieldsByAddsInTheReadingOrderHoweverTheRowsAreStore
         EXPECT_EQ(by[i].second.count, 3);
         EXPECT_EQ(by[i].second.sums[0], walked[i].second) << walked[i].first.toStdString();
     }
+}
+
+// A blank number stored both as null and as an empty text is one key, its rows met as stored
+// either way and added up in the reading order; a stored run of one number whose later column
+// falls back ("b" after "c") is still noticed. Amounts are rounded per row: three rows of 0.00005
+// add up to 0, not to the 0.0002 of their double sum.
+TEST_F(SetOperationsTest, SumFieldsByTakesBlankKeysStoredEitherWayAsOneAndKeepsTheOrder)
+{
+    struct Row {
+        const char *nr; // nullptr: stored as null
+        const char *art;
+        double betrag;
+    };
+    const Row rows[] = {{nullptr, "a", 0.1}, {"", "b", 2.3},      {nullptr, "c", 0.2}, {"G", "c", 0.00005},
+                        {"G", "b", 0.00005}, {"G", "d", 0.00005}, {"G", "a", 1.1}};
+    {
+        // Written straight into the storage: the layer itself stores a blank text as null.
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 10000);
+        sqlite3_stmt *s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(
+                      db, "INSERT INTO kosten (KfzNr, Datum, Betrag, Art) VALUES (?1, 45020, ?2, ?3)", -1, &s,
+                      nullptr),
+                  SQLITE_OK);
+        for (const Row &r : rows) {
+            if (r.nr)
+                sqlite3_bind_text(s, 1, r.nr, -1, SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_null(s, 1);
+            sqlite3_bind_double(s, 2, r.betrag);
+            sqlite3_bind_text(s, 3, r.art, -1, SQLITE_TRANSIENT);
+            ASSERT_EQ(sqlite3_step(s), SQLITE_DONE);
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    kosten->Close();
+    kosten->SetIndexFieldNames(QStringLiteral("KfzNr;Art;Datum"));
+    kosten->SetFilter(QStringLiteral("Art = 'a' or Art = 'b' or Art = 'c' or Art = 'd'"));
+    kosten->Open();
+    kosten->SetFiltered(true);
+    const QStringList fields{QStringLiteral("Betrag")};
+    std::vector<std::pair<QString, TFieldTotals>> walked;
+    for (kosten->First(); !kosten->Eof(); kosten->Next()) {
+        const QString nr = kosten->FieldByName(QStringLiteral("KfzNr"))->AsString();
+        if (walked.empty() || walked.back().first != nr) {
+            walked.emplace_back(nr, TFieldTotals());
+            walked.back().second.sums.assign(1, 0.0);
+            walked.back().second.amounts.assign(1, base::Currency());
+        }
+        TFieldTotals &t = walked.back().second;
+        ++t.count;
+        t.sums[0] += kosten->FieldByName(QStringLiteral("Betrag"))->AsFloat();
+        t.amounts[0] += kosten->FieldByName(QStringLiteral("Betrag"))->AsCurrency();
+    }
+    ASSERT_EQ(walked.size(), size_t(2));
+    ASSERT_EQ(walked[0].second.count, 3);
+    ASSERT_EQ(walked[1].second.count, 4);
+    EXPECT_EQ(walked[1].second.amounts[0], base::Currency::fromDouble(1.1));
+    const auto by = kosten->SumFieldsBy(QStringLiteral("KfzNr"), fields);
+    ASSERT_EQ(by.size(), walked.size());
+    for (size_t i = 0; i < by.size(); ++i) {
+        SCOPED_TRACE(walked[i].first.toStdString());
+        EXPECT_EQ(by[i].first.toString(), walked[i].first);
+        EXPECT_EQ(by[i].second.count, walked[i].second.count);
+        EXPECT_EQ(by[i].second.sums, walked[i].second.sums);
+        EXPECT_EQ(by[i].second.amounts, walked[i].second.amounts);
+    }
+    EXPECT_TRUE(by[0].first.isNull());
 }
 
 TEST_F(SetOperationsTest, SumFieldsGivesWhatALoopOverTheVisibleRowsGives)
