@@ -18,6 +18,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
 #include "base/DateTime.h"
 #include "daten/DataModule1.h"
 #include "formulare/HauptFormular.h"
@@ -112,6 +119,9 @@ private:
         uhr_.start();
         cpu0_ = testsupport::cpuSeconds();
         beginn() = {uhr_, cpu0_};
+        // Under callgrind (--instr-atstart=no) only the timed steps are counted.
+        if (melden_)
+            CALLGRIND_START_INSTRUMENTATION;
         QTimer::singleShot(0, this, [this, ausloesen = std::move(ausloesen)] {
             ausloesen();
             zurueck_ = true;
@@ -214,6 +224,8 @@ private:
 
     void abschliessen()
     {
+        if (melden_)
+            CALLGRIND_STOP_INSTRUMENTATION;
         const QWidgetList neu = geoeffnet();
         if (melden_) {
             QStringList titel;

@@ -1468,7 +1468,7 @@ private:
         unsigned leadSets = PlainUpper | PlainLower;
         if (fixed_ < static_cast<int>(keyColumns_.size()) && isText(fixed_)) {
             const LeadAsked asked{keyColumns_[fixed_], db_.changeCount()};
-            leadSets = asked == leadAsked_ ? leadSets_ : db_.plainTextOrder(*info_, asked.field);
+            leadSets = asked == leadAsked_ ? leadSets_ : db_.plainTextOrder(*info_, asked.field, fixed_ == 0);
             leadAsked_ = asked;
         } else {
             leadAsked_ = {};

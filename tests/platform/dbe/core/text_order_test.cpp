@@ -623,3 +623,52 @@ TEST_F(DbeFixture, AWalkThroughARunTooLargeToSortInTheLayerKeepsTheGermanOrder)
 }
 
 } // namespace
+
+// Vehicle numbers held many times each (a vehicle's costs), written by another program: the index is
+// read as stored only when every number lies in one plain-order set, so a number in another
+// spelling must be found wherever it stands among runs of equal numbers (right after a run, alone,
+// extending a run's number); the walk keeps the German order.
+TEST_F(DbeFixture, RunsOfEqualVehicleNumbersHideNoOtherSpelling)
+{
+    struct Case {
+        std::vector<std::pair<const char *, int>> vehicles; // number, rows
+    };
+    const std::vector<Case> cases = {
+        {{{"A-1", 5}, {"Z-9", 5}, {"a-2", 5}}}, {{{"A-1", 5}, {"Z-9", 5}, {"a-2", 1}}},
+        {{{"A-1", 1}, {"B-2", 1}, {"Ä-3", 1}}}, {{{"A-1", 3}, {"A-1_", 1}, {"A-1A", 3}}},
+        {{{"A-1", 4}, {"B-2", 4}, {"C-3", 4}}}, {{{"a-1", 4}, {"b_2", 4}, {"ü-3", 4}}},
+    };
+    table(QStringLiteral("Kosten.db"))->Open(); // made in the storage
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::string sql = "DELETE FROM kosten;";
+        QStringList expected;
+        for (const auto &[vehicle, rows] : cases[i].vehicles)
+            for (int d = 1; d <= rows; ++d) {
+                sql += "INSERT INTO kosten (KfzNr, Datum) VALUES ('" + std::string(vehicle) + "', " +
+                       std::to_string(45000 + d) + ");";
+                expected << u(vehicle);
+            }
+        char *error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const QString &a, const QString &b) { return detail::compareText(a, b) < 0; });
+        // A workstation started afterwards: it learns the numbers from the storage.
+        dbe::TSession later(QString::fromStdString((dir / "dbe.cfg").string()));
+        later.AddStandardAlias(QStringLiteral("Daten"), QString::fromStdString(dir.str()));
+        dbe::TTable costs(&later);
+        costs.SetDatabaseName(QStringLiteral("Daten"));
+        costs.SetTableName(QStringLiteral("Kosten.db"));
+        costs.SetIndexFieldNames(QStringLiteral("KfzNr;Datum"));
+        costs.Open();
+        EXPECT_EQ(column(costs, QStringLiteral("KfzNr")), expected);
+        QStringList back;
+        for (costs.Last(); !costs.Bof(); costs.Prior())
+            back.prepend(costs.FieldByName(QStringLiteral("KfzNr"))->AsString());
+        EXPECT_EQ(back, expected);
+    }
+    sqlite3_close(db);
+}
