@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -35,6 +36,7 @@
 #include "reportengine/PreviewWindow.h"
 #include "ui/Application.h"
 #include "ui/Clock.h"
+#include "ui/DatePicker.h"
 #include "ui/FormBase.h"
 #include "ui/Hourglass.h"
 #include "ui/PageControl.h"
@@ -308,6 +310,11 @@ void vorschauDrucken(const QString &text, tb::PreviewWindow &vorschau)
     std::fflush(stdout);
 }
 
+// The free-vehicles list for one day the dispatch page shows ("Tag"): a day of the generated data on
+// which a third of the vehicles have a booking (the list shows the other two thirds).
+constexpr int kFreiTagJahr = 2024, kFreiTagMonat = 12, kFreiTagTag = 9;
+const char *const kFreiTagText = "Disposition / Freie Fahrzg.. (BtnFreieFahrzeuge) an einem Tag (09.12.2024)";
+
 // Where a print asks for its options, the print goes on: to a PDF file where
 // the dialog offers the printers, else (a preview) as it stands.
 bool druckoptionenBestaetigen(QWidget *dialog)
@@ -324,10 +331,34 @@ bool druckoptionenBestaetigen(QWidget *dialog)
     return ok != nullptr;
 }
 
+// The rows of the free-vehicles list, one tab-separated line each, into the file
+// FLEET_WALK_ZEILEN names (untimed): to compare them with the floor's rows.
+void listeSchreiben(const QWidgetList &geoeffnet)
+{
+    const QString pfad = qEnvironmentVariable("FLEET_WALK_ZEILEN");
+    if (pfad.isEmpty())
+        return;
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    for (QWidget *w : geoeffnet)
+        if (auto *gitter = w->findChild<QTableWidget *>(QStringLiteral("StrGridFreieFahrzeuge")))
+            for (int r = 0; r < gitter->rowCount(); ++r) {
+                QStringList zellen;
+                for (int c = 0; c < gitter->columnCount(); ++c)
+                    zellen << (gitter->item(r, c) ? gitter->item(r, c)->text() : QString());
+                datei.write((zellen.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
+            }
+}
+
 // The steps that follow one in the windows it opened (or, a page's choices,
 // on the page it shows).
 void folgen(const QString &text, const QWidgetList &geoeffnet, QWidget *seite)
 {
+    if (text == QString::fromUtf8(kFreiTagText)) {
+        listeSchreiben(geoeffnet);
+        leave();
+    }
     for (QWidget *ort : geoeffnet)
         if (auto *vorschau = qobject_cast<tb::PreviewWindow *>(ort)) {
             if (!vorschau->running()) {
@@ -388,11 +419,20 @@ void folgen(const QString &text, const QWidgetList &geoeffnet, QWidget *seite)
 // One step of the walk, by its id.
 struct Punkt {
     QString id, text;
-    bool aendern = false; // taken with editing switched on
-    int seite = -1;       // the page it is taken on
+    bool aendern = false;              // taken with editing switched on
+    int seite = -1;                    // the page it is taken on
+    std::function<void()> vorbereiten; // on that page, untimed, before the trigger
     std::function<void()> ausloesen;
 };
 
+// The dispatch page (its tab), -1 when there is none.
+int dispoSeite(ui::PageControl *pc)
+{
+    for (int i = 0; pc && i < pc->tabBar()->count(); ++i)
+        if (schnitt(pc->tabBar()->tabText(i)) == QLatin1String("Disposition"))
+            return i;
+    return -1;
+}
 ui::PageControl *seiten()
 {
     return haupt().findChild<ui::PageControl *>();
@@ -461,6 +501,8 @@ void auflisten()
                   name + QStringLiteral(" / ") + schnitt(b->text()) + QStringLiteral(" (") + b->objectName() +
                       QLatin1Char(')'));
     }
+    if (dispoSeite(pc) >= 0)
+        punkt(QStringLiteral("frei-tag"), QString::fromUtf8(kFreiTagText));
     leave();
 }
 
@@ -486,6 +528,23 @@ bool punktFinden(const QString &id, Punkt &p)
         return aendernKnopf() != nullptr;
     }
     ui::PageControl *pc = seiten();
+    if (teile[0] == QLatin1String("frei-tag")) {
+        p.aendern = aendernKnopf() != nullptr;
+        p.seite = dispoSeite(pc);
+        p.text = QString::fromUtf8(kFreiTagText);
+        p.vorbereiten = [pc] {
+            QWidget *seite = pc->activePage();
+            if (auto *tag = seite->findChild<ui::DatePicker *>(QStringLiteral("DateTimePckDisposition")))
+                tag->setValue(base::encodeDate(kFreiTagJahr, kFreiTagMonat, kFreiTagTag));
+            if (auto *sicht = seite->findChild<ui::RadioGroup *>(QStringLiteral("RadioGrpDispositionSicht")))
+                sicht->setItemIndex(3);
+        };
+        p.ausloesen = [pc] {
+            if (auto *b = pc->activePage()->findChild<QAbstractButton *>(QStringLiteral("BtnFreieFahrzeuge")))
+                b->click();
+        };
+        return p.seite >= 0;
+    }
     if (!pc || (teile[0] != QLatin1String("s") && teile[0] != QLatin1String("k")) || teile.size() < 2)
         return false;
     p.aendern = aendernKnopf() != nullptr;
@@ -542,13 +601,19 @@ void ausfuehren(const QString &id, const QString &text)
     if (!text.isEmpty())
         p.text = text;
     // Editing and the page are set up first, untimed, each let settle.
-    const auto danach = [p] {
+    const auto messen = [p] {
         Schritt::messen(p.text, p.ausloesen, [p](const QWidgetList &neu) {
             ui::PageControl *pc = seiten();
             // A page's own choices follow the page, not each of its buttons.
             const bool seite = p.id.startsWith(QLatin1String("s:"));
             folgen(p.text, neu, seite && pc ? pc->activePage() : nullptr);
         });
+    };
+    const auto danach = [p, messen] {
+        if (!p.vorbereiten)
+            return messen();
+        Schritt::messen(
+            QString(), p.vorbereiten, [messen](const QWidgetList &) { messen(); }, false);
     };
     const auto seiteWaehlen = [p, danach] {
         if (p.seite < 0)
