@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -331,8 +332,8 @@ bool druckoptionenBestaetigen(QWidget *dialog)
     return ok != nullptr;
 }
 
-// The rows of the free-vehicles list, one tab-separated line each, into the file
-// FLEET_WALK_ZEILEN names (untimed): to compare them with the floor's rows.
+// The rows of the free-vehicles list, one tab-separated line each, and the tour evaluation's four
+// sums, one line, into the file FLEET_WALK_ZEILEN names (untimed): to compare them with the floor's.
 void listeSchreiben(const QWidgetList &geoeffnet)
 {
     const QString pfad = qEnvironmentVariable("FLEET_WALK_ZEILEN");
@@ -341,6 +342,15 @@ void listeSchreiben(const QWidgetList &geoeffnet)
     QFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
+    for (QWidget *w : geoeffnet) {
+        QStringList summen;
+        for (const char *name :
+             {"TLblSummeTouren", "TLblSummeTourenKm", "LblSummeErtraege", "LblSummeKosten"})
+            if (auto *summe = w->findChild<QLabel *>(QString::fromLatin1(name)))
+                summen << summe->text();
+        if (!summen.isEmpty())
+            datei.write((summen.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
+    }
     for (QWidget *w : geoeffnet)
         if (auto *gitter = w->findChild<QTableWidget *>(QStringLiteral("StrGridFreieFahrzeuge")))
             for (int r = 0; r < gitter->rowCount(); ++r) {
@@ -359,6 +369,8 @@ void folgen(const QString &text, const QWidgetList &geoeffnet, QWidget *seite)
         listeSchreiben(geoeffnet);
         leave();
     }
+    if (text.endsWith(QStringLiteral("Auswertungen > Touren")))
+        listeSchreiben(geoeffnet);
     for (QWidget *ort : geoeffnet)
         if (auto *vorschau = qobject_cast<tb::PreviewWindow *>(ort)) {
             if (!vorschau->running()) {
