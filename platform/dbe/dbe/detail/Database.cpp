@@ -182,10 +182,11 @@ unsigned Database::plainTextOrder(const TableInfo &info, int field, bool indexLe
     const QString column = quoteIdent(info.def.fields[field].name);
     unsigned sets = PlainUpper | PlainLower;
     if (!indexLeads || !plainTextsSought(info, column, sets)) {
-        // Each stored text once: equal bytes count alike.
+        // Every stored text as the storage hands them out (of an index holding the column, where
+        // one does): cheaper than having it keep each text once in a table of its own.
         sets = PlainUpper | PlainLower;
-        sqlite3_stmt *s = prepare(
-            QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, info.sqlName));
+        sqlite3_stmt *s =
+            prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, info.sqlName));
         int rc = SQLITE_ROW;
         while (sets != 0 && (rc = sqlite3_step(s)) == SQLITE_ROW)
             sets &= plainOrderSetsUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),

@@ -1467,8 +1467,13 @@ private:
             fixed_ = std::min<int>(range_.low.size(), static_cast<int>(keyColumns_.size()));
         unsigned leadSets = PlainUpper | PlainLower;
         if (fixed_ < static_cast<int>(keyColumns_.size()) && isText(fixed_)) {
-            const LeadAsked asked{keyColumns_[fixed_], db_.changeCount()};
-            leadSets = asked == leadAsked_ ? leadSets_ : db_.plainTextOrder(*info_, asked.field, fixed_ == 0);
+            // Under a point range only the rows it holds are ordered (a vehicle's rows): their texts
+            // alone are read, not every text of the table (a month table holds 36 rows a vehicle).
+            const LeadAsked asked{keyColumns_[fixed_], db_.changeCount(),
+                                  fixed_ > 0 ? range_.low.mid(0, fixed_) : QVariantList()};
+            leadSets = asked == leadAsked_ ? leadSets_
+                       : fixed_ > 0        ? rangeTextSets()
+                                           : db_.plainTextOrder(*info_, asked.field, true);
             leadAsked_ = asked;
         } else {
             leadAsked_ = {};
@@ -1618,6 +1623,30 @@ private:
             if (page_[i].rowId == from.rowId)
                 return i;
         return -1;
+    }
+
+    // The plain-order sets of the first free key column's texts among the rows the point range holds,
+    // read through the index the range seeks in.
+    unsigned rangeTextSets()
+    {
+        std::vector<Bind> binds;
+        QStringList parts;
+        for (int i = 0; i < fixed_; ++i)
+            parts << eqCond(i, range_.low.value(i), binds);
+        const QString column = colName(fixed_);
+        parts << column + QStringLiteral(" IS NOT NULL");
+        sqlite3_stmt *s = db_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                          .arg(column, info_->sqlName, parts.join(QStringLiteral(" AND "))));
+        bindAll(s, binds, 1);
+        unsigned sets = PlainUpper | PlainLower;
+        int rc = SQLITE_ROW;
+        while (sets != 0 && (rc = sqlite3_step(s)) == SQLITE_ROW)
+            sets &= plainOrderSetsUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
+                                       sqlite3_column_bytes(s, 0));
+        sqlite3_reset(s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            db_.raise(info_->def.name);
+        return sets;
     }
 
     // Whether a stored row's text in the first free key column lies outside the sets the view's
@@ -1827,6 +1856,7 @@ private:
     struct LeadAsked {
         int field = -1;
         quint64 change = 0; // the storage's change count then
+        QVariantList range; // the point range's values (fixed_ > 0)
         bool operator==(const LeadAsked &) const = default;
     } leadAsked_;
     quint64 leadForgotten_ = 0; // forgetLeadSets calls

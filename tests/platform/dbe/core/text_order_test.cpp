@@ -672,3 +672,54 @@ TEST_F(DbeFixture, RunsOfEqualVehicleNumbersHideNoOtherSpelling)
     }
     sqlite3_close(db);
 }
+
+// A vehicle's rows ordered by a text after the vehicle number: what the order compares as stored is
+// learnt from that vehicle's rows alone, so moving between a vehicle whose texts are all capitals and
+// one with other spellings, and another program writing a text in another spelling to the first,
+// keeps the German order each time.
+TEST_F(DbeFixture, EachVehiclesTextsDecideHowItsRowsAreOrdered)
+{
+    auto costs = table(QStringLiteral("Kosten.db"));
+    costs->SetIndexFieldNames(QStringLiteral("KfzNr;Art"));
+    costs->Open();
+    const QStringList capitals = {u("X9"), u("B1"), u("M5"), u("A7"), u("Z2")};
+    const QStringList mixed = {u("b1"), u("Ä3"), u("B2"), u("a4"), u("Z0")};
+    for (const auto &[vehicle, kinds] : {std::pair(u("A-1"), capitals), std::pair(u("B-2"), mixed)})
+        for (const QString &kind : kinds) {
+            costs->Append();
+            costs->FieldByName(QStringLiteral("KfzNr"))->SetAsString(vehicle);
+            costs->FieldByName(QStringLiteral("Art"))->SetAsString(kind);
+            costs->Post();
+        }
+    const auto german = [](QStringList texts) {
+        std::sort(texts.begin(), texts.end(),
+                  [](const QString &a, const QString &b) { return detail::compareText(a, b) < 0; });
+        return texts;
+    };
+    auto kindsOf = [&](const QString &vehicle) {
+        costs->SetRange({vehicle}, {vehicle});
+        QStringList back;
+        for (costs->Last(); !costs->Bof(); costs->Prior())
+            back.prepend(costs->FieldByName(QStringLiteral("Art"))->AsString());
+        const QStringList forward = column(*costs, QStringLiteral("Art"));
+        EXPECT_EQ(back, forward);
+        return forward;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(kindsOf(u("A-1")), german(capitals));
+        EXPECT_EQ(kindsOf(u("B-2")), german(mixed));
+    }
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
+    char *error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, "INSERT INTO kosten (KfzNr, Art) VALUES ('A-1', 'm6'), ('A-1', 'a8')", nullptr,
+                           nullptr, &error),
+              SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    costs->Refresh();
+    EXPECT_EQ(kindsOf(u("A-1")), german(capitals + QStringList{u("m6"), u("a8")}));
+    EXPECT_EQ(kindsOf(u("B-2")), german(mixed));
+}
