@@ -184,18 +184,24 @@ unsigned Database::plainTextOrder(const TableInfo &info, int field, bool indexLe
     if (!indexLeads || !plainTextsSought(info, column, sets)) {
         // Every stored text as the storage hands them out (of an index holding the column, where
         // one does): cheaper than having it keep each text once in a table of its own.
-        sets = PlainUpper | PlainLower;
-        sqlite3_stmt *s =
-            prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, info.sqlName));
-        int rc = SQLITE_ROW;
-        while (sets != 0 && (rc = sqlite3_step(s)) == SQLITE_ROW)
-            sets &= plainOrderSetsUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
-                                       sqlite3_column_bytes(s, 0));
-        sqlite3_reset(s);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            raise(info.def.name);
+        sets = plainTextSets(
+            prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, info.sqlName)),
+            info.def.name);
     }
     plainTexts_[{info.key, field}] = {sets, dataVersion_};
+    return sets;
+}
+
+unsigned Database::plainTextSets(sqlite3_stmt *texts, const QString &table)
+{
+    unsigned sets = PlainUpper | PlainLower;
+    int rc = SQLITE_ROW;
+    while (sets != 0 && (rc = sqlite3_step(texts)) == SQLITE_ROW)
+        sets &= plainOrderSetsUtf8(reinterpret_cast<const char *>(sqlite3_column_text(texts, 0)),
+                                   sqlite3_column_bytes(texts, 0));
+    sqlite3_reset(texts);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        raise(table);
     return sets;
 }
 

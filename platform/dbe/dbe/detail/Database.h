@@ -94,6 +94,8 @@ public:
     // rollback has it read anew. Asked again only when changeCount() moved. indexLeads: an index
     // of the table starts with the field, so each text can be read once by seeking past it.
     unsigned plainTextOrder(const TableInfo &info, int field, bool indexLeads);
+    // The plain-order sets holding every text the statement (made ready, of one column) reads.
+    unsigned plainTextSets(sqlite3_stmt *texts, const QString &table);
     // Steps a statement that writes one row of the table with these field values (insert or update):
     // their texts count for plainTextOrder at once, the storage is not asked for them again.
     int stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values);

@@ -1638,15 +1638,7 @@ private:
         sqlite3_stmt *s = db_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                                           .arg(column, info_->sqlName, parts.join(QStringLiteral(" AND "))));
         bindAll(s, binds, 1);
-        unsigned sets = PlainUpper | PlainLower;
-        int rc = SQLITE_ROW;
-        while (sets != 0 && (rc = sqlite3_step(s)) == SQLITE_ROW)
-            sets &= plainOrderSetsUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
-                                       sqlite3_column_bytes(s, 0));
-        sqlite3_reset(s);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            db_.raise(info_->def.name);
-        return sets;
+        return db_.plainTextSets(s, info_->def.name);
     }
 
     // Whether a stored row's text in the first free key column lies outside the sets the view's
