@@ -191,6 +191,13 @@ QList<SqlFloor> MeasureSqlFloors(const QString &database)
          "Fahrzeuge mit fälligen Terminen der 21 Terminarten im Zeitraum heute - 365 bis heute, "
          "Kennzeichen je Notiz",
          faelligeTermine(), today - 365, today},
+        // The list for one day the dispatch page shows ("Tag", 09.12.2024): free is a vehicle without
+        // a booking covering that day (exact vehicle number); the vehicles in the master's order.
+        {"an einem Tag (09.12.2024)", "Fahrzeuge ohne Disposition am 09.12.2024 (Modus Tag), sechs Spalten",
+         "SELECT s.KfzNr, s.Info, s.Gruppe, s.Kostenstelle, s.KfzHerstellerKz, s.KfzMarke FROM kfzstamm s "
+         "WHERE NOT EXISTS (SELECT 1 FROM kfzdispo d WHERE d.Kfznr = s.KfzNr AND d.DatumVon <= ?1 AND "
+         "d.DatumBis >= ?1) ORDER BY s.KfzNr",
+         base::encodeDate(2024, 12, 9), 0},
         // The walk opens the list with the dispatch page showing every period ("ohne Einschränkung"):
         // free is a vehicle without any booking.
         {"(BtnFreieFahrzeuge)", "Fahrzeuge ohne Disposition im sichtbaren Zeitraum (alle Zeiträume)",

@@ -11,12 +11,21 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include "base/DateTime.h"
 #include "daten/DataModule1.h"
@@ -28,6 +37,7 @@
 #include "reportengine/PreviewWindow.h"
 #include "ui/Application.h"
 #include "ui/Clock.h"
+#include "ui/DatePicker.h"
 #include "ui/FormBase.h"
 #include "ui/Hourglass.h"
 #include "ui/PageControl.h"
@@ -112,6 +122,9 @@ private:
         uhr_.start();
         cpu0_ = testsupport::cpuSeconds();
         beginn() = {uhr_, cpu0_};
+        // Under callgrind (--instr-atstart=no) only the timed steps are counted.
+        if (melden_)
+            CALLGRIND_START_INSTRUMENTATION;
         QTimer::singleShot(0, this, [this, ausloesen = std::move(ausloesen)] {
             ausloesen();
             zurueck_ = true;
@@ -214,6 +227,8 @@ private:
 
     void abschliessen()
     {
+        if (melden_)
+            CALLGRIND_STOP_INSTRUMENTATION;
         const QWidgetList neu = geoeffnet();
         if (melden_) {
             QStringList titel;
@@ -296,6 +311,11 @@ void vorschauDrucken(const QString &text, tb::PreviewWindow &vorschau)
     std::fflush(stdout);
 }
 
+// The free-vehicles list for one day the dispatch page shows ("Tag"): a day of the generated data on
+// which a third of the vehicles have a booking (the list shows the other two thirds).
+constexpr int kFreiTagJahr = 2024, kFreiTagMonat = 12, kFreiTagTag = 9;
+const char *const kFreiTagText = "Disposition / Freie Fahrzg.. (BtnFreieFahrzeuge) an einem Tag (09.12.2024)";
+
 // Where a print asks for its options, the print goes on: to a PDF file where
 // the dialog offers the printers, else (a preview) as it stands.
 bool druckoptionenBestaetigen(QWidget *dialog)
@@ -312,10 +332,45 @@ bool druckoptionenBestaetigen(QWidget *dialog)
     return ok != nullptr;
 }
 
+// The rows of the free-vehicles list, one tab-separated line each, and the tour evaluation's four
+// sums, one line, into the file FLEET_WALK_ZEILEN names (untimed): to compare them with the floor's.
+void listeSchreiben(const QWidgetList &geoeffnet)
+{
+    const QString pfad = qEnvironmentVariable("FLEET_WALK_ZEILEN");
+    if (pfad.isEmpty())
+        return;
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    for (QWidget *w : geoeffnet) {
+        QStringList summen;
+        for (const char *name :
+             {"TLblSummeTouren", "TLblSummeTourenKm", "LblSummeErtraege", "LblSummeKosten"})
+            if (auto *summe = w->findChild<QLabel *>(QString::fromLatin1(name)))
+                summen << summe->text();
+        if (!summen.isEmpty())
+            datei.write((summen.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
+    }
+    for (QWidget *w : geoeffnet)
+        if (auto *gitter = w->findChild<QTableWidget *>(QStringLiteral("StrGridFreieFahrzeuge")))
+            for (int r = 0; r < gitter->rowCount(); ++r) {
+                QStringList zellen;
+                for (int c = 0; c < gitter->columnCount(); ++c)
+                    zellen << (gitter->item(r, c) ? gitter->item(r, c)->text() : QString());
+                datei.write((zellen.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
+            }
+}
+
 // The steps that follow one in the windows it opened (or, a page's choices,
 // on the page it shows).
 void folgen(const QString &text, const QWidgetList &geoeffnet, QWidget *seite)
 {
+    if (text == QString::fromUtf8(kFreiTagText)) {
+        listeSchreiben(geoeffnet);
+        leave();
+    }
+    if (text.endsWith(QStringLiteral("Auswertungen > Touren")))
+        listeSchreiben(geoeffnet);
     for (QWidget *ort : geoeffnet)
         if (auto *vorschau = qobject_cast<tb::PreviewWindow *>(ort)) {
             if (!vorschau->running()) {
@@ -376,11 +431,20 @@ void folgen(const QString &text, const QWidgetList &geoeffnet, QWidget *seite)
 // One step of the walk, by its id.
 struct Punkt {
     QString id, text;
-    bool aendern = false; // taken with editing switched on
-    int seite = -1;       // the page it is taken on
+    bool aendern = false;              // taken with editing switched on
+    int seite = -1;                    // the page it is taken on
+    std::function<void()> vorbereiten; // on that page, untimed, before the trigger
     std::function<void()> ausloesen;
 };
 
+// The dispatch page (its tab), -1 when there is none.
+int dispoSeite(ui::PageControl *pc)
+{
+    for (int i = 0; pc && i < pc->tabBar()->count(); ++i)
+        if (schnitt(pc->tabBar()->tabText(i)) == QLatin1String("Disposition"))
+            return i;
+    return -1;
+}
 ui::PageControl *seiten()
 {
     return haupt().findChild<ui::PageControl *>();
@@ -449,6 +513,8 @@ void auflisten()
                   name + QStringLiteral(" / ") + schnitt(b->text()) + QStringLiteral(" (") + b->objectName() +
                       QLatin1Char(')'));
     }
+    if (dispoSeite(pc) >= 0)
+        punkt(QStringLiteral("frei-tag"), QString::fromUtf8(kFreiTagText));
     leave();
 }
 
@@ -474,6 +540,23 @@ bool punktFinden(const QString &id, Punkt &p)
         return aendernKnopf() != nullptr;
     }
     ui::PageControl *pc = seiten();
+    if (teile[0] == QLatin1String("frei-tag")) {
+        p.aendern = aendernKnopf() != nullptr;
+        p.seite = dispoSeite(pc);
+        p.text = QString::fromUtf8(kFreiTagText);
+        p.vorbereiten = [pc] {
+            QWidget *seite = pc->activePage();
+            if (auto *tag = seite->findChild<ui::DatePicker *>(QStringLiteral("DateTimePckDisposition")))
+                tag->setValue(base::encodeDate(kFreiTagJahr, kFreiTagMonat, kFreiTagTag));
+            if (auto *sicht = seite->findChild<ui::RadioGroup *>(QStringLiteral("RadioGrpDispositionSicht")))
+                sicht->setItemIndex(3);
+        };
+        p.ausloesen = [pc] {
+            if (auto *b = pc->activePage()->findChild<QAbstractButton *>(QStringLiteral("BtnFreieFahrzeuge")))
+                b->click();
+        };
+        return p.seite >= 0;
+    }
     if (!pc || (teile[0] != QLatin1String("s") && teile[0] != QLatin1String("k")) || teile.size() < 2)
         return false;
     p.aendern = aendernKnopf() != nullptr;
@@ -530,13 +613,19 @@ void ausfuehren(const QString &id, const QString &text)
     if (!text.isEmpty())
         p.text = text;
     // Editing and the page are set up first, untimed, each let settle.
-    const auto danach = [p] {
+    const auto messen = [p] {
         Schritt::messen(p.text, p.ausloesen, [p](const QWidgetList &neu) {
             ui::PageControl *pc = seiten();
             // A page's own choices follow the page, not each of its buttons.
             const bool seite = p.id.startsWith(QLatin1String("s:"));
             folgen(p.text, neu, seite && pc ? pc->activePage() : nullptr);
         });
+    };
+    const auto danach = [p, messen] {
+        if (!p.vorbereiten)
+            return messen();
+        Schritt::messen(
+            QString(), p.vorbereiten, [messen](const QWidgetList &) { messen(); }, false);
     };
     const auto seiteWaehlen = [p, danach] {
         if (p.seite < 0)

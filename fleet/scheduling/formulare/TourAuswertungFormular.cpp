@@ -37,6 +37,7 @@ TTourAuswertungFormular *TourAuswertungFormularBereitstellen()
 namespace {
 
 constexpr int kReportTouren = 9;
+constexpr int kTourenJeSchritt = 64;
 
 } // namespace
 
@@ -193,9 +194,20 @@ void TTourAuswertungFormular::TourSummenBerechnen()
         }
     } abschluss{this, touren, summierer};
     const int marken = DBGridTourAuswertung->markedCount();
-    ProgBarTourenAuswertung->setMaximum(std::max(1, marken < 2 ? touren.RecordCount() : marken));
+    // Over all tours the bar moves once per kTourenJeSchritt tours: a step per tour would ask the
+    // clock for each of them.
+    const bool alle = marken < 2;
+    ProgBarTourenAuswertung->setMaximum(
+        std::max(1, alle ? (touren.RecordCount() + kTourenJeSchritt - 1) / kTourenJeSchritt : marken));
     // Escape ends the summing; the labels show what was summed until then.
-    const std::function<void()> schritt = FortschrittSchritt(ProgBarTourenAuswertung);
+    const std::function<void()> balken = FortschrittSchritt(ProgBarTourenAuswertung);
+    const std::function<void()> schritt = alle ? std::function<void()>([balken, n = 0]() mutable {
+        if (++n == kTourenJeSchritt) {
+            n = 0;
+            balken();
+        }
+    })
+                                               : balken;
     try {
         if (marken < 2)
             TourSummenAlle(touren, summierer, schritt);

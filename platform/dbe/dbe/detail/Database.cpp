@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstring>
+#include <string>
 #include <unistd.h>
 
 #include <QDir>
@@ -168,7 +170,7 @@ void Database::forgetPlainTextOrder(const TableInfo &info, int field)
     plainTexts_.erase({info.key, field});
 }
 
-unsigned Database::plainTextOrder(const TableInfo &info, int field)
+unsigned Database::plainTextOrder(const TableInfo &info, int field, bool indexLeads)
 {
     // Another connection's commits count as far as this one has looked (checkExternalChanges), as
     // for every row the cursors read ahead.
@@ -177,21 +179,84 @@ unsigned Database::plainTextOrder(const TableInfo &info, int field)
     const auto known = plainTexts_.find({info.key, field});
     if (known != plainTexts_.end() && known->second.second == dataVersion_)
         return known->second.first;
-    // Each stored text once: equal bytes count alike, and the index the order reads by hands them
-    // out without a sort (a tour table holds each vehicle number twenty times).
     const QString column = quoteIdent(info.def.fields[field].name);
-    sqlite3_stmt *s =
-        prepare(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, info.sqlName));
     unsigned sets = PlainUpper | PlainLower;
-    int rc = SQLITE_ROW;
-    while (sets != 0 && (rc = sqlite3_step(s)) == SQLITE_ROW)
-        sets &= plainOrderSetsUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
-                                   sqlite3_column_bytes(s, 0));
-    sqlite3_reset(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        raise(info.def.name);
+    if (!indexLeads || !plainTextsSought(info, column, sets)) {
+        // Every stored text as the storage hands them out (of an index holding the column, where
+        // one does): cheaper than having it keep each text once in a table of its own.
+        sets = plainTextSets(
+            prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, info.sqlName)),
+            info.def.name);
+    }
     plainTexts_[{info.key, field}] = {sets, dataVersion_};
     return sets;
+}
+
+unsigned Database::plainTextSets(sqlite3_stmt *texts, const QString &table)
+{
+    unsigned sets = PlainUpper | PlainLower;
+    int rc = SQLITE_ROW;
+    while (sets != 0 && (rc = sqlite3_step(texts)) == SQLITE_ROW)
+        sets &= plainOrderSetsUtf8(reinterpret_cast<const char *>(sqlite3_column_text(texts, 0)),
+                                   sqlite3_column_bytes(texts, 0));
+    sqlite3_reset(texts);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        raise(table);
+    return sets;
+}
+
+bool Database::plainTextsSought(const TableInfo &info, const QString &column, unsigned &sets)
+{
+    // The texts in the order of an index the column leads: a text met twice in a row is passed
+    // by seeking beyond it, so a column holding each text many times (a tour table's vehicle
+    // numbers) costs a seek per text, one of distinct texts a step each. The statements are made
+    // the legacy way: made the usual way, the storage would make a range statement anew at every
+    // binding. Whatever goes wrong here, the plain way reads the column.
+    struct Statement {
+        sqlite3_stmt *s = nullptr;
+        ~Statement() { sqlite3_finalize(s); }
+    } all, past;
+    const QByteArray allSql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1")
+                                  .arg(column, info.sqlName)
+                                  .toUtf8();
+    const QByteArray pastSql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %1 > ?1 ORDER BY %1").arg(column, info.sqlName).toUtf8();
+    if (sqlite3_prepare(db_, allSql.constData(), -1, &all.s, nullptr) != SQLITE_OK ||
+        sqlite3_prepare(db_, pastSql.constData(), -1, &past.s, nullptr) != SQLITE_OK)
+        return false;
+    const unsigned before = sets;
+    sqlite3_stmt *s = all.s;
+    std::string last;
+    bool lastIsText = false, fresh = true;
+    int rc = SQLITE_ROW;
+    while (sets != 0 && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        // Without such an index the storage sorted the whole column.
+        if (fresh && sqlite3_stmt_status(s, SQLITE_STMTSTATUS_SORT, 0) > 0)
+            break;
+        fresh = false;
+        const bool isText = sqlite3_column_type(s, 0) == SQLITE_TEXT;
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
+        const int size = sqlite3_column_bytes(s, 0);
+        if (isText && lastIsText && static_cast<size_t>(size) == last.size() &&
+            std::memcmp(text, last.data(), last.size()) == 0) {
+            // The first statement stays under way: its read lasts through the seeks, so that each
+            // does not begin a read of its own.
+            if (s == past.s)
+                sqlite3_reset(s);
+            s = past.s;
+            sqlite3_bind_text(s, 1, last.data(), static_cast<int>(last.size()), SQLITE_TRANSIENT);
+            fresh = true;
+            continue;
+        }
+        sets &= plainOrderSetsUtf8(text, size);
+        last.assign(text ? text : "", static_cast<size_t>(size));
+        lastIsText = isText;
+    }
+    if ((rc == SQLITE_ROW && sets != 0) || (rc != SQLITE_ROW && rc != SQLITE_DONE)) {
+        sets = before;
+        return false;
+    }
+    return true;
 }
 
 void Database::close()

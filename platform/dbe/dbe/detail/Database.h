@@ -91,8 +91,11 @@ public:
     // stored text of a column (0-based field), so that its storage index reads in the layer's order.
     // Found by reading the column once, then kept: the rows cursors write are looked at as they are
     // written (stepRowWrite), another connection's commit (once checkExternalChanges saw it) or a
-    // rollback has it read anew. Asked again only when changeCount() moved.
-    unsigned plainTextOrder(const TableInfo &info, int field);
+    // rollback has it read anew. Asked again only when changeCount() moved. indexLeads: an index
+    // of the table starts with the field, so each text can be read once by seeking past it.
+    unsigned plainTextOrder(const TableInfo &info, int field, bool indexLeads);
+    // The plain-order sets holding every text the statement (made ready, of one column) reads.
+    unsigned plainTextSets(sqlite3_stmt *texts, const QString &table);
     // Steps a statement that writes one row of the table with these field values (insert or update):
     // their texts count for plainTextOrder at once, the storage is not asked for them again.
     int stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values);
@@ -160,6 +163,8 @@ private:
     // transaction and begins one. Returns SQLITE_OK or the storage's failure.
     enum class Control { Begin, BeginImmediate, Commit, Rollback };
     int control(Control which);
+    // plainTextOrder through an index the column leads; false when the storage has none.
+    bool plainTextsSought(const TableInfo &info, const QString &column, unsigned &sets);
 
     QString directory_;
     std::chrono::steady_clock::time_point waitingSince_;

@@ -1478,8 +1478,13 @@ private:
             fixed_ = std::min<int>(range_.low.size(), static_cast<int>(keyColumns_.size()));
         unsigned leadSets = PlainUpper | PlainLower;
         if (fixed_ < static_cast<int>(keyColumns_.size()) && isText(fixed_)) {
-            const LeadAsked asked{keyColumns_[fixed_], db_.changeCount()};
-            leadSets = asked == leadAsked_ ? leadSets_ : db_.plainTextOrder(*info_, asked.field);
+            // Under a point range only the rows it holds are ordered (a vehicle's rows): their texts
+            // alone are read, not every text of the table (a month table holds 36 rows a vehicle).
+            const LeadAsked asked{keyColumns_[fixed_], db_.changeCount(),
+                                  fixed_ > 0 ? range_.low.mid(0, fixed_) : QVariantList()};
+            leadSets = asked == leadAsked_ ? leadSets_
+                       : fixed_ > 0        ? rangeTextSets()
+                                           : db_.plainTextOrder(*info_, asked.field, true);
             leadAsked_ = asked;
         } else {
             leadAsked_ = {};
@@ -1629,6 +1634,22 @@ private:
             if (page_[i].rowId == from.rowId)
                 return i;
         return -1;
+    }
+
+    // The plain-order sets of the first free key column's texts among the rows the point range holds,
+    // read through the index the range seeks in.
+    unsigned rangeTextSets()
+    {
+        std::vector<Bind> binds;
+        QStringList parts;
+        for (int i = 0; i < fixed_; ++i)
+            parts << eqCond(i, range_.low.value(i), binds);
+        const QString column = colName(fixed_);
+        parts << column + QStringLiteral(" IS NOT NULL");
+        sqlite3_stmt *s = db_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                          .arg(column, info_->sqlName, parts.join(QStringLiteral(" AND "))));
+        bindAll(s, binds, 1);
+        return db_.plainTextSets(s, info_->def.name);
     }
 
     // Whether a stored row's text in the first free key column lies outside the sets the view's
@@ -1838,6 +1859,7 @@ private:
     struct LeadAsked {
         int field = -1;
         quint64 change = 0; // the storage's change count then
+        QVariantList range; // the point range's values (fixed_ > 0)
         bool operator==(const LeadAsked &) const = default;
     } leadAsked_;
     quint64 leadForgotten_ = 0; // forgetLeadSets calls

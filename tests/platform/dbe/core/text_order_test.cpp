@@ -623,3 +623,103 @@ TEST_F(DbeFixture, AWalkThroughARunTooLargeToSortInTheLayerKeepsTheGermanOrder)
 }
 
 } // namespace
+
+// Vehicle numbers held many times each (a vehicle's costs), written by another program: the index is
+// read as stored only when every number lies in one plain-order set, so a number in another
+// spelling must be found wherever it stands among runs of equal numbers (right after a run, alone,
+// extending a run's number); the walk keeps the German order.
+TEST_F(DbeFixture, RunsOfEqualVehicleNumbersHideNoOtherSpelling)
+{
+    struct Case {
+        std::vector<std::pair<const char *, int>> vehicles; // number, rows
+    };
+    const std::vector<Case> cases = {
+        {{{"A-1", 5}, {"Z-9", 5}, {"a-2", 5}}}, {{{"A-1", 5}, {"Z-9", 5}, {"a-2", 1}}},
+        {{{"A-1", 1}, {"B-2", 1}, {"Ä-3", 1}}}, {{{"A-1", 3}, {"A-1_", 1}, {"A-1A", 3}}},
+        {{{"A-1", 4}, {"B-2", 4}, {"C-3", 4}}}, {{{"a-1", 4}, {"b_2", 4}, {"ü-3", 4}}},
+    };
+    table(QStringLiteral("Kosten.db"))->Open(); // made in the storage
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::string sql = "DELETE FROM kosten;";
+        QStringList expected;
+        for (const auto &[vehicle, rows] : cases[i].vehicles)
+            for (int d = 1; d <= rows; ++d) {
+                sql += "INSERT INTO kosten (KfzNr, Datum) VALUES ('" + std::string(vehicle) + "', " +
+                       std::to_string(45000 + d) + ");";
+                expected << u(vehicle);
+            }
+        char *error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const QString &a, const QString &b) { return detail::compareText(a, b) < 0; });
+        // A workstation started afterwards: it learns the numbers from the storage.
+        dbe::TSession later(QString::fromStdString((dir / "dbe.cfg").string()));
+        later.AddStandardAlias(QStringLiteral("Daten"), QString::fromStdString(dir.str()));
+        dbe::TTable costs(&later);
+        costs.SetDatabaseName(QStringLiteral("Daten"));
+        costs.SetTableName(QStringLiteral("Kosten.db"));
+        costs.SetIndexFieldNames(QStringLiteral("KfzNr;Datum"));
+        costs.Open();
+        EXPECT_EQ(column(costs, QStringLiteral("KfzNr")), expected);
+        QStringList back;
+        for (costs.Last(); !costs.Bof(); costs.Prior())
+            back.prepend(costs.FieldByName(QStringLiteral("KfzNr"))->AsString());
+        EXPECT_EQ(back, expected);
+    }
+    sqlite3_close(db);
+}
+
+// A vehicle's rows ordered by a text after the vehicle number: what the order compares as stored is
+// learnt from that vehicle's rows alone, so moving between a vehicle whose texts are all capitals and
+// one with other spellings, and another program writing a text in another spelling to the first,
+// keeps the German order each time.
+TEST_F(DbeFixture, EachVehiclesTextsDecideHowItsRowsAreOrdered)
+{
+    auto costs = table(QStringLiteral("Kosten.db"));
+    costs->SetIndexFieldNames(QStringLiteral("KfzNr;Art"));
+    costs->Open();
+    const QStringList capitals = {u("X9"), u("B1"), u("M5"), u("A7"), u("Z2")};
+    const QStringList mixed = {u("b1"), u("Ä3"), u("B2"), u("a4"), u("Z0")};
+    for (const auto &[vehicle, kinds] : {std::pair(u("A-1"), capitals), std::pair(u("B-2"), mixed)})
+        for (const QString &kind : kinds) {
+            costs->Append();
+            costs->FieldByName(QStringLiteral("KfzNr"))->SetAsString(vehicle);
+            costs->FieldByName(QStringLiteral("Art"))->SetAsString(kind);
+            costs->Post();
+        }
+    const auto german = [](QStringList texts) {
+        std::sort(texts.begin(), texts.end(),
+                  [](const QString &a, const QString &b) { return detail::compareText(a, b) < 0; });
+        return texts;
+    };
+    auto kindsOf = [&](const QString &vehicle) {
+        costs->SetRange({vehicle}, {vehicle});
+        QStringList back;
+        for (costs->Last(); !costs->Bof(); costs->Prior())
+            back.prepend(costs->FieldByName(QStringLiteral("Art"))->AsString());
+        const QStringList forward = column(*costs, QStringLiteral("Art"));
+        EXPECT_EQ(back, forward);
+        return forward;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(kindsOf(u("A-1")), german(capitals));
+        EXPECT_EQ(kindsOf(u("B-2")), german(mixed));
+    }
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
+    char *error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, "INSERT INTO kosten (KfzNr, Art) VALUES ('A-1', 'm6'), ('A-1', 'a8')", nullptr,
+                           nullptr, &error),
+              SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    costs->Refresh();
+    EXPECT_EQ(kindsOf(u("A-1")), german(capitals + QStringList{u("m6"), u("a8")}));
+    EXPECT_EQ(kindsOf(u("B-2")), german(mixed));
+}
