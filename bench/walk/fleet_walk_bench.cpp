@@ -20,6 +20,8 @@
 //   fleet_walk_bench --vehicles N --data DIR --prepare   only makes the client
 //   --dump FILE   writes the evaluations' result tables after the walk, to
 //                 compare the figures of two runs (diff)
+//   FLEET_WALK_BILDER=DIR in the environment saves a PNG of each step's
+//                 window into DIR after the step is timed
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -9,12 +9,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -225,6 +227,25 @@ private:
         letzte_ = uhr_.nsecsElapsed();
     }
 
+    // With FLEET_WALK_BILDER naming a folder, the step's new windows (else the active one) are
+    // saved there as PNG after the step is timed: to look at what the user sees at fleet size.
+    void bilderSichern(const QWidgetList &neu) const
+    {
+        const QString ordner = qEnvironmentVariable("FLEET_WALK_BILDER");
+        if (ordner.isEmpty())
+            return;
+        QWidgetList fenster = neu;
+        if (fenster.isEmpty() && QApplication::activeWindow())
+            fenster << QApplication::activeWindow();
+        QString name = text_;
+        name.replace(QRegularExpression(QStringLiteral("[^\\w.() -]+"),
+                                        QRegularExpression::UseUnicodePropertiesOption),
+                     QStringLiteral("_"));
+        for (qsizetype i = 0; i < fenster.size(); ++i)
+            fenster[i]->grab().save(QDir(ordner).filePath(
+                name + (i > 0 ? QStringLiteral("-%1").arg(i) : QString()) + QStringLiteral(".png")));
+    }
+
     void abschliessen()
     {
         if (melden_)
@@ -238,6 +259,7 @@ private:
             std::printf("ergebnis\t%s\t%.6f\t%.6f\t%ld\t%s\n", qPrintable(text_), wand, cpu, peakKb(),
                         qPrintable(titel.join(QStringLiteral(", "))));
             std::fflush(stdout);
+            bilderSichern(neu);
         }
         // What follows runs outside this poll (it may open a loop of its own).
         QTimer::singleShot(0, [weiter = weiter_, neu, wand = wand, cpu = cpu] {
