@@ -211,6 +211,9 @@ void PreviewWindow::setRunProgress(int percent)
 void PreviewWindow::setRunning(bool running)
 {
     running_ = running;
+    // A bar that has had no value yet shows no text at all: it starts at 0 %.
+    if (running && runProgress_->value() < runProgress_->minimum())
+        runProgress_->setValue(0);
     runProgress_->setVisible(running);
     updateLabel();
     updateButtons();

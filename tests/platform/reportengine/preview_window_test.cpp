@@ -132,6 +132,22 @@ TEST(PreviewWindow, ItsActionsStayInSightWhilePagesAreComing)
     }
 }
 
+// The bar says what it counts from the moment the window shows, before the run's first news.
+TEST(PreviewWindow, ItsBarSaysWhatItCountsFromTheStart)
+{
+    testsupport::TempDir dir;
+    tb::PageModel model;
+    ASSERT_TRUE(tb::PreviewWindow::load(writePreview(dir, 3), model));
+    tb::PreviewWindow window(nullptr, std::move(model), tb::PreviewGeometry(), nullptr);
+    window.show();
+    window.setRunning(true);
+    auto *bar = window.findChild<QProgressBar *>(QStringLiteral("Aufbereitung"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->text(), QStringLiteral("Seiten werden aufbereitet: 0 %"));
+    window.setRunProgress(37);
+    EXPECT_EQ(bar->text(), QStringLiteral("Seiten werden aufbereitet: 37 %"));
+}
+
 TEST(PreviewWindow, ACallbackCanTakeOverAButton)
 {
     testsupport::TempDir dir;
