@@ -450,12 +450,15 @@ public:
             out.clear();
         }
         int k = 0;
+        Record r;
         scanAll([&](sqlite3_stmt *s) {
-            if (!rowAccepted(s))
+            bool wasRead = false;
+            if (!rowAccepted(s, r, wasRead))
                 return true;
             if (++k >= recNo) {
-                out.emplace_back();
-                read(s, out.back());
+                if (!wasRead)
+                    read(s, r);
+                out.push_back(std::move(r));
             }
             return static_cast<int>(out.size()) < n;
         });
@@ -804,9 +807,11 @@ private:
         Record r;
         scanAll(
             [&](sqlite3_stmt *s) {
-                if (inCpp && !rowAccepted(s))
+                bool wasRead = false;
+                if (inCpp && !rowAccepted(s, r, wasRead))
                     return true;
-                read(s, r);
+                if (!wasRead)
+                    read(s, r);
                 return fn(r);
             },
             false);
@@ -1582,13 +1587,22 @@ private:
     // full only when a record filter has to see it.
     bool rowAccepted(sqlite3_stmt *s)
     {
+        bool wasRead = false;
+        return rowAccepted(s, scratch_, wasRead);
+    }
+    // The same, the row read into `row` when the record filter saw it (wasRead tells): a caller that
+    // hands the accepted row on reads it no second time.
+    bool rowAccepted(sqlite3_stmt *s, Record &row, bool &wasRead)
+    {
+        wasRead = false;
         const StatementView view(info_->def, s);
         if (!acceptsView(view))
             return false;
         if (!predicate_)
             return true;
-        read(s, scratch_);
-        return predicate_(scratch_);
+        read(s, row);
+        wasRead = true;
+        return predicate_(row);
     }
 
     void scanAll(const std::function<bool(sqlite3_stmt *)> &fn, bool ordered = true)
