@@ -285,6 +285,10 @@ public:
 
     bool seek(const QVariantList &key, bool nearest, Record &out) override
     {
+        // The rows from a key on in the order as it compares with other workstations' texts: the
+        // row a nearest key finds need not be among those read after it.
+        if (nearest)
+            db_.checkExternalChanges();
         for (int attempt = 0;; ++attempt) {
             syncBase(); // the key's condition compares as the view's order does
             QString cond;
@@ -398,6 +402,9 @@ public:
 
     int position(const Record &record) override
     {
+        // The rows below it are counted, not read: another workstation's rows must count in the
+        // order as it compares now.
+        db_.checkExternalChanges();
         if (!checkInCpp()) {
             std::vector<Bind> binds = baseBinds_;
             const QString cond =
@@ -429,6 +436,8 @@ public:
         out.clear();
         if (recNo < 1 || n <= 0)
             return;
+        // The rows before recNo are passed unread: the order must know other workstations' texts.
+        db_.checkExternalChanges();
         // A row that shows the order's plain comparison out of date has the rows read again.
         for (int attempt = 0; !checkInCpp(); ++attempt) {
             sqlite3_stmt *s =
@@ -467,6 +476,8 @@ public:
     bool locate(const std::vector<int> &fields, const QVariantList &values,
                 const std::function<bool(const Record &)> &compare, Record &out) override
     {
+        // The first match in the order as it compares with other workstations' texts.
+        db_.checkExternalChanges();
         const bool inCpp = checkInCpp();
         QString cond;
         std::vector<Bind> binds = baseBinds_;
