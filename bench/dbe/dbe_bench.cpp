@@ -13,6 +13,7 @@
 #include <QDir>
 
 #include "dbe/EngineCursor.h"
+#include "dbe/Field.h"
 #include "dbe/ReadScope.h"
 #include "dbe/Session.h"
 #include "dbe/Table.h"
@@ -640,6 +641,46 @@ void SumVehicleCosts_sqlite(benchmark::State &state)
     sqlite3_finalize(s);
 }
 
+// ---- every cost row through a record filter (a caller's code) that reads a calculated field, the
+// rows it accepts handed to a reader of the same field (as a time line reads its bookings)
+
+void ScanCostsRecordFilter_layer(benchmark::State &state)
+{
+    dbe::TTable t(fleet->session.get());
+    t.SetDatabaseName(fleet->path);
+    t.SetTableName(QStringLiteral("KfzVar.db"));
+    t.AddField(QStringLiteral("KfzNr"));
+    t.AddField(QStringLiteral("Benzin/Liter"));
+    dbe::TField *doppelt = t.AddCalculatedField(QStringLiteral("Doppelt"), dbe::TFieldType::ftFloat);
+    const dbe::TField *liter = t.FieldByName(QStringLiteral("Benzin/Liter"));
+    t.OnCalcFields = [&](dbe::TDataSet &) { doppelt->SetAsFloat(liter->AsFloat() * 2); };
+    t.OnFilterRecord = [&](dbe::TDataSet &, bool &accept) { accept = doppelt->AsFloat() >= 0; };
+    t.SetFiltered(true);
+    t.Open();
+    for (auto _ : state) {
+        double sum = 0;
+        t.ScanRows([&] {
+            sum += doppelt->AsFloat();
+            return true;
+        });
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void ScanCostsRecordFilter_sqlite(benchmark::State &state)
+{
+    sqlite3_stmt *s = prepare("SELECT KfzNr, \"Benzin/Liter\" FROM kfzvar");
+    for (auto _ : state) {
+        double sum = 0;
+        sqlite3_reset(s);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            if (const double doppelt = sqlite3_column_double(s, 1) * 2; doppelt >= 0)
+                sum += doppelt;
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(s);
+}
+
 // ---- memory of an open cursor: the same for a large and a small table
 
 void OpenCursorMemory(benchmark::State &state)
@@ -700,6 +741,8 @@ BENCHMARK(FilterTreeCount_sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(FilterTreeCount_sqlite_rows)->Name("FilterTreeCount_sqlite-rows")->Unit(benchmark::kMillisecond);
 BENCHMARK(SumAllCosts_layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(SumAllCosts_sqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanCostsRecordFilter_layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanCostsRecordFilter_sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(SumVehicleCosts_layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SumVehicleCosts_sqlite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenCursorMemory)->Iterations(1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "base/Abort.h"
 #include "dbe/Session.h"
@@ -440,6 +441,10 @@ bool TDataSet::acceptsRecord(const Record &record) const
         throw;
     }
     self->state_ = saved;
+    if (accept && scanAccepted_) {
+        scanAccepted_->row = std::move(full);
+        scanAccepted_->set = true;
+    }
     return accept;
 }
 
@@ -748,13 +753,34 @@ TFieldTotals TDataSet::SumFields(const QStringList &fields, bool inOrder) const
 void TDataSet::ScanRows(const std::function<bool()> &onRow) const
 {
     checkActive();
-    cursor_->scan([&](const Record &stored) {
-        Record row = stored;
-        calculateFields(row);
-        bool more = true;
-        withRecord(row, [&] { more = onRow(); });
-        return more;
-    });
+    // A row the record filter accepted had its fields calculated for the filter: it is handed on as
+    // the filter saw it, not calculated a second time.
+    CalculatedRow accepted;
+    CalculatedRow *const outer = std::exchange(scanAccepted_, hasComputedFields_ ? &accepted : nullptr);
+    const auto sameRow = [](const Record &calculated, const Record &stored) {
+        if (calculated.rowId != stored.rowId || calculated.values.size() < stored.values.size())
+            return false;
+        return std::equal(stored.values.cbegin(), stored.values.cend(), calculated.values.cbegin());
+    };
+    try {
+        cursor_->scan([&](const Record &stored) {
+            Record row;
+            if (accepted.set && sameRow(accepted.row, stored)) {
+                row = std::move(accepted.row);
+            } else {
+                row = stored;
+                calculateFields(row);
+            }
+            accepted.set = false;
+            bool more = true;
+            withRecord(row, [&] { more = onRow(); });
+            return more;
+        });
+    } catch (...) {
+        scanAccepted_ = outer;
+        throw;
+    }
+    scanAccepted_ = outer;
 }
 
 std::vector<std::pair<QVariant, TFieldTotals>> TDataSet::SumFieldsBy(const QString &keyField,

@@ -273,6 +273,13 @@ protected:
     std::unique_ptr<detail::RowClaim> claim_;
     bool rereadOnCancel_ = false;        // the stored row differs from saved_: Cancel reads it again
     mutable Record *override_ = nullptr; // record the fields read meanwhile
+    // While ScanRows runs over rows with calculated fields: the last row the record filter accepted,
+    // its fields calculated.
+    struct CalculatedRow {
+        Record row;
+        bool set = false;
+    };
+    mutable CalculatedRow *scanAccepted_ = nullptr;
     bool hasCurrent_ = false;
     bool bof_ = true, eof_ = true;
     bool modified_ = false;

@@ -285,6 +285,10 @@ public:
 
     bool seek(const QVariantList &key, bool nearest, Record &out) override
     {
+        // The rows from a key on in the order as it compares with other workstations' texts: the
+        // row a nearest key finds need not be among those read after it.
+        if (nearest)
+            db_.checkExternalChanges();
         for (int attempt = 0;; ++attempt) {
             syncBase(); // the key's condition compares as the view's order does
             QString cond;
@@ -398,6 +402,9 @@ public:
 
     int position(const Record &record) override
     {
+        // The rows below it are counted, not read: another workstation's rows must count in the
+        // order as it compares now.
+        db_.checkExternalChanges();
         if (!checkInCpp()) {
             std::vector<Bind> binds = baseBinds_;
             const QString cond =
@@ -429,6 +436,8 @@ public:
         out.clear();
         if (recNo < 1 || n <= 0)
             return;
+        // The rows before recNo are passed unread: the order must know other workstations' texts.
+        db_.checkExternalChanges();
         // A row that shows the order's plain comparison out of date has the rows read again.
         for (int attempt = 0; !checkInCpp(); ++attempt) {
             sqlite3_stmt *s =
@@ -450,12 +459,15 @@ public:
             out.clear();
         }
         int k = 0;
+        Record r;
         scanAll([&](sqlite3_stmt *s) {
-            if (!rowAccepted(s))
+            bool wasRead = false;
+            if (!rowAccepted(s, r, wasRead))
                 return true;
             if (++k >= recNo) {
-                out.emplace_back();
-                read(s, out.back());
+                if (!wasRead)
+                    read(s, r);
+                out.push_back(std::move(r));
             }
             return static_cast<int>(out.size()) < n;
         });
@@ -464,6 +476,8 @@ public:
     bool locate(const std::vector<int> &fields, const QVariantList &values,
                 const std::function<bool(const Record &)> &compare, Record &out) override
     {
+        // The first match in the order as it compares with other workstations' texts.
+        db_.checkExternalChanges();
         const bool inCpp = checkInCpp();
         QString cond;
         std::vector<Bind> binds = baseBinds_;
@@ -804,9 +818,11 @@ private:
         Record r;
         scanAll(
             [&](sqlite3_stmt *s) {
-                if (inCpp && !rowAccepted(s))
+                bool wasRead = false;
+                if (inCpp && !rowAccepted(s, r, wasRead))
                     return true;
-                read(s, r);
+                if (!wasRead)
+                    read(s, r);
                 return fn(r);
             },
             false);
@@ -1582,13 +1598,22 @@ private:
     // full only when a record filter has to see it.
     bool rowAccepted(sqlite3_stmt *s)
     {
+        bool wasRead = false;
+        return rowAccepted(s, scratch_, wasRead);
+    }
+    // The same, the row read into `row` when the record filter saw it (wasRead tells): a caller that
+    // hands the accepted row on reads it no second time.
+    bool rowAccepted(sqlite3_stmt *s, Record &row, bool &wasRead)
+    {
+        wasRead = false;
         const StatementView view(info_->def, s);
         if (!acceptsView(view))
             return false;
         if (!predicate_)
             return true;
-        read(s, scratch_);
-        return predicate_(scratch_);
+        read(s, row);
+        wasRead = true;
+        return predicate_(row);
     }
 
     void scanAll(const std::function<bool(sqlite3_stmt *)> &fn, bool ordered = true)

@@ -478,6 +478,74 @@ TEST_F(SetOperationsTest, SumFieldsGivesWhatALoopOverTheVisibleRowsGives)
     EXPECT_THROW(kosten->SumFields({QStringLiteral("Gibtsnicht")}), EDBEngineError);
 }
 
+// A scan over rows with a calculated field: the handler reads each row's calculated value, and each
+// row handed on is calculated once, also when a record filter (which reads the calculated field
+// too) accepted it before.
+TEST_F(SetOperationsTest, AScanCalculatesEachRowItHandsOnOnce)
+{
+    auto k = table(QStringLiteral("Kosten.db"));
+    for (const char *name : {"KfzNr", "Datum", "Betrag", "Art"})
+        k->AddField(QString::fromLatin1(name));
+    TField *doppelt = k->AddCalculatedField(QStringLiteral("Doppelt"), TFieldType::ftFloat);
+    TField *betrag = k->FieldByName(QStringLiteral("Betrag"));
+    int calculated = 0;
+    k->OnCalcFields = [&](TDataSet &) {
+        ++calculated;
+        doppelt->SetAsFloat(betrag->AsFloat() * 2);
+    };
+    int asked = 0; // rows the record filter was asked about
+    const auto overOne = [&](TDataSet &, bool &accept) {
+        ++asked;
+        accept = doppelt->AsFloat() > 1;
+    };
+    k->Open();
+    struct View {
+        const char *name;
+        std::function<void()> apply;
+        int rows; // the rows a scan hands on
+    };
+    const View views[] = {
+        {"all", [] {}, 10},
+        {"filter text",
+         [&] {
+             k->SetFilter(QStringLiteral("Betrag > 0.2"));
+             k->SetFiltered(true);
+         },
+         6},
+        {"record filter",
+         [&] {
+             k->SetFilter(QString());
+             k->OnFilterRecord = overOne;
+             k->Refresh();
+         },
+         5},
+        {"filter text and record filter",
+         [&] {
+             k->SetFilter(QStringLiteral("KfzNr = 'A' or KfzNr = 'C'"));
+             k->Refresh();
+         },
+         3},
+    };
+    for (const View &v : views) {
+        v.apply();
+        calculated = asked = 0;
+        int handed = 0;
+        bool right = true;
+        k->ScanRows([&] {
+            ++handed;
+            right = right && doppelt->AsFloat() == betrag->AsFloat() * 2;
+            return true;
+        });
+        EXPECT_EQ(handed, v.rows) << v.name;
+        EXPECT_TRUE(right) << v.name;
+        // Calculated for the filter's question or, without a record filter, for the handler.
+        EXPECT_EQ(calculated, k->OnFilterRecord ? asked : handed) << v.name;
+        if (k->OnFilterRecord) {
+            EXPECT_GT(asked, handed) << v.name;
+        }
+    }
+}
+
 // Amounts each within the range whose total is not: the totals fail in German instead of wrapping
 // to a large negative amount.
 TEST_F(SetOperationsTest, SumFieldsFailsWhenTheTotalAmountLeavesTheRange)

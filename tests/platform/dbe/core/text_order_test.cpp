@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <string>
 
 #include "base/DateTime.h"
+#include "dbe/EngineCursor.h"
 #include "dbe/TextOrder.h"
 #include "dbe/detail/Database.h"
 #include "dbe/detail/TextCollation.h"
@@ -437,6 +440,56 @@ TEST_F(PlainKeyOrderTest, AWalkUnderWayWhenAnotherProgramWritesStaysInOrder)
     for (int i = 1; i < seen.size(); ++i)
         EXPECT_LT(detail::compareText(seen[i - 1], seen[i]), 0)
             << seen[i - 1].toStdString() << " / " << seen[i].toStdString();
+}
+
+// A number in another spelling written by another program (another workstation), then a read that
+// passes the rows before the one it gives unread: a record number, a grid's first row, the first
+// row holding a value. Each takes the new row in its German place (the order is not left comparing
+// as stored on the strength of the texts it knew before), with and without a record filter.
+TEST_F(PlainKeyOrderTest, ReadsAfterAnotherProgramWroteTakeItsRowInItsGermanPlace)
+{
+    for (int i = 1; i <= 70; ++i) // more rows than a grid reads at once
+        addVehicles(*t, {{QStringLiteral("P-%1").arg(i, 2, 10, QLatin1Char('0')), u("x")}});
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
+    const auto exec = [db](const char *sql) {
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    TEngineCursor cursor(t.get());
+    TField *kfzNr = t->FieldByName(QStringLiteral("KfzNr"));
+    struct Case {
+        const char *name;
+        std::function<void()> stand; // before the other program writes
+        std::function<QString()> ask;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"record number", [&] { ASSERT_TRUE(t->FindKey({u("K-00001")})); },
+         [&] { return QString::number(cursor.SequenceNumber()); }, "7"},
+        {"grid's first row", [] {}, [&] { return t->RecordText(1, kfzNr, false); }, "aa-1"},
+        {"nearest key", [] {},
+         [&] {
+             t->FindNearest({u("AA")});
+             return nr();
+         },
+         "aa-1"},
+        {"first row holding a value", [] {},
+         [&] { return t->Locate(QStringLiteral("Info"), u("x"), 0) ? nr() : QString(); }, "aa-1"},
+    };
+    for (const bool recordFilter : {false, true}) {
+        t->OnFilterRecord = [](TDataSet &, bool &accept) { accept = true; };
+        t->SetFiltered(recordFilter);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (recordFilter ? " under a record filter" : ""));
+            t->RecordCount(); // looks at the storage: the texts as they are now, capitals only
+            t->First();
+            c.stand();
+            exec("INSERT INTO kfz (KfzNr, Info) VALUES ('aa-1', 'x')");
+            EXPECT_EQ(c.ask().toStdString(), c.expected);
+            exec("DELETE FROM kfz WHERE KfzNr = 'aa-1'");
+        }
+    }
+    sqlite3_close(db);
 }
 
 // The rows of one vehicle, ordered by a text after the vehicle number and read a page at a time:
