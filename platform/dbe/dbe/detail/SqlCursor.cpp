@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -1144,13 +1145,19 @@ private:
         std::vector<FieldType> types;
         for (int f : fields)
             types.push_back(info_->def.fields[f].type);
-        // addRow with the fields' types looked up once.
+        // addRow with the fields' types looked up once. A value whose amount in units is whole
+        // already (most stored money) is its own rounding: added without it.
         const auto add = [&types](TFieldTotals &out, const auto &row, int column) {
             ++out.count;
             for (size_t i = 0; i < types.size(); ++i) {
                 const double v = numberAt(row, column + static_cast<int>(i), types[i]);
                 out.sums[i] += v;
-                out.amounts[i] += v;
+                const double scaled = v * base::Currency::kScale;
+                const auto whole = std::fabs(scaled) < 4503599627370496.0 ? static_cast<int64_t>(scaled) : 0;
+                if (static_cast<double>(whole) == scaled)
+                    out.amounts[i] += base::Currency::fromUnits(whole);
+                else
+                    out.amounts[i] += v;
             }
         };
 
