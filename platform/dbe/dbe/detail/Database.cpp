@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include "dbe/Errors.h"
+#include "dbe/detail/RowFeed.h"
 #include "dbe/detail/StorageCheck.h"
 #include "dbe/detail/TableDefJson.h"
 #include "dbe/detail/TextCollation.h"
@@ -149,6 +150,7 @@ void Database::open(const QString &file, int flags)
     sqlite3_busy_handler(db_, &Database::waitForTurn, this);
     filter::registerSqlFunctions(db_);
     registerTextCollation(db_);
+    registerRowFeed(db_);
 }
 
 int Database::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values)

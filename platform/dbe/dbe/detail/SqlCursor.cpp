@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "dbe/Errors.h"
 #include "dbe/detail/Cursor.h"
 #include "dbe/detail/Database.h"
+#include "dbe/detail/RowFeed.h"
 #include "dbe/detail/TextCollation.h"
 #include "dbe/filter/SqlFilter.h"
 #include "dbe/lock/TableLocks.h"
@@ -26,6 +28,61 @@ struct Bind {
 };
 
 enum class Cmp { Gt, Ge, Lt, Le };
+
+// The columns of a row as a statement reads them, or as a RowFeed hands them over: the same
+// conversions of the storage either way.
+struct StatementRow {
+    sqlite3_stmt *s;
+    int type(int c) const { return sqlite3_column_type(s, c); }
+    sqlite3_int64 int64(int c) const { return sqlite3_column_int64(s, c); }
+    int integer(int c) const { return sqlite3_column_int(s, c); }
+    double number(int c) const { return sqlite3_column_double(s, c); }
+    const char *text(int c) const { return reinterpret_cast<const char *>(sqlite3_column_text(s, c)); }
+    const void *blob(int c) const { return sqlite3_column_blob(s, c); }
+    int bytes(int c) const { return sqlite3_column_bytes(s, c); }
+};
+struct FedRow {
+    sqlite3_value **v;
+    int type(int c) const { return sqlite3_value_type(v[c]); }
+    sqlite3_int64 int64(int c) const { return sqlite3_value_int64(v[c]); }
+    int integer(int c) const { return sqlite3_value_int(v[c]); }
+    double number(int c) const { return sqlite3_value_double(v[c]); }
+    const char *text(int c) const { return reinterpret_cast<const char *>(sqlite3_value_text(v[c])); }
+    const void *blob(int c) const { return sqlite3_value_blob(v[c]); }
+    int bytes(int c) const { return sqlite3_value_bytes(v[c]); }
+};
+
+// columnValue for either kind of row.
+template <class Row> QVariant rowValue(const Row &row, int column, FieldType type)
+{
+    if (row.type(column) == SQLITE_NULL)
+        return QVariant();
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Memo: {
+        const char *text = row.text(column);
+        return QString::fromUtf8(text, row.bytes(column));
+    }
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        return row.integer(column);
+    case FieldType::Boolean:
+        return row.integer(column) != 0;
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime:
+        return row.number(column);
+    case FieldType::Graphic:
+    case FieldType::Blob: {
+        const void *p = row.blob(column);
+        return QByteArray(static_cast<const char *>(p), row.bytes(column));
+    }
+    }
+    return QVariant();
+}
 
 // The row a statement stands on, read column by column only as far as a
 // filter asks (column 0 is the row identity, field n is column n).
@@ -959,37 +1016,35 @@ private:
         double number = 0;
         std::string bytes;
 
-        void read(sqlite3_stmt *s, int column)
+        void read(sqlite3_stmt *s, int column) { read(StatementRow{s}, column); }
+        template <class Row> void read(const Row &row, int column)
         {
-            type = sqlite3_column_type(s, column);
+            type = row.type(column);
             if (type == SQLITE_INTEGER) {
-                integer = sqlite3_column_int64(s, column);
+                integer = row.int64(column);
                 number = static_cast<double>(integer);
             } else if (type == SQLITE_FLOAT) {
-                number = sqlite3_column_double(s, column);
+                number = row.number(column);
             } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-                const void *p = type == SQLITE_TEXT
-                                    ? static_cast<const void *>(sqlite3_column_text(s, column))
-                                    : sqlite3_column_blob(s, column);
-                bytes.assign(static_cast<const char *>(p),
-                             static_cast<size_t>(sqlite3_column_bytes(s, column)));
+                const void *p =
+                    type == SQLITE_TEXT ? static_cast<const void *>(row.text(column)) : row.blob(column);
+                bytes.assign(static_cast<const char *>(p), static_cast<size_t>(row.bytes(column)));
             }
         }
-        // The same stored value as the statement's column (type and bytes).
-        bool sameAs(sqlite3_stmt *s, int column) const
+        // The same stored value as the row's column (type and bytes).
+        template <class Row> bool sameAs(const Row &row, int column) const
         {
-            const int t = sqlite3_column_type(s, column);
+            const int t = row.type(column);
             if (t != type)
                 return false;
             if (t == SQLITE_INTEGER)
-                return sqlite3_column_int64(s, column) == integer;
+                return row.int64(column) == integer;
             if (t == SQLITE_FLOAT)
-                return sqlite3_column_double(s, column) == number;
+                return row.number(column) == number;
             if (t == SQLITE_NULL)
                 return true;
-            const void *p = t == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(s, column))
-                                             : sqlite3_column_blob(s, column);
-            const int n = sqlite3_column_bytes(s, column);
+            const void *p = t == SQLITE_TEXT ? static_cast<const void *>(row.text(column)) : row.blob(column);
+            const int n = row.bytes(column);
             return static_cast<size_t>(n) == bytes.size() && (n == 0 || std::memcmp(p, bytes.data(), n) == 0);
         }
         void bind(sqlite3_stmt *s, int index) const
@@ -1048,23 +1103,22 @@ private:
             return compareRaw(a.type, a.integer, a.number, a.bytes.data(), a.bytes.size(), b.type, b.integer,
                               b.number, b.bytes.data(), b.bytes.size(), collated);
         }
-        // This value against the statement's column, read in place.
-        int compareWith(sqlite3_stmt *s, int column, bool collated) const
+        // This value against the row's column, read in place.
+        template <class Row> int compareWith(const Row &row, int column, bool collated) const
         {
-            const int t = sqlite3_column_type(s, column);
+            const int t = row.type(column);
             sqlite3_int64 i = 0;
             double n = 0;
             const char *p = nullptr;
             size_t l = 0;
             if (t == SQLITE_INTEGER) {
-                i = sqlite3_column_int64(s, column);
+                i = row.int64(column);
                 n = static_cast<double>(i);
             } else if (t == SQLITE_FLOAT) {
-                n = sqlite3_column_double(s, column);
+                n = row.number(column);
             } else if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
-                p = t == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_column_text(s, column))
-                                     : static_cast<const char *>(sqlite3_column_blob(s, column));
-                l = static_cast<size_t>(sqlite3_column_bytes(s, column));
+                p = t == SQLITE_TEXT ? row.text(column) : static_cast<const char *>(row.blob(column));
+                l = static_cast<size_t>(row.bytes(column));
             }
             return compareRaw(type, integer, number, bytes.data(), bytes.size(), t, i, n, p, l, collated);
         }
@@ -1107,13 +1161,19 @@ private:
         std::vector<FieldType> types;
         for (int f : fields)
             types.push_back(info_->def.fields[f].type);
-        // addRow with the fields' types looked up once.
-        const auto add = [&types](TFieldTotals &out, sqlite3_stmt *st, int column) {
+        // addRow with the fields' types looked up once. A value whose amount in units is whole
+        // already (most stored money) is its own rounding: added without it.
+        const auto add = [&types](TFieldTotals &out, const auto &row, int column) {
             ++out.count;
             for (size_t i = 0; i < types.size(); ++i) {
-                const double v = numberAt(st, column + static_cast<int>(i), types[i]);
+                const double v = numberAt(row, column + static_cast<int>(i), types[i]);
                 out.sums[i] += v;
-                out.amounts[i] += v;
+                const double scaled = v * base::Currency::kScale;
+                const auto whole = std::fabs(scaled) < 4503599627370496.0 ? static_cast<int64_t>(scaled) : 0;
+                if (static_cast<double>(whole) == scaled)
+                    out.amounts[i] += base::Currency::fromUnits(whole);
+                else
+                    out.amounts[i] += v;
             }
         };
 
@@ -1127,22 +1187,17 @@ private:
         };
         std::vector<Run> runs;
         QHash<QString, size_t> index;
-        auto readKey = [&](sqlite3_stmt *s, OrderKey &k) {
+        auto readKey = [&](const auto &row, OrderKey &k) {
             k.values.resize(static_cast<size_t>(keys));
             for (int i = 0; i < keys; ++i)
-                k.values[static_cast<size_t>(i)].read(s, orderColumn + i);
-            k.rowId = sqlite3_column_int64(s, 0);
+                k.values[static_cast<size_t>(i)].read(row, orderColumn + i);
+            k.rowId = row.int64(0);
         };
-        sqlite3_stmt *s =
-            db_.prepare(QStringLiteral("SELECT %1 FROM %2%3")
-                            .arg(cols.join(QStringLiteral(", ")), info_->sqlName, where(QString())));
-        bindAll(s, baseBinds_, 1);
         size_t current = 0; // the run of the row before, while the next has the same stored key
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            const bool sameStored = !runs.empty() && runs[current].stored.sameAs(s, keyColumn);
+        const auto onRow = [&](const auto &row) {
+            const bool sameStored = !runs.empty() && runs[current].stored.sameAs(row, keyColumn);
             if (!sameStored) {
-                const QVariant key = blankAsNull(columnValue(s, keyColumn, keyType));
+                const QVariant key = blankAsNull(rowValue(row, keyColumn, keyType));
                 const QString name = storedKey(key);
                 const auto it = index.constFind(name);
                 if (it != index.cend()) {
@@ -1152,14 +1207,14 @@ private:
                     index.insert(name, current);
                     Run r;
                     r.key = key;
-                    r.stored.read(s, keyColumn);
+                    r.stored.read(row, keyColumn);
                     r.totals.sums.assign(fields.size(), 0.0);
                     r.totals.amounts.assign(fields.size(), base::Currency());
-                    readKey(s, r.first);
+                    readKey(row, r.first);
                     r.last = r.first;
                     runs.push_back(std::move(r));
-                    add(runs.back().totals, s, fieldColumn);
-                    continue;
+                    add(runs.back().totals, row, fieldColumn);
+                    return;
                 }
             }
             Run &r = runs[current];
@@ -1168,8 +1223,8 @@ private:
                 // A leading key stored as the last row's is equal without a look.
                 int c = 0, k = keyLeads && sameStored && r.lastKeyStored ? 1 : 0;
                 for (; k < keys && c == 0; ++k)
-                    c = r.last.values[static_cast<size_t>(k)].compareWith(s, orderColumn + k, isText(k));
-                const qint64 rowId = sqlite3_column_int64(s, 0);
+                    c = r.last.values[static_cast<size_t>(k)].compareWith(row, orderColumn + k, isText(k));
+                const qint64 rowId = row.int64(0);
                 if (c == 0)
                     c = r.last.rowId < rowId ? -1 : r.last.rowId > rowId ? 1 : 0;
                 if (c > 0)
@@ -1178,12 +1233,27 @@ private:
                 if (k == 0)
                     r.lastKeyStored = sameStored;
                 for (; k < keys; ++k)
-                    r.last.values[static_cast<size_t>(k)].read(s, orderColumn + k);
+                    r.last.values[static_cast<size_t>(k)].read(row, orderColumn + k);
                 r.last.rowId = rowId;
             }
-            add(r.totals, s, fieldColumn);
+            add(r.totals, row, fieldColumn);
+        };
+        // The rows are handed over from inside the storage's loop (one call for the read, not a step
+        // and a column call per value).
+        RowFeed feed;
+        feed.onRow = [&](sqlite3_value **values, int) { onRow(FedRow{values}); };
+        sqlite3_stmt *s =
+            db_.prepare(QStringLiteral("SELECT %1(?, %2) FROM %3%4")
+                            .arg(QLatin1String(kRowFeedFunction), cols.join(QStringLiteral(", ")),
+                                 info_->sqlName, where(QString())));
+        bindRowFeed(s, 1, &feed);
+        bindAll(s, baseBinds_, 2);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         }
         sqlite3_reset(s);
+        if (feed.error)
+            std::rethrow_exception(feed.error);
         if (rc != SQLITE_DONE)
             db_.raise(info_->def.name);
 
@@ -1217,7 +1287,7 @@ private:
                     for (int i = 0; i < keys; ++i)
                         r.first.values[static_cast<size_t>(i)].read(again, 1 + i);
                 }
-                add(r.totals, again, 1 + keys);
+                add(r.totals, StatementRow{again}, 1 + keys);
             }
             sqlite3_reset(again);
             if (rc != SQLITE_DONE)
@@ -1337,15 +1407,19 @@ private:
     // columnValue without the variant): the storage reads blank as 0.
     static double numberAt(sqlite3_stmt *s, int column, FieldType type)
     {
+        return numberAt(StatementRow{s}, column, type);
+    }
+    template <class Row> static double numberAt(const Row &row, int column, FieldType type)
+    {
         switch (type) {
         case FieldType::SmallInt:
         case FieldType::Integer:
         case FieldType::AutoInc:
-            return sqlite3_column_int(s, column);
+            return row.integer(column);
         case FieldType::Boolean:
-            return sqlite3_column_int(s, column) != 0 ? 1.0 : 0.0;
+            return row.integer(column) != 0 ? 1.0 : 0.0;
         default:
-            return sqlite3_column_double(s, column);
+            return row.number(column);
         }
     }
 

@@ -569,6 +569,43 @@ TEST_F(SetOperationsTest, SumFieldsFailsWhenTheTotalAmountLeavesTheRange)
     EXPECT_THROW(kosten->SumFieldsToLast({QStringLiteral("Betrag")}), base::CurrencyRangeError);
 }
 
+// The totals per key are added up while the storage reads (inside its own loop): a total that
+// leaves the range fails there with the same German error, the read ends cleanly, and the next
+// read on the table gives the other keys' totals.
+TEST_F(SetOperationsTest, SumFieldsByFailsWhenAKeysTotalLeavesTheRangeAndTheTableReadsOn)
+{
+    for (double betrag : {9e14, 9e14}) {
+        kosten->Append();
+        kosten->FieldByName(QStringLiteral("KfzNr"))->SetAsString(QStringLiteral("D"));
+        kosten->FieldByName(QStringLiteral("Datum"))->SetAsFloat(45000);
+        kosten->FieldByName(QStringLiteral("Betrag"))->SetAsFloat(betrag);
+        kosten->Post();
+    }
+    const QStringList fields{QStringLiteral("Betrag")};
+    try {
+        const auto by = kosten->SumFieldsBy(QStringLiteral("KfzNr"), fields);
+        ADD_FAILURE() << by.size() << " keys added up";
+    } catch (const base::CurrencyRangeError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            QStringLiteral("Der Betrag liegt außerhalb des erlaubten Bereichs")));
+    }
+    kosten->SetRange({"D"}, {"D"});
+    kosten->First();
+    kosten->Delete();
+    kosten->CancelRange();
+    const auto by = kosten->SumFieldsBy(QStringLiteral("KfzNr"), fields);
+    QStringList keys;
+    for (const auto &[nr, totale] : by)
+        keys << nr.toString();
+    EXPECT_EQ(keys, (QStringList{QString(), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                 QStringLiteral("D")}));
+    ASSERT_EQ(by.size(), size_t(5));
+    EXPECT_EQ(by[4].second.count, 1);
+    EXPECT_EQ(by[4].second.amounts[0], base::Currency::fromDouble(9e14));
+    EXPECT_EQ(by[1].second.amounts[0], base::Currency::fromDouble(1.00005) + base::Currency::fromDouble(0.1) +
+                                           base::Currency::fromDouble(0.00004));
+}
+
 // A statement made of a table file name, field names and texts with quotes reads exactly those rows.
 TEST_F(SetOperationsTest, QuotedNamesAndTextsReadTheRowsTheyName)
 {

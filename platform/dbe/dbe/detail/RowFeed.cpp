@@ -1,0 +1,47 @@
+#include "dbe/detail/RowFeed.h"
+
+#include <sqlite3.h>
+
+namespace dbe::detail {
+
+namespace {
+
+constexpr const char *kPointerType = "dbe::detail::RowFeed";
+
+void feedRow(sqlite3_context *context, int count, sqlite3_value **values)
+{
+    auto *feed = static_cast<RowFeed *>(sqlite3_value_pointer(values[0], kPointerType));
+    if (!feed) {
+        sqlite3_result_error(context, "dbe_rows: kein Empfänger gebunden", -1);
+        return;
+    }
+    if (feed->error)
+        return;
+    try {
+        feed->onRow(values + 1, count - 1);
+    } catch (...) {
+        // No exception crosses the storage's own code: the read ends here and the caller raises it.
+        feed->error = std::current_exception();
+        sqlite3_result_error(context, "dbe_rows: abgebrochen", -1);
+    }
+}
+
+void feedDone(sqlite3_context *context)
+{
+    sqlite3_result_null(context);
+}
+
+} // namespace
+
+void registerRowFeed(sqlite3 *db)
+{
+    sqlite3_create_function_v2(db, kRowFeedFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr,
+                               &feedRow, &feedDone, nullptr);
+}
+
+void bindRowFeed(sqlite3_stmt *statement, int index, RowFeed *feed)
+{
+    sqlite3_bind_pointer(statement, index, feed, kPointerType, nullptr);
+}
+
+} // namespace dbe::detail
