@@ -860,7 +860,7 @@ private:
         std::vector<QVariant> values(fields.size());
         // A text the row before held in the same field is handed on as it was, not decoded again:
         // the rows of one vehicle mostly follow each other.
-        std::vector<QByteArray> texts(fields.size());
+        std::vector<std::string> texts(fields.size()); // kept in place: no allocation a row
         std::vector<bool> textKept(fields.size(), false);
         const auto pick = [&](sqlite3_stmt *s, int column, bool byField) {
             for (size_t i = 0; i < fields.size(); ++i) {
@@ -870,12 +870,12 @@ private:
                     sqlite3_column_type(s, c) == SQLITE_TEXT) {
                     const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
                     const int size = sqlite3_column_bytes(s, c);
-                    if (textKept[i] && texts[i].size() == size &&
-                        std::memcmp(texts[i].constData(), text, size) == 0)
+                    if (textKept[i] && texts[i].size() == static_cast<size_t>(size) &&
+                        std::memcmp(texts[i].data(), text, size) == 0)
                         continue;
-                    texts[i] = QByteArray(text, size);
+                    texts[i].assign(text, static_cast<size_t>(size));
                     textKept[i] = true;
-                    values[i] = blankAsNull(QString::fromUtf8(texts[i]));
+                    values[i] = blankAsNull(QString::fromUtf8(text, size));
                     continue;
                 }
                 textKept[i] = false;
