@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -224,16 +225,21 @@ void TDispoFFFormular::rasterFuellen(int modus, const QList<QStringList> &zeilen
         grid->setColumnWidth(c, std::max(breiten[c], grid->horizontalHeader()->sectionSizeHint(c)));
     // An empty result keeps one empty data row.
     grid->setRowCount(std::max<int>(1, int(zeilen.size())));
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        const QStringList zeile = zeilen.value(r);
-        const bool frei = modus == dispo::kFFAlle && zeile.value(6) == QLatin1String("X");
-        for (int c = 0; c < titel.size(); ++c) {
-            auto *zelle = new QTableWidgetItem(zeile.value(c));
-            if (frei)
-                zelle->setBackground(kFreiFarbe);
-            grid->setItem(r, c, zelle);
+    {
+        // The cells go in without a change notice each: the grid draws them once they are all in.
+        const QSignalBlocker still(grid->model());
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QStringList zeile = zeilen.value(r);
+            const bool frei = modus == dispo::kFFAlle && zeile.value(6) == QLatin1String("X");
+            for (int c = 0; c < titel.size(); ++c) {
+                auto *zelle = new QTableWidgetItem(zeile.value(c));
+                if (frei)
+                    zelle->setBackground(kFreiFarbe);
+                grid->setItem(r, c, zelle);
+            }
         }
     }
+    grid->viewport()->update();
     anzahl_ = int(zeilen.size());
     TPanelStatus->setText(dispo::FFStatus(modus, anzahl_));
     BtnZeigen->setEnabled(anzahl_ > 0);

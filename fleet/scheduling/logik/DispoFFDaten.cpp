@@ -70,15 +70,16 @@ QList<QStringList> FFZeilen(dbe::TTable &fahrzeuge, const QSet<QString> &gebucht
     fahrzeuge.ReadFields(felder, true, [&](const std::vector<QVariant> &werte) {
         if (schritt)
             schritt();
+        // A booked vehicle's row is made only where the list shows it.
+        const bool frei = !gebucht.contains(werte.front().toString());
+        if (!frei && modus != kFFAlle)
+            return true;
         QStringList zeile;
         zeile.reserve(int(werte.size()) + 1);
         for (const QVariant &wert : werte)
             zeile << wert.toString();
-        const bool frei = !gebucht.contains(zeile.first());
         if (modus == kFFAlle)
             zeile << (frei ? QStringLiteral("X") : QStringLiteral(" "));
-        else if (!frei)
-            return true;
         zeilen << zeile;
         return true;
     });

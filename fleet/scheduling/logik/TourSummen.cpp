@@ -110,13 +110,14 @@ void TourSummenAlle(dbe::TTable &touren, TourSummierer &summierer, const std::fu
         return;
     // One read transaction for the tours and the rates: no locking per page read.
     const dbe::TReadScope lesen(touren);
-    touren.ReadFields({QStringLiteral("KfzNr"), QStringLiteral("GefahrenKm"), QStringLiteral("Ertrag")},
-                      false, [&](const std::vector<QVariant> &tour) {
-                          if (schritt)
-                              schritt();
-                          summierer.TourAddieren(tour[0].toString(), tour[1].toDouble(), tour[2].toDouble());
-                          return true;
-                      });
+    touren.ReadTextAndNumbers(QStringLiteral("KfzNr"),
+                              {QStringLiteral("GefahrenKm"), QStringLiteral("Ertrag")}, false,
+                              [&](const QString &kfz, const double *zahlen) {
+                                  if (schritt)
+                                      schritt();
+                                  summierer.TourAddieren(kfz, zahlen[0], zahlen[1]);
+                                  return true;
+                              });
 }
 
 void TourSummenMarkiert(dbe::TDataSet &touren, int anzahl, const std::function<void(int)> &zurMarke,

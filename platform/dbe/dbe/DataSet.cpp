@@ -801,6 +801,14 @@ void TDataSet::ReadFields(const QStringList &fields, bool inOrder,
     cursor_->readFields(columns, inOrder, onRow);
 }
 
+void TDataSet::ReadTextAndNumbers(const QString &textField, const QStringList &numberFields, bool inOrder,
+                                  const std::function<bool(const QString &, const double *)> &onRow) const
+{
+    checkActive();
+    const std::vector<int> numbers = totalSlots(numberFields);
+    cursor_->readTextAndNumbers(detail::fieldSlot(cursor_->def(), textField), numbers, inOrder, onRow);
+}
+
 QVariantList TDataSet::DistinctValues(const QString &field) const
 {
     checkActive();

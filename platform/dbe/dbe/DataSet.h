@@ -167,6 +167,11 @@ public:
     // move and no event runs but OnFilterRecord. For bulk readers of a few fields.
     void ReadFields(const QStringList &fields, bool inOrder,
                     const std::function<bool(const std::vector<QVariant> &)> &onRow) const;
+    // ReadFields for one field read as text and number fields: the text as stored (blank as empty),
+    // handed on as the same string while the rows repeat it; the numbers as SumFields counts them
+    // (blank as 0, a text or blob field refused). For bulk readers adding numbers up by a key.
+    void ReadTextAndNumbers(const QString &textField, const QStringList &numberFields, bool inOrder,
+                            const std::function<bool(const QString &, const double *)> &onRow) const;
     // The distinct values of a physical field over the rows this dataset shows (range, master link,
     // filters applied), each once (equal as stored: "ab-1" and "AB-1" are two; blank as null), in no
     // particular order. Only the field leaves the storage unless a filter must see the rows.

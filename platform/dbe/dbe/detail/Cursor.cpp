@@ -224,11 +224,31 @@ void Cursor::readFields(const std::vector<int> &fields, bool inOrder,
     }
 }
 
+void Cursor::readTextAndNumbers(int textField, const std::vector<int> &numberFields, bool inOrder,
+                                const std::function<bool(const QString &, const double *)> &fn)
+{
+    std::vector<int> fields{textField};
+    fields.insert(fields.end(), numberFields.begin(), numberFields.end());
+    std::vector<double> numbers(numberFields.size());
+    readFields(fields, inOrder, [&](const std::vector<QVariant> &values) {
+        for (size_t i = 0; i < numbers.size(); ++i)
+            numbers[i] = totalValue(values[i + 1]);
+        return fn(values[0].toString(), numbers.data());
+    });
+}
+
 void DistinctValues::add(const QVariant &stored)
 {
     const QVariant value = blankAsNull(stored);
     if (value.isNull()) {
         if (!std::exchange(blankSeen_, true))
+            values_ << value;
+        return;
+    }
+    if (value.typeId() == QMetaType::QString) {
+        const qsizetype before = seenTexts_.size();
+        seenTexts_.insert(value.toString());
+        if (seenTexts_.size() != before)
             values_ << value;
         return;
     }

@@ -168,6 +168,10 @@ public:
     // until fn returns false; the cursor's position stays.
     virtual void readFields(const std::vector<int> &fields, bool inOrder,
                             const std::function<bool(const std::vector<QVariant> &)> &fn);
+    // readFields of one field as text (blank as empty) and number fields as totals count them
+    // (blank as 0); fn gets the text and the numbers.
+    virtual void readTextAndNumbers(int textField, const std::vector<int> &numberFields, bool inOrder,
+                                    const std::function<bool(const QString &, const double *)> &fn);
     // The distinct values of a field (index) over the visible rows, each once (equal as stored,
     // blank as null), in no particular order.
     virtual QVariantList distinctValues(int field);
@@ -220,7 +224,8 @@ public:
 
 private:
     QVariantList values_;
-    QSet<QString> seen_;
+    QSet<QString> seen_;      // storedKey of the values that are no text
+    QSet<QString> seenTexts_; // the texts themselves: no key to make for each
     bool blankSeen_ = false;
 };
 

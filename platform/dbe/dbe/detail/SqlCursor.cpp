@@ -933,7 +933,7 @@ private:
         std::vector<QVariant> values(fields.size());
         // A text the row before held in the same field is handed on as it was, not decoded again:
         // the rows of one vehicle mostly follow each other.
-        std::vector<QByteArray> texts(fields.size());
+        std::vector<std::string> texts(fields.size()); // kept in place: no allocation a row
         std::vector<bool> textKept(fields.size(), false);
         const auto pick = [&](sqlite3_stmt *s, int column, bool byField) {
             for (size_t i = 0; i < fields.size(); ++i) {
@@ -943,12 +943,12 @@ private:
                     sqlite3_column_type(s, c) == SQLITE_TEXT) {
                     const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
                     const int size = sqlite3_column_bytes(s, c);
-                    if (textKept[i] && texts[i].size() == size &&
-                        std::memcmp(texts[i].constData(), text, size) == 0)
+                    if (textKept[i] && texts[i].size() == static_cast<size_t>(size) &&
+                        std::memcmp(texts[i].data(), text, size) == 0)
                         continue;
-                    texts[i] = QByteArray(text, size);
+                    texts[i].assign(text, static_cast<size_t>(size));
                     textKept[i] = true;
-                    values[i] = blankAsNull(QString::fromUtf8(texts[i]));
+                    values[i] = blankAsNull(QString::fromUtf8(text, size));
                     continue;
                 }
                 textKept[i] = false;
@@ -956,6 +956,50 @@ private:
             }
             return fn(values);
         };
+        readColumns(fields, inOrder, pick);
+    }
+
+    void readTextAndNumbers(int textField, const std::vector<int> &numberFields, bool inOrder,
+                            const std::function<bool(const QString &, const double *)> &fn) override
+    {
+        std::vector<int> fields{textField};
+        fields.insert(fields.end(), numberFields.begin(), numberFields.end());
+        std::vector<FieldType> types;
+        for (int f : numberFields)
+            types.push_back(info_->def.fields[f].type);
+        std::vector<double> numbers(numberFields.size());
+        const FieldType textType = info_->def.fields[textField].type;
+        const bool storedAsText = textType == FieldType::String || textType == FieldType::Memo;
+        // The text of the row before, decoded once for the rows that repeat it.
+        QByteArray bytes;
+        QString text;
+        bool kept = false;
+        readColumns(fields, inOrder, [&](sqlite3_stmt *s, int column, bool byField) {
+            const int c = byField ? textField + 1 : column;
+            if (storedAsText && sqlite3_column_type(s, c) == SQLITE_TEXT) {
+                const char *p = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+                const int size = sqlite3_column_bytes(s, c);
+                if (!kept || bytes.size() != size || std::memcmp(bytes.constData(), p, size) != 0) {
+                    bytes = QByteArray(p, size);
+                    text = QString::fromUtf8(bytes);
+                    kept = true;
+                }
+            } else {
+                kept = false;
+                text = blankAsNull(columnValue(s, c, textType)).toString();
+            }
+            for (size_t i = 0; i < numbers.size(); ++i)
+                numbers[i] =
+                    numberAt(s, byField ? numberFields[i] + 1 : column + 1 + static_cast<int>(i), types[i]);
+            return fn(text, numbers.data());
+        });
+    }
+
+    // Every visible row with the fields asked for, in one statement that reads only them unless the
+    // filters must see the rows in C++: pick gets the statement and where the fields stand (from
+    // `column` on, or field n as column n + 1 when byField); it returns false to stop.
+    template <class Pick> void readColumns(const std::vector<int> &fields, bool inOrder, const Pick &pick)
+    {
         db_.checkExternalChanges();
         if (checkInCpp()) {
             scanAll([&](sqlite3_stmt *s) { return !rowAccepted(s) || pick(s, 1, true); }, inOrder);

@@ -1,5 +1,7 @@
 #include "dbe/filter/SqlFilter.h"
 
+#include <optional>
+
 #include <sqlite3.h>
 
 #include "base/DateTime.h"
@@ -151,22 +153,22 @@ Part textNumberAgainst(const QString &col, int op, double number)
 
 // A date field (stored as days since 30.12.1899, a fraction for the time) against day k of the
 // same count: the evaluator compares the whole days, cut towards zero, and takes a value the
-// date type cannot hold as day 0. Said as bounds on the stored value, so that an index serves.
+// date type cannot hold as day 0. Said as bounds on the stored value, so that an index serves,
+// and as few as say the same: a scan tests every one of them on every row.
 Part dateAgainst(const QString &col, int op, double k)
 {
-    static const QString valid =
-        QStringLiteral("(%1 > %2 AND %1 < %3)")
-            .arg(QStringLiteral("%1"), QString::number(base::kMinDateTime - 1.0, 'g', 17),
-                 QString::number(base::kMaxDateTime + 1e-5, 'g', 17));
-    QStringList terms;
-    QVariantList values;
-    auto atLeast = [&](double day) { // whole day >= day
-        terms << (day > 0 ? QStringLiteral("%1 >= ?") : QStringLiteral("%1 > ?")).arg(col);
-        values << (day > 0 ? day : day - 1);
+    struct Bound {
+        double value;
+        bool strict;
+    };
+    // What the date type holds: lo < value < hi.
+    const Bound lo{base::kMinDateTime - 1.0, true}, hi{base::kMaxDateTime + 1e-5, true};
+    std::optional<Bound> lower, upper; // the bounds of the whole day's comparison
+    auto atLeast = [&](double day) {   // whole day >= day
+        lower = day > 0 ? Bound{day, false} : Bound{day - 1, true};
     };
     auto atMost = [&](double day) { // whole day <= day
-        terms << (day >= 0 ? QStringLiteral("%1 < ?") : QStringLiteral("%1 <= ?")).arg(col);
-        values << (day >= 0 ? day + 1 : day);
+        upper = day >= 0 ? Bound{day + 1, true} : Bound{day, false};
     };
     const int equalOp = op == layout::kNotEqual ? layout::kEqual : op;
     switch (equalOp) {
@@ -186,15 +188,53 @@ Part dateAgainst(const QString &col, int op, double k)
     default:
         atMost(k);
     }
-    const QString inRange =
-        QStringLiteral("(%1 AND %2)").arg(valid.arg(col), terms.join(QStringLiteral(" AND ")));
-    const bool dayZero = values::outcome(equalOp, 0 < k ? -1 : 0 > k ? 1 : 0);
-    QString held = inRange;
-    if (dayZero)
-        held = QStringLiteral("(%1 OR NOT %2)").arg(inRange, valid.arg(col));
+    // Whether every value v with v > (>=) a also passes the lower bound b (a < b for the upper).
+    const auto coversLower = [](const Bound &a, const Bound &b) {
+        return a.value > b.value || (a.value == b.value && (a.strict || !b.strict));
+    };
+    const auto coversUpper = [](const Bound &a, const Bound &b) {
+        return a.value < b.value || (a.value == b.value && (a.strict || !b.strict));
+    };
+    QStringList terms;
+    QVariantList values;
+    const auto above = [&](const Bound &b) {
+        terms << (b.strict ? QStringLiteral("%1 > ?") : QStringLiteral("%1 >= ?")).arg(col);
+        values << b.value;
+    };
+    const auto below = [&](const Bound &b) {
+        terms << (b.strict ? QStringLiteral("%1 < ?") : QStringLiteral("%1 <= ?")).arg(col);
+        values << b.value;
+    };
+    QString held;
+    if (!values::outcome(equalOp, 0 < k ? -1 : 0 > k ? 1 : 0)) {
+        // A value the type cannot hold fails: the bounds and the type's range, the tighter of each.
+        above(lower && coversLower(*lower, lo) ? *lower : lo);
+        below(upper && coversUpper(*upper, hi) ? *upper : hi);
+        held = QStringLiteral("(%1)").arg(terms.join(QStringLiteral(" AND ")));
+    } else {
+        // Day 0 passes, and so does a value the type cannot hold: the bounds, or v <= lo, or
+        // v >= hi, where the bounds do not already let those through.
+        if (lower)
+            above(*lower);
+        if (upper)
+            below(*upper);
+        QStringList either{QStringLiteral("(%1)").arg(terms.join(QStringLiteral(" AND ")))};
+        terms.clear();
+        // v <= lo is within the bounds when they set only an upper one above lo; v >= hi likewise.
+        if (lower || !upper || !(upper->strict ? lo.value < upper->value : lo.value <= upper->value)) {
+            either << QStringLiteral("%1 <= ?").arg(col);
+            values << lo.value;
+        }
+        if (upper || !lower || !(lower->strict ? hi.value > lower->value : hi.value >= lower->value)) {
+            either << QStringLiteral("%1 >= ?").arg(col);
+            values << hi.value;
+        }
+        held = QStringLiteral("(%1)").arg(either.join(QStringLiteral(" OR ")));
+    }
+    // A blank value makes every comparison null: it fails, and passes only <>.
     if (op == layout::kNotEqual)
         return {QStringLiteral("(%1 IS NULL OR NOT %2)").arg(col, held), values, true};
-    return {QStringLiteral("(%1 IS NOT NULL AND %2)").arg(col, held), values, true};
+    return {held, values, true};
 }
 
 class TextTranslator {

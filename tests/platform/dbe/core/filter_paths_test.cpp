@@ -1,8 +1,15 @@
 #include "fixture.h"
 
+#include <cmath>
 #include <set>
 
+#include <sqlite3.h>
+
+#include "base/DateTime.h"
+
 #include "dbe/EngineCursor.h"
+#include "dbe/filter/ExpressionLayout.h"
+#include "dbe/filter/FieldValues.h"
 #include "dbe/filter/FilterText.h"
 #include "dbe/filter/FilterTree.h"
 #include "dbe/filter/SqlFilter.h"
@@ -154,6 +161,87 @@ TEST_F(FilterPathsTest, EdgesOfTheRulesAndWhatSqlCannotSay)
         }
         expectBothPaths(rows, text.left(60).toStdString());
     }
+}
+
+TEST_F(FilterPathsTest, DateComparisonsAtTheEdgesOfDaysAndOfTheDateRange)
+{
+    // Every comparison against days around 0, a day of today and both ends of the date type, over
+    // stored values on and beside those days, blank, and beyond what the type holds (read as day 0).
+    const double lo = base::kMinDateTime - 1.0, hi = base::kMaxDateTime + 1e-5;
+    const QList<QVariant> stored{QVariant(), -693594.5, lo,      -693593.5, base::kMinDateTime,
+                                 -693592.5,  -2.5,      -1.5,    -1.0,      -0.5,
+                                 0.0,        0.25,      1.0,     1.75,      45634.5,
+                                 45635.0,    45635.99,  45636.0, 2958465.0, base::kMaxDateTime,
+                                 hi,         3e6};
+    // Values the layer refuses to store go in behind its back (as another program may have left them).
+    const auto outside = [](const QVariant &v) {
+        return !v.isNull() && (v.toDouble() < base::kMinDateTime || v.toDouble() > base::kMaxDateTime);
+    };
+    QList<QList<QVariant>> rows;
+    for (const QVariant &v : stored)
+        rows << QList<QVariant>{outside(v) ? QVariant(0.0) : v};
+    store(MemoryRecords({{"Datum", FieldType::Date}}, rows));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").c_str(), &db), SQLITE_OK);
+    for (int i = 0; i < stored.size(); ++i) {
+        if (!outside(stored[i]))
+            continue;
+        EXPECT_EQ(sqlite3_exec(db,
+                               QStringLiteral("UPDATE \"faelle%1\" SET \"Datum\" = %2 WHERE \"Nr\" = %3")
+                                   .arg(tables_)
+                                   .arg(stored[i].toDouble(), 0, 'g', 17)
+                                   .arg(i + 1)
+                                   .toUtf8()
+                                   .constData(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    const std::pair<const char *, double> days[] = {{"01.01.0001", base::kMinDateTime},
+                                                    {"02.01.0001", base::kMinDateTime + 1},
+                                                    {"28.12.1899", -2},
+                                                    {"29.12.1899", -1},
+                                                    {"30.12.1899", 0},
+                                                    {"31.12.1899", 1},
+                                                    {"09.12.2024", 45635},
+                                                    {"31.12.9999", std::floor(base::kMaxDateTime)}};
+    const std::pair<const char *, int> ops[] = {
+        {"=", filter::layout::kEqual},   {"<>", filter::layout::kNotEqual},
+        {"<", filter::layout::kLess},    {"<=", filter::layout::kLessEqual},
+        {">", filter::layout::kGreater}, {">=", filter::layout::kGreaterEqual}};
+    for (const auto &[literal, k] : days)
+        for (const auto &[opText, op] : ops) {
+            // The rule itself: whole days cut towards zero, a value outside the type as day 0, a
+            // blank passing only <>.
+            std::set<int> expected;
+            for (int i = 0; i < stored.size(); ++i) {
+                if (stored[i].isNull()) {
+                    if (op == filter::layout::kNotEqual)
+                        expected.insert(i + 1);
+                    continue;
+                }
+                const double v = stored[i].toDouble();
+                const double day = v > lo && v < hi ? std::trunc(v) : 0.0;
+                if (filter::values::outcome(op, day < k ? -1 : day > k ? 1 : 0))
+                    expected.insert(i + 1);
+            }
+            const QString text =
+                QStringLiteral("Datum %1 '%2'").arg(QLatin1String(opText), QLatin1String(literal));
+            for (TTable *t : {sql.get(), cpp.get()}) {
+                t->SetFilter(text);
+                t->SetFiltered(true);
+            }
+            expectBothPaths(expected, text.toStdString());
+            for (const QString &combined : {text + QStringLiteral(" or Datum = '31.12.1899'"),
+                                            QStringLiteral("not (") + text + QStringLiteral(")")}) {
+                for (TTable *t : {sql.get(), cpp.get()}) {
+                    t->SetFilter(combined);
+                    t->SetFiltered(true);
+                }
+                EXPECT_EQ(shown(*sql), shown(*cpp)) << combined.toStdString();
+            }
+        }
 }
 
 } // namespace

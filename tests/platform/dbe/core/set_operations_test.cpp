@@ -390,6 +390,21 @@ TEST_F(SetOperationsTest, SumFieldsGivesWhatALoopOverTheVisibleRowsGives)
                 int again = 0;
                 kosten->ReadFields(read, inOrder, [&](const std::vector<QVariant> &) { return ++again > 0; });
                 EXPECT_EQ(again, looped.size()) << v.name;
+                // The number as text and the others as numbers: the same rows, the blank number as
+                // empty text; stopped where the handler says.
+                QStringList asNumbers;
+                int read2 = 0;
+                kosten->ReadTextAndNumbers(
+                    read[0], read.mid(1), inOrder, [&](const QString &nr, const double *z) {
+                        asNumbers << text(nr.isEmpty() ? QVariant() : QVariant(nr), z[0], z[1]);
+                        return true;
+                    });
+                kosten->ReadTextAndNumbers(read[0], read.mid(1), inOrder,
+                                           [&](const QString &, const double *) { return ++read2 < 2; });
+                if (!inOrder)
+                    asNumbers.sort();
+                EXPECT_EQ(asNumbers, expected) << v.name << " inOrder " << inOrder;
+                EXPECT_EQ(read2, std::min<int>(2, looped.size())) << v.name;
             }
             // Each number the rows show once (the blank one as null), the table still not moved.
             QStringList distinct;
@@ -475,6 +490,9 @@ TEST_F(SetOperationsTest, SumFieldsGivesWhatALoopOverTheVisibleRowsGives)
     kosten->SetFiltered(false);
     EXPECT_EQ(kosten->SumFields(fields).amounts[0], base::Currency::fromDouble(12345.67 + 1000.25 + 0.3));
     EXPECT_THROW(kosten->SumFields({QStringLiteral("Art")}), EDBEngineError);
+    EXPECT_THROW(kosten->ReadTextAndNumbers(QStringLiteral("KfzNr"), {QStringLiteral("Art")}, false,
+                                            [](const QString &, const double *) { return true; }),
+                 EDBEngineError);
     EXPECT_THROW(kosten->SumFields({QStringLiteral("Gibtsnicht")}), EDBEngineError);
 }
 
