@@ -187,7 +187,11 @@ void paintPrimitive(QPainter &painter, const Primitive &p, PaintScale &scale)
         const QFont wanted = TextMeasurer::qfont(font);
         if (painter.font() != wanted)
             painter.setFont(wanted);
-        painter.setPen(p.color);
+        // Glyphs take only the pen's colour: a line's pen of that colour stays, so that a file does
+        // not get a new graphics state for every cell of a ruled table.
+        const QPen &pen = painter.pen();
+        if (pen.color() != p.color || pen.style() == Qt::NoPen || pen.brush().style() != Qt::SolidPattern)
+            painter.setPen(p.color);
         // A file or printer gets a report's many pages: each distinct text is laid out once for it. A
         // picture on screen paints one page and keeps the painter's own way of placing glyphs.
         if (painter.paintEngine()->type() == QPaintEngine::Pdf) {
