@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -817,6 +818,16 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType t
         sqlite3_bind_blob(stmt, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
         return;
     }
+    }
+}
+
+void bindRow(sqlite3_stmt *stmt, const QList<QVariant> &values, const QList<FieldDef> &fields)
+{
+    const qsizetype n = std::min(values.size(), fields.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const QVariant &value = values[i];
+        if (value.isValid() && !value.isNull())
+            bindValue(stmt, static_cast<int>(i) + 1, value, fields[i].type);
     }
 }
 
