@@ -202,6 +202,9 @@ void FaelligeTermine::scannen(const ListenVorgaben &v, ListenStand &stand)
             beobachtet << &arten[i];
         }
     notizen.SetTableName(QStringLiteral("KfzTerminInfo.db"));
+    // Opened in the order of the agreed dates: in the primary order, opening would first read every
+    // vehicle number of the notes to learn how their texts order. The notes are read in no order.
+    notizen.SetIndexName(QStringLiteral("Termin_Sort"));
     notizen.Open();
 
     // The vehicle master is read once, in its primary order, with only the
