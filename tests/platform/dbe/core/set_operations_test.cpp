@@ -837,4 +837,37 @@ TEST_F(SetOperationsTest, RowAppenderRowsCarryNothingIntoTheNext)
     EXPECT_TRUE(blanks[0].contains(QStringLiteral("nullnullnullnull"))) << blanks[0].toStdString();
 }
 
+// Texts go into the storage by one way when short and plain ASCII, another way else: each reads
+// back exactly as given, on either side of the length and character limits.
+TEST_F(SetOperationsTest, RowAppenderTextsReadBackExactly)
+{
+    TableDef def;
+    def.name = QStringLiteral("Texte.db");
+    def.fields = {fd("Nr", FieldType::Integer), fd("Text", FieldType::Memo)};
+    session->RegisterTable(def);
+    const QString a128(128, QLatin1Char('a'));
+    const QStringList texts{QStringLiteral("KFZ-1"),
+                            a128,
+                            a128 + QLatin1Char('b'),
+                            QStringLiteral("Öl"),
+                            a128.left(127) + QChar(0x00e4),
+                            QStringLiteral("tab\tund\x7f") + QChar(0x20ac),
+                            QStringLiteral("a") + QChar(0) + QStringLiteral("b")};
+    auto t = table(QStringLiteral("Texte.db"));
+    t->Open();
+    {
+        TRowAppender appender(*t, {QStringLiteral("Nr"), QStringLiteral("Text")});
+        for (int i = 0; i < texts.size(); ++i)
+            appender.Append({i, texts[i]});
+    }
+    QStringList read(texts.size());
+    for (t->First(); !t->Eof(); t->Next())
+        read[t->FieldByName(QStringLiteral("Nr"))->AsInteger()] =
+            t->FieldByName(QStringLiteral("Text"))->AsString();
+    for (int i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i], texts[i]);
+    }
+}
+
 } // namespace
