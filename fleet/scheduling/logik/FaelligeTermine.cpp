@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <optional>
 
 #include <QHash>
@@ -26,6 +27,8 @@ namespace {
 struct Notiz {
     int art = -1;
     QString wert;
+    // The day the text names when it is a day as the list writes one ("dd.mm.yyyy"), else NaN.
+    double tag = std::numeric_limits<double>::quiet_NaN();
 };
 // The notes of the watched kinds by vehicle.
 using Notizen = QHash<QString, QList<Notiz>>;
@@ -71,6 +74,27 @@ QString kandidaten(const QList<const Terminart *> &arten, const ListenVorgaben &
     return oder.isEmpty() ? QStringLiteral("0") : oder.join(QStringLiteral(" OR "));
 }
 
+// The day of a text written exactly as a date field writes a day of the years 1000 to 9999
+// ("05.03.2024"), else NaN: such a text and no other is the text of that day.
+double tagDesTextes(const QString &text)
+{
+    const double keiner = std::numeric_limits<double>::quiet_NaN();
+    if (text.size() != 10 || text[2] != QLatin1Char('.') || text[5] != QLatin1Char('.'))
+        return keiner;
+    int teile[3] = {0, 0, 0};
+    const int beginn[3] = {0, 3, 6}, laenge[3] = {2, 2, 4};
+    for (int t = 0; t < 3; ++t)
+        for (int i = beginn[t]; i < beginn[t] + laenge[t]; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return keiner;
+            teile[t] = teile[t] * 10 + (c - u'0');
+        }
+    if (teile[2] < 1000 || !base::isValidDate(teile[2], teile[1], teile[0]))
+        return keiner;
+    return base::encodeDate(teile[2], teile[1], teile[0]);
+}
+
 // The notes of the watched kinds (by the name a note of a kind is stored under: the kind's index),
 // read with only the three fields they are made of, in the order the storage reads them fastest.
 // A note matches a cell as a locate on the three fields does: the texts exactly as stored; a note
@@ -85,8 +109,10 @@ Notizen notizenLesen(const dbe::TTable &notizen, const QHash<QString, int> &arte
                            if (notiz[0].isNull() || notiz[2].isNull())
                                return true;
                            const auto art = arten.constFind(notiz[1].toString());
-                           if (art != arten.cend())
-                               gelesen[notiz[0].toString()].append({*art, notiz[2].toString()});
+                           if (art != arten.cend()) {
+                               const QString wert = notiz[2].toString();
+                               gelesen[notiz[0].toString()].append({*art, wert, tagDesTextes(wert)});
+                           }
                            return true;
                        });
     return gelesen;
@@ -202,6 +228,9 @@ void FaelligeTermine::scannen(const ListenVorgaben &v, ListenStand &stand)
             beobachtet << &arten[i];
         }
     notizen.SetTableName(QStringLiteral("KfzTerminInfo.db"));
+    // Opened in the order of the agreed dates: in the primary order, opening would first read every
+    // vehicle number of the notes to learn how their texts order. The notes are read in no order.
+    notizen.SetIndexName(QStringLiteral("Termin_Sort"));
     notizen.Open();
 
     // The vehicle master is read once, in its primary order, with only the
@@ -258,10 +287,13 @@ void FaelligeTermine::scannen(const ListenVorgaben &v, ListenStand &stand)
         const Terminart *art;
         int slot;
         dbe::TField *stamm;
+        bool datum; // a date field, its text "dd.mm.yyyy"
     };
     QList<Spalte> spalten;
-    for (int i : geprueft)
-        spalten.append({&arten[i], 3 + i, stamm.FieldByName(arten[i].stammFeld)});
+    for (int i : geprueft) {
+        dbe::TField *feld = stamm.FieldByName(arten[i].stammFeld);
+        spalten.append({&arten[i], 3 + i, feld, !arten[i].km && feld->DataType() == dbe::TFieldType::ftDate});
+    }
     dbe::TField *kfzNr = stamm.FieldByName(QStringLiteral("KfzNr"));
     dbe::TField *info = stamm.FieldByName(QStringLiteral("Info"));
     dbe::TField *kmStand = stamm.FieldByName(QStringLiteral("KfzKmStand"));
@@ -307,10 +339,13 @@ void FaelligeTermine::scannen(const ListenVorgaben &v, ListenStand &stand)
             const int art = s.slot - 3;
             const std::optional<double> zahl = ohneText(*s.art, *s.stamm);
             zeile[3 + art] = zahl ? QVariant(*zahl) : QVariant(wert());
+            // A whole day held as a number is written "dd.mm.yyyy" by a date field: the notes' days
+            // are compared with it, without writing its text.
+            const bool alsTag = zahl && s.datum && s.stamm->Value().typeId() == QMetaType::Double;
             bool markiert = false;
             if (notizenDesFahrzeugs)
                 for (const Notiz &n : *notizenDesFahrzeugs)
-                    if (n.art == art && n.wert == wert()) {
+                    if (n.art == art && (alsTag ? n.tag == *zahl : n.wert == wert())) {
                         markiert = true;
                         break;
                     }

@@ -996,17 +996,27 @@ void TDataSet::Edit()
 void TDataSet::CheckStorable(const Record &row) const
 {
     const TableDef &def = cursor_->def();
-    for (int i = 0; i < def.fields.size(); ++i) {
-        const FieldDef &fd = def.fields[i];
-        const TField *f = fieldOfSlot_[static_cast<size_t>(i)];
-        const bool required = fd.required || (f && f->Required());
-        if (required && detail::isBlank(row.values.value(i)) && fd.type != FieldType::AutoInc)
-            engineError(
-                ErrorCode::RequiredField,
-                QStringLiteral("Feld '%1' muss einen Wert haben").arg(f ? f->DisplayLabel() : fd.name));
-        if (f)
-            f->checkValue(row.values.value(i));
-    }
+    for (int i = 0; i < def.fields.size(); ++i)
+        checkStorableField(row, i);
+}
+
+void TDataSet::CheckStorable(const Record &row, const std::vector<int> &places) const
+{
+    for (int i : places)
+        checkStorableField(row, i);
+}
+
+void TDataSet::checkStorableField(const Record &row, int slot) const
+{
+    const FieldDef &fd = cursor_->def().fields[slot];
+    const TField *f = fieldOfSlot_[static_cast<size_t>(slot)];
+    const QVariant value = row.values.value(slot);
+    const bool required = fd.required || (f && f->Required());
+    if (required && detail::isBlank(value) && fd.type != FieldType::AutoInc)
+        engineError(ErrorCode::RequiredField,
+                    QStringLiteral("Feld '%1' muss einen Wert haben").arg(f ? f->DisplayLabel() : fd.name));
+    if (f)
+        f->checkValue(value);
 }
 
 void TDataSet::doPost()

@@ -160,6 +160,9 @@ public:
     // Raises as Post does when a row in the storage's form leaves a required field blank or breaks a
     // field's check; for writers that store rows without the dataset's state (TRowAppender).
     void CheckStorable(const Record &row) const;
+    // The same check of only the given places of the row, in that order (a writer that knows the
+    // other fields can neither be blank where required nor break a limit).
+    void CheckStorable(const Record &row, const std::vector<int> &places) const;
     // The values of physical fields of every row this dataset shows (range, master link, filter
     // text, filter trees and OnFilterRecord applied), blank as null, in the dataset's order or, with
     // inOrder false, in the order the storage reads them fastest; onRow returns false to stop. Only
@@ -263,6 +266,7 @@ protected:
     void resyncAfterChange();
     void runEvent(const Event &event);
     void doPost();
+    void checkStorableField(const Record &row, int slot) const;
     void checkOperation(const std::function<void()> &operation, const ErrorEvent &handler);
 
     TSession *session_;

@@ -18,10 +18,12 @@ TRowAppender::TRowAppender(TTable &table, const QStringList &fields) : table_(ta
                                              : table.cursor()->readOnlyText());
     const QList<FieldDef> &defs = table.cursor()->def().fields;
     defaults_.resize(defs.size());
+    std::vector<TField *> ofSlot(static_cast<size_t>(defs.size()), nullptr);
     for (int i = 0; i < table.FieldCount(); ++i) {
         TField *f = table.Fields(i);
         if (f->FieldKind() != TFieldKind::fkData || f->slot() < 0 || f->slot() >= defs.size())
             continue;
+        ofSlot[static_cast<size_t>(f->slot())] = f;
         if (defs[f->slot()].defaultValue.isValid())
             defaults_[f->slot()] = f->Normalize(defs[f->slot()].defaultValue);
     }
@@ -29,6 +31,7 @@ TRowAppender::TRowAppender(TTable &table, const QStringList &fields) : table_(ta
     watched_ = table.BeforeInsert || table.OnNewRecord || table.AfterInsert || table.BeforePost ||
                table.AfterPost || table.OnPostError || table.BeforeScroll || table.AfterScroll ||
                table.MasterSource() != nullptr;
+    std::vector<bool> given(static_cast<size_t>(defs.size()), false);
     for (const QString &name : fields) {
         TField *f = table.FieldByName(name);
         if (f->FieldKind() != TFieldKind::fkData || f->slot() < 0 || f->slot() >= defs.size())
@@ -36,6 +39,18 @@ TRowAppender::TRowAppender(TTable &table, const QStringList &fields) : table_(ta
         watched_ = watched_ || static_cast<bool>(f->OnChange);
         given_.push_back(f);
         givenSlots_.push_back(f->slot());
+        given[static_cast<size_t>(f->slot())] = true;
+    }
+    row_.values = defaults_;
+    for (int slot = 0; slot < defs.size(); ++slot) {
+        const TField *f = ofSlot[static_cast<size_t>(slot)];
+        // Only a field that is required or has limits can refuse a row; the others are not looked at.
+        if (defs[slot].required ||
+            (f && (f->Required() || f->MinValue().isValid() || f->MaxValue().isValid())))
+            checked_.push_back(slot);
+        // The number the storage gave the row before is no default of the next.
+        if (defs[slot].type == FieldType::AutoInc && !given[static_cast<size_t>(slot)])
+            numbered_.push_back(slot);
     }
 }
 
@@ -53,12 +68,21 @@ void TRowAppender::Append(const QVariantList &values)
         }
         return;
     }
-    Record row;
-    row.values = defaults_;
-    for (size_t i = 0; i < given_.size(); ++i)
-        row.values[givenSlots_[i]] = given_[i]->Normalize(values.value(static_cast<int>(i)));
-    table_.CheckStorable(row);
-    table_.cursor()->insert(row);
+    // The row stays in place from one call to the next: the values given overwrite their fields,
+    // the others keep their defaults.
+    for (int slot : numbered_)
+        row_.values[slot] = defaults_[slot];
+    for (size_t i = 0; i < given_.size(); ++i) {
+        QVariant &stored = row_.values[givenSlots_[i]];
+        const qsizetype at = static_cast<qsizetype>(i);
+        if (at < values.size() && values[at].isValid() && !values[at].isNull())
+            stored = given_[i]->Normalize(values[at]);
+        else if (stored.isValid())
+            stored = QVariant(); // blank: nothing to put in the field's form
+    }
+    if (!checked_.empty())
+        table_.CheckStorable(row_, checked_);
+    table_.cursor()->insert(row_);
 }
 
 } // namespace dbe

@@ -19,7 +19,8 @@ class TTable;
 // storage form (texts cut to the field's size, blank as null), the fields' checks and required
 // fields, the table's write lock and unique keys. But the table neither changes state nor moves, no
 // event runs and no control hears of a row. The table shows the new rows from its next move on
-// (First, Refresh). A table whose rows are watched (a handler of inserting, posting or moving, or a
+// (First, Refresh). The fields' checks (required, limits) are those the fields have when the
+// appender is made. A table whose rows are watched (a handler of inserting, posting or moving, or a
 // change handler of a field given) or that follows a master gets them through Append and Post, as
 // before.
 class TRowAppender {
@@ -36,6 +37,9 @@ private:
     std::vector<TField *> given_; // the fields named, in order
     std::vector<int> givenSlots_; // their places in a stored row
     QList<QVariant> defaults_;    // a stored row before its values are given
+    Record row_;                  // the row handed to the storage, kept from one row to the next
+    std::vector<int> checked_;    // places whose field is required or has limits
+    std::vector<int> numbered_;   // places of numbered fields not given (the storage numbers them)
     bool watched_ = false;        // rows go through Append and Post
 };
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -783,15 +784,32 @@ void Database::rollback()
     noteChange();
 }
 
-void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType type)
+namespace {
+
+// A value that is neither missing nor null, bound by its field's type.
+void bindPresent(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType type)
 {
-    if (!value.isValid() || value.isNull()) {
-        sqlite3_bind_null(stmt, index);
-        return;
-    }
     switch (type) {
     case FieldType::String:
     case FieldType::Memo: {
+        // A short text of plain ASCII (most keys and names) goes in without a UTF-8 copy of its own.
+        if (value.typeId() == QMetaType::QString) {
+            const QString &text = *static_cast<const QString *>(value.constData());
+            constexpr qsizetype kShort = 128;
+            if (text.size() <= kShort) {
+                char ascii[kShort];
+                qsizetype n = 0;
+                for (const QChar c : text) {
+                    if (c.unicode() >= 0x80)
+                        break;
+                    ascii[n++] = static_cast<char>(c.unicode());
+                }
+                if (n == text.size()) {
+                    sqlite3_bind_text(stmt, index, ascii, static_cast<int>(n), SQLITE_TRANSIENT);
+                    return;
+                }
+            }
+        }
         const QByteArray u = value.toString().toUtf8();
         sqlite3_bind_text(stmt, index, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
         return;
@@ -809,7 +827,10 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType t
     case FieldType::Date:
     case FieldType::Time:
     case FieldType::DateTime:
-        sqlite3_bind_double(stmt, index, value.toDouble());
+        sqlite3_bind_double(stmt, index,
+                            value.typeId() == QMetaType::Double
+                                ? *static_cast<const double *>(value.constData())
+                                : value.toDouble());
         return;
     case FieldType::Graphic:
     case FieldType::Blob: {
@@ -817,6 +838,27 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType t
         sqlite3_bind_blob(stmt, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
         return;
     }
+    }
+}
+
+} // namespace
+
+void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType type)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    bindPresent(stmt, index, value, type);
+}
+
+void bindRow(sqlite3_stmt *stmt, const QList<QVariant> &values, const QList<FieldDef> &fields)
+{
+    const qsizetype n = std::min(values.size(), fields.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const QVariant &value = values[i];
+        if (value.isValid() && !value.isNull())
+            bindPresent(stmt, static_cast<int>(i) + 1, value, fields[i].type);
     }
 }
 

@@ -586,7 +586,9 @@ public:
         checkUnique(record, 0);
         sqlite3_stmt *s = insertStatement_;
         if (s) {
-            sqlite3_reset(s); // every field is bound below
+            // Only the fields with a value are bound below: the others are null as cleared.
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
         } else {
             QStringList marks;
             for (int i = 0; i < columns_.size(); ++i)
@@ -595,8 +597,7 @@ public:
                                                    .arg(info_->sqlName, columns_.join(QStringLiteral(", ")),
                                                         marks.join(QStringLiteral(", "))));
         }
-        for (int i = 0; i < info_->def.fields.size(); ++i)
-            bindValue(s, i + 1, record.values.value(i), info_->def.fields[i].type);
+        bindRow(s, record.values, info_->def.fields);
         if (db_.stepRowWrite(*info_, s, record.values) != SQLITE_DONE) {
             sqlite3_reset(s);
             db_.raise(info_->def.name);

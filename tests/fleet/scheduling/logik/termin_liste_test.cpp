@@ -321,6 +321,12 @@ TEST_F(TerminListeTest, NoteFlagsMatchVehicleKindAndValueTextExactly)
         // Quotes, brackets and backslashes around the listed text make other values.
         {"F-12", 0, {"F-12|TUEVTermin|01.03.2024\"]", "F-12|TUEVTermin|01.03.2024\\"}, false},
         {"F-13", 0, {"F-13|ASUTermin|[\"TTblTermineTUEVTermin\",\"01.03.2024\"]"}, false},
+        // A day that does not exist is no other day; only ASCII digits make a day.
+        {"F-14",
+         0,
+         {"F-14|TUEVTermin|30.02.2024", "F-14|TUEVTermin|01.03.2O24", "F-14|TUEVTermin|01.03.2024 "},
+         false},
+        {"F-15", 0, {"F-15|TUEVTermin|01-03-2024", "F-15|TUEVTermin|01.03.2024"}, true},
     };
     const auto stammFeld = [](const Fall &f) {
         return f.klInspektion > 0 ? QStringLiteral("KfzKlInspektionTermin") : QStringLiteral("KfzTUEVTermin");

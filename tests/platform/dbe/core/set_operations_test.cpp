@@ -747,4 +747,127 @@ TEST_F(SetOperationsTest, RowAppenderStoresWhatPostStores)
     }
 }
 
+// The appender keeps one row from call to call: a value, a number the storage gave or a refused
+// row must not show in the rows after it. Each row is stored as Post stores it into a twin table.
+TEST_F(SetOperationsTest, RowAppenderRowsCarryNothingIntoTheNext)
+{
+    TableDef def;
+    def.fields = {fd("Nr", FieldType::AutoInc),     fd("Art", FieldType::String, 8),
+                  fd("Text", FieldType::String, 5), fd("Zahl", FieldType::Float),
+                  fd("Ja", FieldType::Boolean),     fd("Tag", FieldType::Date)};
+    def.fields[1].defaultValue = QStringLiteral("Std");
+    def.fields[3].minValue = 1;
+    def.fields[3].maxValue = 10;
+    for (const char *name : {"Folge.db", "FolgePost.db"}) {
+        def.name = QString::fromLatin1(name);
+        session->RegisterTable(def);
+    }
+    const QStringList given{QStringLiteral("Text"), QStringLiteral("Zahl"), QStringLiteral("Ja"),
+                            QStringLiteral("Tag")};
+    struct Case {
+        QVariantList values;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("Lang-Text"), 2.5, true, 45000.0}, false},
+        {{QVariant(), QVariant(), QVariant(), QVariant()}, false},
+        {{QString(), 10.0, false, QStringLiteral("")}, false},
+        {{QStringLiteral("über"), 10.5, true, 45001.0}, true},
+        {{QStringLiteral("unter"), 0.5, true, 45001.0}, true},
+        {{QStringLiteral("y")}, false},
+        {{QStringLiteral("z"), QStringLiteral("7,5"), QStringLiteral("falsch"), QStringLiteral("2.1.2024")},
+         false},
+    };
+    auto appended = table(QStringLiteral("Folge.db"));
+    auto posted = table(QStringLiteral("FolgePost.db"));
+    appended->Open();
+    posted->Open();
+    {
+        TRowAppender appender(*appended, given);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.values.value(0).toString().toStdString());
+            posted->Append();
+            try {
+                for (int i = 0; i < given.size(); ++i)
+                    posted->FieldByName(given[i])->SetValue(c.values.value(i));
+                posted->Post();
+                EXPECT_FALSE(c.refused);
+            } catch (const EDBEngineError &) {
+                posted->Cancel();
+                EXPECT_TRUE(c.refused);
+            }
+            if (c.refused)
+                EXPECT_THROW(appender.Append(c.values), EDBEngineError);
+            else
+                appender.Append(c.values);
+        }
+    }
+    const auto rows = [&](TTable &t) {
+        QStringList out;
+        for (t.First(); !t.Eof(); t.Next()) {
+            QString line;
+            for (int i = 0; i < t.FieldCount(); ++i)
+                line += (t.Fields(i)->IsNull() ? QStringLiteral("<null>") : t.Fields(i)->AsString()) +
+                        QLatin1Char('|');
+            out << line;
+        }
+        return out;
+    };
+    const QStringList expected = rows(*posted);
+    ASSERT_EQ(expected.size(), 5);
+    EXPECT_EQ(expected[1], QStringLiteral("2|Std|<null>|<null>|<null>|<null>|"));
+    EXPECT_EQ(rows(*appended), expected);
+    // Blank is null in the storage too, not an empty text or a zero.
+    QStringList blanks;
+    for (const char *name : {"folge", "folgepost"}) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2((dir / "dbe.sqlite").string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt *s = nullptr;
+        const std::string sql = std::string("SELECT group_concat(typeof(\"Text\") || typeof(\"Zahl\") || "
+                                            "typeof(\"Ja\") || typeof(\"Tag\"), ',') FROM ") +
+                                name;
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        blanks << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    EXPECT_EQ(blanks[0], blanks[1]);
+    EXPECT_TRUE(blanks[0].contains(QStringLiteral("nullnullnullnull"))) << blanks[0].toStdString();
+}
+
+// Texts go into the storage by one way when short and plain ASCII, another way else: each reads
+// back exactly as given, on either side of the length and character limits.
+TEST_F(SetOperationsTest, RowAppenderTextsReadBackExactly)
+{
+    TableDef def;
+    def.name = QStringLiteral("Texte.db");
+    def.fields = {fd("Nr", FieldType::Integer), fd("Text", FieldType::Memo)};
+    session->RegisterTable(def);
+    const QString a128(128, QLatin1Char('a'));
+    const QStringList texts{QStringLiteral("KFZ-1"),
+                            a128,
+                            a128 + QLatin1Char('b'),
+                            QStringLiteral("Öl"),
+                            a128.left(127) + QChar(0x00e4),
+                            QStringLiteral("tab\tund\x7f") + QChar(0x20ac),
+                            QStringLiteral("a") + QChar(0) + QStringLiteral("b")};
+    auto t = table(QStringLiteral("Texte.db"));
+    t->Open();
+    {
+        TRowAppender appender(*t, {QStringLiteral("Nr"), QStringLiteral("Text")});
+        for (int i = 0; i < texts.size(); ++i)
+            appender.Append({i, texts[i]});
+    }
+    QStringList read(texts.size());
+    for (t->First(); !t->Eof(); t->Next())
+        read[t->FieldByName(QStringLiteral("Nr"))->AsInteger()] =
+            t->FieldByName(QStringLiteral("Text"))->AsString();
+    for (int i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i], texts[i]);
+    }
+}
+
 } // namespace
