@@ -10,7 +10,7 @@
 // one that holds more than 4 GB is stopped too (the time it had run in brackets).
 // Beside each evaluation stands its floor: plain SQLite statements computing
 // the same figures; beside each PDF the same pages drawn by QPdfWriter with
-// plain drawText. One table.
+// plain drawText, drawLine and fillRect. One table.
 //   fleet_walk_bench [--vehicles N] [--data DIR] [--work DIR] [--timeout S] [--only TEXT]
 //     N = 10,000; --data keeps the generated client for later runs (made when
 //     missing) and is left as it is: the walk runs on a copy, in --work when
@@ -21,7 +21,8 @@
 //   --dump FILE   writes the evaluations' result tables after the walk, to
 //                 compare the figures of two runs (diff)
 //   FLEET_WALK_BILDER=DIR in the environment saves a PNG of each step's
-//                 window into DIR after the step is timed
+//                 window into DIR after the step is timed, and a preview's PDF
+//                 with its floor's (vorschau.pdf, boden.pdf)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

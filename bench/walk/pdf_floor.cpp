@@ -33,14 +33,33 @@ double PdfFloorCpuSeconds(const std::vector<tb::Page> &pages, const QString &fil
         }
         first = false;
         for (const tb::Primitive &p : page.items) {
-            if (p.kind != tb::Primitive::Kind::Text)
-                continue;
-            QFont font(p.font.family);
-            font.setPointSizeF(p.font.sizePt);
-            font.setBold(p.font.bold);
-            font.setItalic(p.font.italic);
-            painter.setFont(font);
-            painter.drawText(p.origin, p.text);
+            switch (p.kind) {
+            case tb::Primitive::Kind::Text: {
+                QFont font(p.font.family);
+                font.setPointSizeF(p.font.sizePt);
+                font.setBold(p.font.bold);
+                font.setItalic(p.font.italic);
+                painter.setFont(font);
+                painter.setPen(p.color);
+                painter.drawText(p.origin, p.text);
+                break;
+            }
+            case tb::Primitive::Kind::Line:
+                painter.setPen(QPen(p.color, p.penWidth));
+                painter.drawLine(p.p1, p.p2);
+                break;
+            case tb::Primitive::Kind::Rect:
+                if (p.fill.isValid())
+                    painter.fillRect(p.rect, p.fill);
+                if (p.penWidth > 0) {
+                    painter.setPen(QPen(p.color, p.penWidth));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawRect(p.rect);
+                }
+                break;
+            default:
+                break; // pictures and the table marks have no plain counterpart here
+            }
         }
     }
     painter.end();

@@ -328,9 +328,14 @@ void vorschauDrucken(const QString &text, tb::PreviewWindow &vorschau)
         if (const tb::Page *seite = seiten.page(i))
             kopie.push_back(*seite);
     const double boden = PdfFloorCpuSeconds(kopie, ordner.filePath(QStringLiteral("boden.pdf")));
-    std::printf("boden\t%s\t%.6f\tdieselben %d Seiten, QPdfWriter mit drawText\n", qPrintable(pdfText), boden,
-                seiten.count());
+    std::printf("boden\t%s\t%.6f\tdieselben %d Seiten, QPdfWriter mit drawText, drawLine, fillRect\n",
+                qPrintable(pdfText), boden, seiten.count());
     std::fflush(stdout);
+    // With FLEET_WALK_BILDER the two files are kept beside the pictures, to look at them.
+    if (const QString bilder = qEnvironmentVariable("FLEET_WALK_BILDER"); !bilder.isEmpty())
+        for (const char *name : {"vorschau.pdf", "boden.pdf"})
+            QFile::copy(ordner.filePath(QString::fromLatin1(name)),
+                        QDir(bilder).filePath(QString::fromLatin1(name)));
 }
 
 // The free-vehicles list for one day the dispatch page shows ("Tag"): a day of the generated data on
