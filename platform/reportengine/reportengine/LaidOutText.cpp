@@ -35,6 +35,7 @@ QList<QGlyphRun> layOut(const QString &text, const QFont &font, QPaintDevice *de
         for (QPointF &p : positions)
             p.ry() -= line.ascent();
         run.setPositions(positions);
+        run.setBoundingRect(run.boundingRect().translated(0, -line.ascent()));
     }
     return runs;
 }

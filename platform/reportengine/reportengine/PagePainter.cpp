@@ -75,6 +75,8 @@ struct PaintScale {
     double scale = 1;  // device units per page point
     double fontFactor; // a font's size in points for its size in device units
     bool textMode = false;
+    QFont font = QFont(); // the font last set for a text, while fontSet
+    bool fontSet = false;
 };
 
 void paintPrimitive(QPainter &painter, const Primitive &p, PaintScale &scale);
@@ -85,6 +87,7 @@ void pageMode(QPainter &painter, PaintScale &scale)
     if (scale.textMode)
         painter.setWorldTransform(scale.page);
     scale.textMode = false;
+    scale.fontSet = false; // what is painted in page points may set a font of its own
 }
 
 } // namespace
@@ -170,23 +173,15 @@ void paintPrimitive(QPainter &painter, const Primitive &p, PaintScale &scale)
         RunFont font = p.font;
         font.sizePt *= scale.scale * scale.fontFactor;
         const QPointF origin = p.origin * scale.scale;
-        // A clip that cuts nothing is left out: every clip costs the PDF a path and a graphics state
-        // per line. Glyphs may reach a little beyond their advance, hence the margin.
-        constexpr double kInkMarginPt = 1;
-        const bool clipCuts =
-            !p.clip.isNull() &&
-            (p.extent.isNull() ||
-             !p.clip.adjusted(kInkMarginPt, kInkMarginPt, -kInkMarginPt, -kInkMarginPt).contains(p.extent));
-        const bool isolated = clipCuts || painter.hasClipping();
-        if (isolated) {
-            painter.save();
-            if (!p.clip.isNull())
-                painter.setClipRect(QRectF(p.clip.topLeft() * scale.scale, p.clip.size() * scale.scale));
-        }
-        // Setting a font resolves it for the device anew, so it is set only when it changes.
+        // Font and pen go before a clip's save, so that its restore leaves them for the next text.
+        // Setting a font resolves it for the device anew, so it is set only when it changes; the
+        // painter's own font is the resolved one and never equals the one asked for.
         const QFont wanted = TextMeasurer::qfont(font);
-        if (painter.font() != wanted)
+        if (!scale.fontSet || scale.font != wanted) {
             painter.setFont(wanted);
+            scale.font = wanted;
+            scale.fontSet = true;
+        }
         // Glyphs take only the pen's colour: a line's pen of that colour stays, so that a file does
         // not get a new graphics state for every cell of a ruled table.
         const QPen &pen = painter.pen();
@@ -194,8 +189,33 @@ void paintPrimitive(QPainter &painter, const Primitive &p, PaintScale &scale)
             painter.setPen(p.color);
         // A file or printer gets a report's many pages: each distinct text is laid out once for it. A
         // picture on screen paints one page and keeps the painter's own way of placing glyphs.
-        if (painter.paintEngine()->type() == QPaintEngine::Pdf) {
-            for (const QGlyphRun &run : laidOutText(p.text, painter.font(), painter.device()))
+        const QList<QGlyphRun> *runs = painter.paintEngine()->type() == QPaintEngine::Pdf
+                                           ? &laidOutText(p.text, painter.font(), painter.device())
+                                           : nullptr;
+        // Pages read back from a preview file carry no extent: the laid-out glyphs tell it.
+        QRectF extent = p.extent;
+        if (extent.isNull() && runs) {
+            QRectF ink;
+            for (const QGlyphRun &run : *runs)
+                ink |= run.boundingRect();
+            if (!ink.isNull())
+                extent = QRectF(p.origin + ink.topLeft() / scale.scale, ink.size() / scale.scale);
+        }
+        // A clip that cuts nothing is left out: every clip costs the PDF a path and a graphics state
+        // per line. Glyphs may reach a little beyond their advance, hence the margin.
+        constexpr double kInkMarginPt = 1;
+        const bool clipCuts =
+            !p.clip.isNull() &&
+            (extent.isNull() ||
+             !p.clip.adjusted(kInkMarginPt, kInkMarginPt, -kInkMarginPt, -kInkMarginPt).contains(extent));
+        const bool isolated = clipCuts || painter.hasClipping();
+        if (isolated) {
+            painter.save();
+            if (!p.clip.isNull())
+                painter.setClipRect(QRectF(p.clip.topLeft() * scale.scale, p.clip.size() * scale.scale));
+        }
+        if (runs) {
+            for (const QGlyphRun &run : *runs)
                 painter.drawGlyphRun(origin, run);
         } else {
             painter.drawText(origin, p.text);
