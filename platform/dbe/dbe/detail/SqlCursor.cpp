@@ -84,6 +84,32 @@ template <class Row> QVariant rowValue(const Row &row, int column, FieldType typ
     return QVariant();
 }
 
+// A text column read row after row, decoded only where its bytes differ from the row before's:
+// the rows of one vehicle mostly follow each other.
+class RepeatedText {
+public:
+    // Reads the column's text; false when it is the text of the row before (`text` holds it still).
+    bool read(sqlite3_stmt *s, int column)
+    {
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(s, column));
+        if (kept_ && bytes_.size() == size && std::memcmp(bytes_.data(), p, size) == 0)
+            return false;
+        bytes_.assign(p, size); // kept in place: no allocation a row
+        text = QString::fromUtf8(p, static_cast<qsizetype>(size));
+        kept_ = true;
+        return true;
+    }
+    // The row's value was no text: the next text is decoded whatever it is.
+    void forget() { kept_ = false; }
+
+    QString text;
+
+private:
+    std::string bytes_;
+    bool kept_ = false;
+};
+
 // The row a statement stands on, read column by column only as far as a
 // filter asks (column 0 is the row identity, field n is column n).
 class StatementView : public filter::RecordAccessor {
@@ -932,27 +958,18 @@ private:
                     const std::function<bool(const std::vector<QVariant> &)> &fn) override
     {
         std::vector<QVariant> values(fields.size());
-        // A text the row before held in the same field is handed on as it was, not decoded again:
-        // the rows of one vehicle mostly follow each other.
-        std::vector<std::string> texts(fields.size()); // kept in place: no allocation a row
-        std::vector<bool> textKept(fields.size(), false);
+        std::vector<RepeatedText> texts(fields.size());
         const auto pick = [&](sqlite3_stmt *s, int column, bool byField) {
             for (size_t i = 0; i < fields.size(); ++i) {
                 const int c = byField ? fields[i] + 1 : column + static_cast<int>(i);
                 const FieldType type = info_->def.fields[fields[i]].type;
                 if ((type == FieldType::String || type == FieldType::Memo) &&
                     sqlite3_column_type(s, c) == SQLITE_TEXT) {
-                    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
-                    const int size = sqlite3_column_bytes(s, c);
-                    if (textKept[i] && texts[i].size() == static_cast<size_t>(size) &&
-                        std::memcmp(texts[i].data(), text, size) == 0)
-                        continue;
-                    texts[i].assign(text, static_cast<size_t>(size));
-                    textKept[i] = true;
-                    values[i] = blankAsNull(QString::fromUtf8(text, size));
+                    if (texts[i].read(s, c))
+                        values[i] = blankAsNull(texts[i].text);
                     continue;
                 }
-                textKept[i] = false;
+                texts[i].forget();
                 values[i] = blankAsNull(columnValue(s, c, type));
             }
             return fn(values);
@@ -971,22 +988,15 @@ private:
         std::vector<double> numbers(numberFields.size());
         const FieldType textType = info_->def.fields[textField].type;
         const bool storedAsText = textType == FieldType::String || textType == FieldType::Memo;
-        // The text of the row before, decoded once for the rows that repeat it.
-        QByteArray bytes;
+        RepeatedText repeated;
         QString text;
-        bool kept = false;
         readColumns(fields, inOrder, [&](sqlite3_stmt *s, int column, bool byField) {
             const int c = byField ? textField + 1 : column;
             if (storedAsText && sqlite3_column_type(s, c) == SQLITE_TEXT) {
-                const char *p = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
-                const int size = sqlite3_column_bytes(s, c);
-                if (!kept || bytes.size() != size || std::memcmp(bytes.constData(), p, size) != 0) {
-                    bytes = QByteArray(p, size);
-                    text = QString::fromUtf8(bytes);
-                    kept = true;
-                }
+                if (repeated.read(s, c))
+                    text = repeated.text;
             } else {
-                kept = false;
+                repeated.forget();
                 text = blankAsNull(columnValue(s, c, textType)).toString();
             }
             for (size_t i = 0; i < numbers.size(); ++i)
