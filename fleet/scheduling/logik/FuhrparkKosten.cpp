@@ -1,5 +1,6 @@
 #include "logik/FuhrparkKosten.h"
 
+#include <cmath>
 #include <iterator>
 #include <memory>
 
@@ -98,8 +99,18 @@ QString AuswertungszeitraumText(const QString &monat, const QString &jahr)
 
 double SchadstoffKg(double grammProKm, double km)
 {
-    const auto gerundet = base::de::parseValueFloat(base::de::formatFixed(grammProKm * km / 1000.0, 3));
-    return gerundet ? *gerundet : 0.0;
+    // The value as its text with three decimals shows it, read back: rounded half away from zero,
+    // no negative zero, 0 for what is no number. Below 1e12 kg the rounded double is what the text
+    // reads back as (its error is far under the last decimal), so it is taken without the text.
+    const double kg = grammProKm * km / 1000.0;
+    if (!std::isfinite(kg))
+        return 0.0;
+    if (std::abs(kg) * 1000.0 < 1e15) {
+        const double gerundet = base::de::roundHalfAwayFromZero(kg, 3);
+        return gerundet == 0 ? 0.0 : gerundet;
+    }
+    const auto gelesen = base::de::parseValueFloat(base::de::formatFixed(kg, 3));
+    return gelesen ? *gelesen : 0.0;
 }
 
 bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TFuhrparkSummen &summen,
