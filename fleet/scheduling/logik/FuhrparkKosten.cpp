@@ -157,6 +157,9 @@ bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TF
         spalten << QString::fromLatin1(zahl);
     const auto anfuegen = std::make_unique<dbe::TRowAppender>(ergebnis, spalten);
     const dbe::TField *kfzNrFeld = ergebnis.FieldByName(QStringLiteral("KfzNr"));
+    // The row handed to the appender, kept from one vehicle to the next: its values are set in
+    // place (no list built and freed per vehicle).
+    QVariantList zeile(static_cast<qsizetype>(std::size(kTextFelder) + std::size(kZahlFelder)));
     // One vehicle: its texts (KfzNr, Info, Gruppe, Kostenstelle), its pollutant per km and its sums.
     const auto zeileSchreiben = [&](const std::vector<QVariant> &fahrzeug, const TMonatsSummen &s) {
         if (schritt)
@@ -167,9 +170,9 @@ bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TF
         } catch (const std::exception &) {
             schadstoff = 0; // a failed product stores 0
         }
-        QVariantList zeile;
+        qsizetype spalteNr = 0;
         for (size_t i = 0; i < std::size(kTextFelder); ++i)
-            zeile << fahrzeug[i].toString();
+            zeile[spalteNr++].setValue(fahrzeug[i].toString());
         // In the order of kZahlFelder; money as the currency field stores it, the amount as a double.
         const double zahlen[] = {s.SummeGesamtKosten.toDouble(),
                                  s.SummeVerbrauchKosten.toDouble(),
@@ -190,7 +193,7 @@ bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TF
                                  schadstoff};
         static_assert(std::size(zahlen) == std::size(kZahlFelder));
         for (const double wert : zahlen)
-            zeile << wert;
+            zeile[spalteNr++].setValue(wert);
         anfuegen->Append(zeile);
         if (spalteMitschreiben) {
             spalte->kfzNr << kfzNrFeld->Normalize(zeile[0]).toString();
