@@ -233,7 +233,6 @@ void TFuhrparkKostenFormular::AuswertungszeitraumAnzeigen(const QString &monat, 
 
 void TFuhrparkKostenFormular::FuhrparkKostenBerechnen()
 {
-    ui::HourglassScope sanduhr;
     const auto zeitraum = static_cast<FuhrparkZeitraum>(std::max(0, RadioGrpSicht->itemIndex()));
     const QString jahr = ComboBoxJahr->currentText(), monat = CmbBoxMonat->currentText();
     ComboBoxJahr->setEnabled(zeitraum != FuhrparkZeitraum::Alle);
@@ -246,6 +245,16 @@ void TFuhrparkKostenFormular::FuhrparkKostenBerechnen()
     ProgBarFuhrparkkosten->setValue(0);
     ProgBarFuhrparkkosten->setMaximum(std::max(1, DataModule1->TTblMain.RecordCount()));
     ProgBarFuhrparkkosten->show();
+    // Grid, chart and totals are hidden before the hourglass lets the window paint (a window just
+    // opened paints then): the window shows the progress bar while the run goes. With the results
+    // in, the window paints once, after the hourglass: updates stay off from the results' showing
+    // until the hourglass is gone (else it paints when the hourglass goes and again for what its
+    // activation, focus and the chart's own changes mark afterwards).
+    struct Zeichnen {
+        QWidget *fenster;
+        ~Zeichnen() { fenster->setUpdatesEnabled(true); }
+    } zeichnen{this};
+    ui::HourglassScope sanduhr;
     // Grid, chart and totals come back with what was reached, also after a failure.
     struct Abschluss {
         TFuhrparkKostenFormular *f;
@@ -253,6 +262,7 @@ void TFuhrparkKostenFormular::FuhrparkKostenBerechnen()
         bool mitgeschrieben = false;
         ~Abschluss()
         {
+            f->setUpdatesEnabled(false);
             f->ProgBarFuhrparkkosten->hide();
             f->summenZeigen();
             try {
