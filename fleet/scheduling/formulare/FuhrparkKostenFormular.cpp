@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -46,6 +47,25 @@ QString geld(base::Currency c)
     return base::de::formatFixed(c.toDouble(), 2);
 }
 
+// The splitter between grid and chart, its handle a red bar to be found. Drawn by the handle
+// itself: a style sheet would restyle the grid and the chart under it, each time they are polished
+// and painted.
+class RoterGriff : public QSplitterHandle {
+public:
+    using QSplitterHandle::QSplitterHandle;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::red); }
+};
+
+class RoteTeilung : public QSplitter {
+public:
+    using QSplitter::QSplitter;
+
+protected:
+    QSplitterHandle *createHandle() override { return new RoterGriff(orientation(), this); }
+};
+
 } // namespace
 
 TFuhrparkKostenFormular::TFuhrparkKostenFormular(QWidget *parent)
@@ -80,11 +100,10 @@ TFuhrparkKostenFormular::TFuhrparkKostenFormular(QWidget *parent)
         "Grafikgröße ändern - Maus über die rote Linie halten, linke Maustaste drücken und mit "
         "gedrückter Maustaste nach links oder rechts ziehen.."));
     DBChartFuhrpark = ui::make<TBalkenDiagramm>(this, "DBChartFuhrpark");
-    SplitterFuhrpark = ui::make<QSplitter>(this, "SplitterFuhrpark", Qt::Horizontal);
+    SplitterFuhrpark = ui::make<RoteTeilung>(this, "SplitterFuhrpark", Qt::Horizontal);
     SplitterFuhrpark->addWidget(DBGridFuhrpark);
     SplitterFuhrpark->addWidget(DBChartFuhrpark);
     SplitterFuhrpark->setHandleWidth(4);
-    SplitterFuhrpark->setStyleSheet(QStringLiteral("QSplitter::handle { background: red; }"));
     DBChartFuhrpark->setMinimumWidth(200);
     SplitterFuhrpark->setSizes({620, 520});
 
