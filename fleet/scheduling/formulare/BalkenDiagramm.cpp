@@ -5,11 +5,13 @@
 #include <vector>
 
 #include <QBarSeries>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSvgGenerator>
 #include <QValueAxis>
 
@@ -300,9 +302,18 @@ QString TBalkenDiagramm::titel() const
 void TBalkenDiagramm::setDaten(const QStringList &namen, const QList<double> &werte)
 {
     zeichnung_->setDaten(nullptr, {}, {});
+    // The chart's items of the old series and axes are deleted here, not when the event loop next
+    // comes by: their going would mark the chart for painting again after the new data's paint.
+    QList<QPointer<QGraphicsObject>> alt;
+    for (QGraphicsItem *item : chart()->childItems())
+        if (QGraphicsObject *o = item->toGraphicsObject())
+            alt << o;
     chart()->removeAllSeries();
     for (QAbstractAxis *achse : chart()->axes())
         chart()->removeAxis(achse);
+    for (const QPointer<QGraphicsObject> &o : alt)
+        if (o)
+            QCoreApplication::sendPostedEvents(o, QEvent::DeferredDelete);
     // The series only carries the axes that place the drawing above; the drawing draws the bars. It
     // holds no values: the chart would make a hidden item of each (slow and large for a fleet).
     reihe_ = new QBarSeries;
