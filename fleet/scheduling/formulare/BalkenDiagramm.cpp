@@ -309,11 +309,14 @@ void TBalkenDiagramm::setDaten(const QStringList &namen, const QList<double> &we
         if (QGraphicsObject *o = item->toGraphicsObject())
             alt << o;
     chart()->removeAllSeries();
-    for (QAbstractAxis *achse : chart()->axes())
+    const QList<QAbstractAxis *> achsen = chart()->axes();
+    for (QAbstractAxis *achse : achsen)
         chart()->removeAxis(achse);
     for (const QPointer<QGraphicsObject> &o : alt)
         if (o)
             QCoreApplication::sendPostedEvents(o, QEvent::DeferredDelete);
+    qDeleteAll(achsen); // the chart gave them back to us
+
     // The series only carries the axes that place the drawing above; the drawing draws the bars. It
     // holds no values: the chart would make a hidden item of each (slow and large for a fleet).
     reihe_ = new QBarSeries;
