@@ -5,11 +5,13 @@
 #include <vector>
 
 #include <QBarSeries>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSvgGenerator>
 #include <QValueAxis>
 
@@ -60,13 +62,14 @@ public:
         markenSchrift_ = f;
     }
 
-    void setDaten(QAbstractSeries *reihe, const QStringList &namen, const QList<double> &werte,
-                  const QStringList &marken)
+    void setDaten(QAbstractSeries *reihe, const QStringList &namen, const QList<double> &werte)
     {
         reihe_ = reihe;
         namen_ = namen;
         werte_ = werte;
-        marken_ = marken;
+        summe_ = 0;
+        for (double w : werte_)
+            summe_ += std::abs(w);
         neu();
     }
     void neu()
@@ -74,7 +77,21 @@ public:
         prepareGeometryChange();
         update();
     }
-    const QStringList &marken() const { return marken_; }
+    // The mark over bar i: its name and share of the total. Made for the bars drawn only (a
+    // fleet's thousands of marks cost more than the few in view).
+    QString marke(int i) const
+    {
+        const double anteil = summe_ > 0 ? std::abs(werte_[i]) / summe_ * 100.0 : 0.0;
+        return namen_.value(i) + QLatin1Char(' ') + base::de::formatFixed(anteil, 0) + QStringLiteral(" %");
+    }
+    QStringList marken() const
+    {
+        QStringList l;
+        l.reserve(werte_.size());
+        for (int i = 0; i < werte_.size(); ++i)
+            l << marke(i);
+        return l;
+    }
     const QList<double> &werte() const { return werte_; }
     // Room under the plot area that the longest name takes. Laid out are only the names that the
     // widths of their characters put among the widest (laying out every one of many names is slow).
@@ -134,8 +151,7 @@ public:
         const QFontMetricsF markenMasse(markenSchrift_);
         for (int i : benannt(s))
             if (markeSichtbar(s, i))
-                hochkantSchreiben(*maler, markenMasse, s.x(i), s.y(werte_[i]) - kTextAbstand,
-                                  marken_.value(i));
+                hochkantSchreiben(*maler, markenMasse, s.x(i), s.y(werte_[i]) - kTextAbstand, marke(i));
         maler->setFont(namenSchrift_);
         const QFontMetricsF namenMasse(namenSchrift_);
         const double unten = flaeche.bottom() + kTextAbstand;
@@ -152,7 +168,7 @@ public:
         QStringList l;
         for (int i : benannt(s))
             if (markeSichtbar(s, i))
-                l << marken_.value(i);
+                l << marke(i);
         return l;
     }
     QStringList sichtbareNamen() const
@@ -255,8 +271,9 @@ private:
 
     QChart *chart_;
     QAbstractSeries *reihe_ = nullptr;
-    QStringList namen_, marken_;
+    QStringList namen_;
     QList<double> werte_;
+    double summe_ = 0; // of the values' amounts
     QFont namenSchrift_, markenSchrift_;
 };
 
@@ -284,10 +301,22 @@ QString TBalkenDiagramm::titel() const
 
 void TBalkenDiagramm::setDaten(const QStringList &namen, const QList<double> &werte)
 {
-    zeichnung_->setDaten(nullptr, {}, {}, {});
+    zeichnung_->setDaten(nullptr, {}, {});
+    // The chart's items of the old series and axes are deleted here, not when the event loop next
+    // comes by: their going would mark the chart for painting again after the new data's paint.
+    QList<QPointer<QGraphicsObject>> alt;
+    for (QGraphicsItem *item : chart()->childItems())
+        if (QGraphicsObject *o = item->toGraphicsObject())
+            alt << o;
     chart()->removeAllSeries();
-    for (QAbstractAxis *achse : chart()->axes())
+    const QList<QAbstractAxis *> achsen = chart()->axes();
+    for (QAbstractAxis *achse : achsen)
         chart()->removeAxis(achse);
+    for (const QPointer<QGraphicsObject> &o : alt)
+        if (o)
+            QCoreApplication::sendPostedEvents(o, QEvent::DeferredDelete);
+    qDeleteAll(achsen); // the chart gave them back to us
+
     // The series only carries the axes that place the drawing above; the drawing draws the bars. It
     // holds no values: the chart would make a hidden item of each (slow and large for a fleet).
     reihe_ = new QBarSeries;
@@ -305,11 +334,10 @@ void TBalkenDiagramm::setDaten(const QStringList &namen, const QList<double> &we
     chart()->addAxis(x, Qt::AlignBottom);
     reihe_->attachAxis(x);
     auto *y = new QValueAxis;
-    double hoechster = 0, niedrigster = 0, summe = 0;
+    double hoechster = 0, niedrigster = 0;
     for (double w : werte) {
         hoechster = std::max(hoechster, w);
         niedrigster = std::min(niedrigster, w);
-        summe += std::abs(w);
     }
     // Room above the highest bar for its upright mark.
     y->setRange(niedrigster, hoechster > niedrigster ? hoechster * 1.45 : 1.0);
@@ -320,13 +348,7 @@ void TBalkenDiagramm::setDaten(const QStringList &namen, const QList<double> &we
     connect(x, &QValueAxis::rangeChanged, this, [this] { neuZeichnen(); });
     connect(y, &QValueAxis::rangeChanged, this, [this] { neuZeichnen(); });
 
-    QStringList marken;
-    marken.reserve(werte.size());
-    for (int i = 0; i < werte.size(); ++i) {
-        const double anteil = summe > 0 ? std::abs(werte[i]) / summe * 100.0 : 0.0;
-        marken << namen.value(i) + QLatin1Char(' ') + base::de::formatFixed(anteil, 0) + QStringLiteral(" %");
-    }
-    zeichnung_->setDaten(reihe_, namen, werte, marken);
+    zeichnung_->setDaten(reihe_, namen, werte);
     QMargins rand = chart()->margins();
     rand.setBottom(static_cast<int>(std::ceil(zeichnung_->namenHoehe())));
     chart()->setMargins(rand);

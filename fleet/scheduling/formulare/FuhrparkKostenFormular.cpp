@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -46,6 +47,25 @@ QString geld(base::Currency c)
     return base::de::formatFixed(c.toDouble(), 2);
 }
 
+// The splitter between grid and chart, its handle a red bar to be found. Drawn by the handle
+// itself: a style sheet would restyle the grid and the chart under it, each time they are polished
+// and painted.
+class RoterGriff : public QSplitterHandle {
+public:
+    using QSplitterHandle::QSplitterHandle;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::red); }
+};
+
+class RoteTeilung : public QSplitter {
+public:
+    using QSplitter::QSplitter;
+
+protected:
+    QSplitterHandle *createHandle() override { return new RoterGriff(orientation(), this); }
+};
+
 } // namespace
 
 TFuhrparkKostenFormular::TFuhrparkKostenFormular(QWidget *parent)
@@ -80,11 +100,10 @@ TFuhrparkKostenFormular::TFuhrparkKostenFormular(QWidget *parent)
         "Grafikgröße ändern - Maus über die rote Linie halten, linke Maustaste drücken und mit "
         "gedrückter Maustaste nach links oder rechts ziehen.."));
     DBChartFuhrpark = ui::make<TBalkenDiagramm>(this, "DBChartFuhrpark");
-    SplitterFuhrpark = ui::make<QSplitter>(this, "SplitterFuhrpark", Qt::Horizontal);
+    SplitterFuhrpark = ui::make<RoteTeilung>(this, "SplitterFuhrpark", Qt::Horizontal);
     SplitterFuhrpark->addWidget(DBGridFuhrpark);
     SplitterFuhrpark->addWidget(DBChartFuhrpark);
     SplitterFuhrpark->setHandleWidth(4);
-    SplitterFuhrpark->setStyleSheet(QStringLiteral("QSplitter::handle { background: red; }"));
     DBChartFuhrpark->setMinimumWidth(200);
     SplitterFuhrpark->setSizes({620, 520});
 
@@ -233,7 +252,6 @@ void TFuhrparkKostenFormular::AuswertungszeitraumAnzeigen(const QString &monat, 
 
 void TFuhrparkKostenFormular::FuhrparkKostenBerechnen()
 {
-    ui::HourglassScope sanduhr;
     const auto zeitraum = static_cast<FuhrparkZeitraum>(std::max(0, RadioGrpSicht->itemIndex()));
     const QString jahr = ComboBoxJahr->currentText(), monat = CmbBoxMonat->currentText();
     ComboBoxJahr->setEnabled(zeitraum != FuhrparkZeitraum::Alle);
@@ -246,6 +264,16 @@ void TFuhrparkKostenFormular::FuhrparkKostenBerechnen()
     ProgBarFuhrparkkosten->setValue(0);
     ProgBarFuhrparkkosten->setMaximum(std::max(1, DataModule1->TTblMain.RecordCount()));
     ProgBarFuhrparkkosten->show();
+    // Grid, chart and totals are hidden before the hourglass lets the window paint (a window just
+    // opened paints then): the window shows the progress bar while the run goes. With the results
+    // in, the window paints once, after the hourglass: updates stay off from the results' showing
+    // until the hourglass is gone (else it paints when the hourglass goes and again for what its
+    // activation, focus and the chart's own changes mark afterwards).
+    struct Zeichnen {
+        QWidget *fenster;
+        ~Zeichnen() { fenster->setUpdatesEnabled(true); }
+    } zeichnen{this};
+    ui::HourglassScope sanduhr;
     // Grid, chart and totals come back with what was reached, also after a failure.
     struct Abschluss {
         TFuhrparkKostenFormular *f;
@@ -253,6 +281,7 @@ void TFuhrparkKostenFormular::FuhrparkKostenBerechnen()
         bool mitgeschrieben = false;
         ~Abschluss()
         {
+            f->setUpdatesEnabled(false);
             f->ProgBarFuhrparkkosten->hide();
             f->summenZeigen();
             try {

@@ -1,5 +1,6 @@
 #include "logik/FuhrparkKosten.h"
 
+#include <cmath>
 #include <iterator>
 #include <memory>
 
@@ -98,8 +99,18 @@ QString AuswertungszeitraumText(const QString &monat, const QString &jahr)
 
 double SchadstoffKg(double grammProKm, double km)
 {
-    const auto gerundet = base::de::parseValueFloat(base::de::formatFixed(grammProKm * km / 1000.0, 3));
-    return gerundet ? *gerundet : 0.0;
+    // The value as its text with three decimals shows it, read back: rounded half away from zero,
+    // no negative zero, 0 for what is no number. Below 1e12 kg the rounded double is what the text
+    // reads back as (its error is far under the last decimal), so it is taken without the text.
+    const double kg = grammProKm * km / 1000.0;
+    if (!std::isfinite(kg))
+        return 0.0;
+    if (std::abs(kg) * 1000.0 < 1e15) {
+        const double gerundet = base::de::roundHalfAwayFromZero(kg, 3);
+        return gerundet == 0 ? 0.0 : gerundet;
+    }
+    const auto gelesen = base::de::parseValueFloat(base::de::formatFixed(kg, 3));
+    return gelesen ? *gelesen : 0.0;
 }
 
 bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TFuhrparkSummen &summen,
@@ -146,6 +157,9 @@ bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TF
         spalten << QString::fromLatin1(zahl);
     const auto anfuegen = std::make_unique<dbe::TRowAppender>(ergebnis, spalten);
     const dbe::TField *kfzNrFeld = ergebnis.FieldByName(QStringLiteral("KfzNr"));
+    // The row handed to the appender, kept from one vehicle to the next: its values are set in
+    // place (no list built and freed per vehicle).
+    QVariantList zeile(static_cast<qsizetype>(std::size(kTextFelder) + std::size(kZahlFelder)));
     // One vehicle: its texts (KfzNr, Info, Gruppe, Kostenstelle), its pollutant per km and its sums.
     const auto zeileSchreiben = [&](const std::vector<QVariant> &fahrzeug, const TMonatsSummen &s) {
         if (schritt)
@@ -156,9 +170,9 @@ bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TF
         } catch (const std::exception &) {
             schadstoff = 0; // a failed product stores 0
         }
-        QVariantList zeile;
+        qsizetype spalteNr = 0;
         for (size_t i = 0; i < std::size(kTextFelder); ++i)
-            zeile << fahrzeug[i].toString();
+            zeile[spalteNr++].setValue(fahrzeug[i].toString());
         // In the order of kZahlFelder; money as the currency field stores it, the amount as a double.
         const double zahlen[] = {s.SummeGesamtKosten.toDouble(),
                                  s.SummeVerbrauchKosten.toDouble(),
@@ -179,7 +193,7 @@ bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TF
                                  schadstoff};
         static_assert(std::size(zahlen) == std::size(kZahlFelder));
         for (const double wert : zahlen)
-            zeile << wert;
+            zeile[spalteNr++].setValue(wert);
         anfuegen->Append(zeile);
         if (spalteMitschreiben) {
             spalte->kfzNr << kfzNrFeld->Normalize(zeile[0]).toString();

@@ -164,6 +164,54 @@ private slots:
         QDir::setCurrent(vorher);
     }
 
+    // Opened, and run again for another period, the form paints grid and chart once each, with the
+    // results in: not before they come, nor again after the window's activation and focus.
+    void fleetCostsPaintGridAndChartOncePerRun()
+    {
+        struct Zaehler : QObject {
+            int bilder = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                bilder += e->type() == QEvent::Paint;
+                return false;
+            }
+        } raster, diagramm;
+        fleet::TFuhrparkKostenFormular form;
+        form.DBGridFuhrpark->viewport()->installEventFilter(&raster);
+        form.DBChartFuhrpark->viewport()->installEventFilter(&diagramm);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::qWait(100);
+        QCOMPARE(u->dm().TTblFuhrparkKosten.RecordCount(), 12);
+        QCOMPARE(raster.bilder, 1);
+        QCOMPARE(diagramm.bilder, 1);
+        form.RadioGrpSicht->setItemIndex(2);
+        QTest::qWait(100);
+        QCOMPARE(raster.bilder, 2);
+        QCOMPARE(diagramm.bilder, 2);
+        QVERIFY(form.DBGridFuhrpark->isVisible() && form.DBChartFuhrpark->isVisible());
+        QVERIFY(form.updatesEnabled());
+    }
+
+    // Each mark: the bar's name and its share of the amounts' total, rounded half away from zero;
+    // new data make new marks.
+    void aChartsMarksShowEachBarsShareOfTheTotal()
+    {
+        fleet::TBalkenDiagramm diagramm;
+        diagramm.resize(500, 400);
+        diagramm.setDaten({"A", "B", "C", "D"}, {50, -25, 12.5, 12.5});
+        diagramm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&diagramm));
+        const QStringList erwartet{"A 50 %", "B 25 %", "C 13 %", "D 13 %"};
+        QCOMPARE(diagramm.marken(), erwartet);
+        QCOMPARE(diagramm.sichtbareMarken(), erwartet);
+        diagramm.setDaten({"X", "Y"}, {0, 0});
+        QCOMPARE(diagramm.marken(), QStringList({"X 0 %", "Y 0 %"}));
+        diagramm.setDaten({"X", "Y"}, {1, 2});
+        QCOMPARE(diagramm.marken(), QStringList({"X 33 %", "Y 67 %"}));
+    }
+
     // Many more bars than the chart is wide: one bar each, and only as many
     // names and marks as fit side by side; zoomed in, every bar is named.
     void aChartOfManyBarsNamesOnlyWhatFits()

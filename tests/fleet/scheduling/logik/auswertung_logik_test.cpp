@@ -1,5 +1,9 @@
 // The fleet evaluations over the data module's tables, without windows.
+#include <bit>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <random>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -121,6 +125,53 @@ TEST_F(AuswertungTest, ComparisonWritesNothingWhenTheOldRowsCannotBeRemoved)
     EXPECT_EQ(
         kerntest::ZweiterArbeitsplatz::einmal("zaehlen", fleet::kAliasFuhrparkPriv, "KfzVergl.db").trimmed(),
         "1");
+}
+
+// The pollutant is what its text with three decimals reads back as: halves go away from zero
+// (also those a double keeps a hair below the half), a negative zero is a zero, no number is 0.
+TEST(Schadstoff, RoundsAsItsThreeDecimalTextReadsBack)
+{
+    const auto ueberText = [](double g, double km) {
+        const auto v = base::de::parseValueFloat(base::de::formatFixed(g * km / 1000.0, 3));
+        return v ? *v : 0.0;
+    };
+    const auto bits = [](double v) { return std::bit_cast<quint64>(v); };
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct Fall {
+        double g, km, kg;
+    } faelle[] = {
+        {150, 1234, 185.1},
+        {150, 0, 0},
+        {0, -5, 0},
+        {-1, 0.4, 0},
+        {1, 0.5, 0.001},
+        {-1, 0.5, -0.001},
+        {1000.5, 1, 1.001},
+        {-1000.5, 1, -1.001},
+        {1.2345, 1000, 1.235},
+        {1, 0.4999, 0},
+        {1e9, 1e6, 1e12},
+        {1e9 + 0.123456, 1e6, 1000000000123.456},
+        {-3e9, 7e6, -2.1e13},
+        {1e300, 1e300, 0},
+        {std::nan(""), 5, 0},
+        {inf, 1, 0},
+        {123.456, 98765.4, 12193.181},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.g << " g/km * " << f.km << " km");
+        EXPECT_EQ(bits(fleet::SchadstoffKg(f.g, f.km)), bits(f.kg));
+        EXPECT_EQ(bits(fleet::SchadstoffKg(f.g, f.km)), bits(ueberText(f.g, f.km)));
+    }
+    // Across the magnitudes, both sides of 1e12 kg and the halves of a thousandth.
+    std::mt19937_64 zufall(7);
+    for (int i = 0; i < 20000; ++i) {
+        const bool haelfte = i % 3 == 0; // g * km a whole number and a half: kg on a half thousandth
+        const double km = haelfte ? 1 : std::ldexp(double(zufall() % 1000000), int(zufall() % 40)) / 64;
+        const double g = (haelfte ? double(zufall() % 2000000000) + 0.5 : double(zufall() % 500000) / 7) *
+                         (i % 2 ? -1 : 1);
+        ASSERT_EQ(bits(fleet::SchadstoffKg(g, km)), bits(ueberText(g, km))) << g << " g/km * " << km << " km";
+    }
 }
 
 TEST_F(AuswertungTest, FleetCostPeriodsFilterTheMonthlyRows)
