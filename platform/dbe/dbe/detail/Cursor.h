@@ -170,7 +170,7 @@ public:
                             const std::function<bool(const std::vector<QVariant> &)> &fn);
     // readFields where the first field decides which rows are read whole: accept gets it (as fn would)
     // for every visible row, fn right after it only the rows it accepts (all of them when accept is
-    // empty); the other fields are taken from the storage only for those.
+    // empty). A storage may leave the other fields of a refused row unconverted.
     virtual void readFieldsIf(const std::vector<int> &fields, bool inOrder,
                               const std::function<bool(const QVariant &)> &accept,
                               const std::function<bool(const std::vector<QVariant> &)> &fn);
