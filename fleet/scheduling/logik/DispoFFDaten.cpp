@@ -67,13 +67,15 @@ QList<QStringList> FFZeilen(dbe::TTable &fahrzeuge, const QSet<QString> &gebucht
     QStringList felder;
     for (const char *name : kFelder)
         felder << QString::fromLatin1(name);
-    fahrzeuge.ReadFields(felder, true, [&](const std::vector<QVariant> &werte) {
+    // A booked vehicle's other fields are read only where the list shows its row.
+    bool frei = false;
+    const auto zeigen = [&](const QVariant &kfz) {
         if (schritt)
             schritt();
-        // A booked vehicle's row is made only where the list shows it.
-        const bool frei = !gebucht.contains(werte.front().toString());
-        if (!frei && modus != kFFAlle)
-            return true;
+        frei = !gebucht.contains(kfz.toString());
+        return frei || modus == kFFAlle;
+    };
+    fahrzeuge.ReadFieldsIf(felder, true, zeigen, [&](const std::vector<QVariant> &werte) {
         QStringList zeile;
         zeile.reserve(int(werte.size()) + 1);
         for (const QVariant &wert : werte)

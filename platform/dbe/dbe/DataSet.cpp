@@ -794,11 +794,18 @@ std::vector<std::pair<QVariant, TFieldTotals>> TDataSet::SumFieldsBy(const QStri
 void TDataSet::ReadFields(const QStringList &fields, bool inOrder,
                           const std::function<bool(const std::vector<QVariant> &)> &onRow) const
 {
+    ReadFieldsIf(fields, inOrder, nullptr, onRow);
+}
+
+void TDataSet::ReadFieldsIf(const QStringList &fields, bool inOrder,
+                            const std::function<bool(const QVariant &)> &accept,
+                            const std::function<bool(const std::vector<QVariant> &)> &onRow) const
+{
     checkActive();
     std::vector<int> columns;
     for (const QString &name : fields)
         columns.push_back(detail::fieldSlot(cursor_->def(), name));
-    cursor_->readFields(columns, inOrder, onRow);
+    cursor_->readFieldsIf(columns, inOrder, accept, onRow);
 }
 
 void TDataSet::ReadTextAndNumbers(const QString &textField, const QStringList &numberFields, bool inOrder,

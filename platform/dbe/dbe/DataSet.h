@@ -170,6 +170,13 @@ public:
     // move and no event runs but OnFilterRecord. For bulk readers of a few fields.
     void ReadFields(const QStringList &fields, bool inOrder,
                     const std::function<bool(const std::vector<QVariant> &)> &onRow) const;
+    // ReadFields where the first field decides which rows are read whole: accept gets its value (blank
+    // as null) for every row, onRow right after it gets the rows accept takes (every row when accept
+    // is empty). The other fields of a row it refuses are not converted: for readers that keep few
+    // rows of many.
+    void ReadFieldsIf(const QStringList &fields, bool inOrder,
+                      const std::function<bool(const QVariant &)> &accept,
+                      const std::function<bool(const std::vector<QVariant> &)> &onRow) const;
     // ReadFields for one field read as text and number fields: the text as stored (blank as empty),
     // handed on as the same string while the rows repeat it; the numbers as SumFields counts them
     // (blank as 0, a text or blob field refused). For bulk readers adding numbers up by a key.

@@ -224,6 +224,15 @@ void Cursor::readFields(const std::vector<int> &fields, bool inOrder,
     }
 }
 
+void Cursor::readFieldsIf(const std::vector<int> &fields, bool inOrder,
+                          const std::function<bool(const QVariant &)> &accept,
+                          const std::function<bool(const std::vector<QVariant> &)> &fn)
+{
+    readFields(fields, inOrder, [&](const std::vector<QVariant> &values) {
+        return (accept && !values.empty() && !accept(values.front())) || fn(values);
+    });
+}
+
 void Cursor::readTextAndNumbers(int textField, const std::vector<int> &numberFields, bool inOrder,
                                 const std::function<bool(const QString &, const double *)> &fn)
 {

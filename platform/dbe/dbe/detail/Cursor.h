@@ -168,6 +168,12 @@ public:
     // until fn returns false; the cursor's position stays.
     virtual void readFields(const std::vector<int> &fields, bool inOrder,
                             const std::function<bool(const std::vector<QVariant> &)> &fn);
+    // readFields where the first field decides which rows are read whole: accept gets it (as fn would)
+    // for every visible row, fn right after it only the rows it accepts (all of them when accept is
+    // empty). A storage may leave the other fields of a refused row unconverted.
+    virtual void readFieldsIf(const std::vector<int> &fields, bool inOrder,
+                              const std::function<bool(const QVariant &)> &accept,
+                              const std::function<bool(const std::vector<QVariant> &)> &fn);
     // readFields of one field as text (blank as empty) and number fields as totals count them
     // (blank as 0); fn gets the text and the numbers.
     virtual void readTextAndNumbers(int textField, const std::vector<int> &numberFields, bool inOrder,

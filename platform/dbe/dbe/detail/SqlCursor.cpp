@@ -957,6 +957,15 @@ private:
     void readFields(const std::vector<int> &fields, bool inOrder,
                     const std::function<bool(const std::vector<QVariant> &)> &fn) override
     {
+        readFieldsIf(fields, inOrder, nullptr, fn);
+    }
+
+    // A row accept refuses leaves its other fields undecoded (and the texts kept from the rows before
+    // as they were).
+    void readFieldsIf(const std::vector<int> &fields, bool inOrder,
+                      const std::function<bool(const QVariant &)> &accept,
+                      const std::function<bool(const std::vector<QVariant> &)> &fn) override
+    {
         std::vector<QVariant> values(fields.size());
         std::vector<RepeatedText> texts(fields.size());
         const auto pick = [&](sqlite3_stmt *s, int column, bool byField) {
@@ -967,10 +976,12 @@ private:
                     sqlite3_column_type(s, c) == SQLITE_TEXT) {
                     if (texts[i].read(s, c))
                         values[i] = blankAsNull(texts[i].text);
-                    continue;
+                } else {
+                    texts[i].forget();
+                    values[i] = blankAsNull(columnValue(s, c, type));
                 }
-                texts[i].forget();
-                values[i] = blankAsNull(columnValue(s, c, type));
+                if (i == 0 && accept && !accept(values[0]))
+                    return true;
             }
             return fn(values);
         };

@@ -390,6 +390,40 @@ TEST_F(SetOperationsTest, SumFieldsGivesWhatALoopOverTheVisibleRowsGives)
                 int again = 0;
                 kosten->ReadFields(read, inOrder, [&](const std::vector<QVariant> &) { return ++again > 0; });
                 EXPECT_EQ(again, looped.size()) << v.name;
+                // Rows chosen by their first field: accept sees it in every row (blank as null),
+                // onRow gets the rows it takes, whole; a text that follows refused rows is that row's
+                // own, not the last one handed on (B/45002 after A/45003 and the refused B/45001).
+                const struct {
+                    bool byDate;   // the date first, then the number; else the number first
+                    QString drops; // the first field's text in the rows refused
+                } choices[] = {{false, QStringLiteral("B")}, {true, QStringLiteral("45001")}};
+                for (const auto &c : choices) {
+                    const QStringList fields = c.byDate ? QStringList{read[1], read[0], read[2]} : read;
+                    const int nr = c.byDate ? 1 : 0;           // where the number stands in fields
+                    const int firstSection = c.byDate ? 1 : 0; // the first field's place in the row text
+                    QStringList asked, kept, expectedAsked, expectedKept;
+                    kosten->ReadFieldsIf(
+                        fields, inOrder,
+                        [&](const QVariant &first) {
+                            asked << (c.byDate ? QString::number(first.toDouble())
+                                               : text(first, 0, 0).section(QLatin1Char('/'), 0, 0));
+                            return asked.back() != c.drops;
+                        },
+                        [&](const std::vector<QVariant> &v) {
+                            kept << text(v[nr], v[1 - nr].toDouble(), v[2].toDouble());
+                            return true;
+                        });
+                    for (const QString &row : std::as_const(looped)) {
+                        expectedAsked << row.section(QLatin1Char('/'), firstSection, firstSection);
+                        if (expectedAsked.back() != c.drops)
+                            expectedKept << row;
+                    }
+                    if (!inOrder)
+                        for (QStringList *l : {&asked, &kept, &expectedAsked, &expectedKept})
+                            l->sort();
+                    EXPECT_EQ(asked.join(u' '), expectedAsked.join(u' ')) << v.name << " inOrder " << inOrder;
+                    EXPECT_EQ(kept.join(u' '), expectedKept.join(u' ')) << v.name << " inOrder " << inOrder;
+                }
                 // The number as text and the others as numbers: the same rows, the blank number as
                 // empty text; stopped where the handler says.
                 QStringList asNumbers;
