@@ -623,7 +623,7 @@ public:
                                                    .arg(info_->sqlName, columns_.join(QStringLiteral(", ")),
                                                         marks.join(QStringLiteral(", "))));
         }
-        bindRow(s, record.values, info_->def.fields);
+        bindInsert(s, record.values);
         if (db_.stepRowWrite(*info_, s, record.values) != SQLITE_DONE) {
             sqlite3_reset(s);
             db_.raise(info_->def.name);
@@ -631,6 +631,50 @@ public:
         sqlite3_reset(s);
         record.rowId = sqlite3_last_insert_rowid(db_.handle());
         w.done();
+    }
+
+    // bindRow for the insert, each value looked at once: a number as it is, a text as UTF-8 from a
+    // buffer the cursor keeps, which the storage reads at the step instead of copying it at the bind
+    // (the next insert clears the bindings before it changes the buffers).
+    void bindInsert(sqlite3_stmt *s, const QList<QVariant> &values)
+    {
+        const QList<FieldDef> &defs = std::as_const(info_->def).fields;
+        const qsizetype n = std::min(values.size(), defs.size());
+        if (insertTexts_.size() < static_cast<size_t>(n))
+            insertTexts_.resize(static_cast<size_t>(n));
+        for (qsizetype i = 0; i < n; ++i) {
+            const QVariant &value = values[i];
+            if (!value.isValid() || value.isNull())
+                continue;
+            const FieldType type = defs[i].type;
+            const int typeId = value.typeId();
+            if (typeId == QMetaType::Double &&
+                (type == FieldType::Float || type == FieldType::Currency || type == FieldType::Date ||
+                 type == FieldType::Time || type == FieldType::DateTime)) {
+                sqlite3_bind_double(s, static_cast<int>(i) + 1,
+                                    *static_cast<const double *>(value.constData()));
+                continue;
+            }
+            if ((type != FieldType::String && type != FieldType::Memo) || typeId != QMetaType::QString) {
+                bindValue(s, static_cast<int>(i) + 1, value, type);
+                continue;
+            }
+            const QString &text = *static_cast<const QString *>(value.constData());
+            std::string &utf8 = insertTexts_[static_cast<size_t>(i)];
+            utf8.resize(static_cast<size_t>(text.size()));
+            qsizetype ascii = 0;
+            for (const QChar c : text) {
+                if (c.unicode() >= 0x80)
+                    break;
+                utf8[static_cast<size_t>(ascii++)] = static_cast<char>(c.unicode());
+            }
+            if (ascii != text.size()) {
+                const QByteArray encoded = text.toUtf8();
+                utf8.assign(encoded.constData(), static_cast<size_t>(encoded.size()));
+            }
+            sqlite3_bind_text(s, static_cast<int>(i) + 1, utf8.data(), static_cast<int>(utf8.size()),
+                              SQLITE_STATIC);
+        }
     }
 
     void update(const Record &record) override
@@ -2074,6 +2118,7 @@ private:
     quint64 usedFieldsEpoch_ = 0;
     // Statements of the connection (it keeps them while it lives, as long as the cursor).
     sqlite3_stmt *insertStatement_ = nullptr;
+    std::vector<std::string> insertTexts_; // the texts bound by the last insert (bindInsert)
     QString updateSql_;
     bool uniqueKeysBuilt_ = false;
     std::vector<std::vector<int>> uniqueKeys_;
