@@ -79,9 +79,10 @@ void TRowAppender::Append(const QVariantList &values)
     for (qsizetype i = 0; i < static_cast<qsizetype>(given_.size()); ++i) {
         QVariant &to = stored[givenSlots_[static_cast<size_t>(i)]];
         const QVariant *value = i < present ? &values[i] : nullptr;
-        if (value && value->isValid() && !value->isNull())
-            to = given_[static_cast<size_t>(i)]->NormalizePresent(*value);
-        else if (to.isValid())
+        if (value && value->isValid() && !value->isNull()) {
+            QVariant normal = given_[static_cast<size_t>(i)]->NormalizePresent(*value);
+            to.swap(normal); // one variant to destroy, the value before, not two
+        } else if (to.isValid())
             to = QVariant(); // blank: nothing to put in the field's form
     }
     if (!checked_.empty())
