@@ -315,8 +315,18 @@ QVariant TField::Normalize(const QVariant &value) const
 {
     if (!value.isValid() || value.isNull())
         return QVariant();
-    if (value.typeId() == QMetaType::QString && type_ != TFieldType::ftMemo &&
-        type_ != TFieldType::ftString && type_ != TFieldType::ftBlob && type_ != TFieldType::ftGraphic)
+    return NormalizePresent(value);
+}
+
+QVariant TField::NormalizePresent(const QVariant &value) const
+{
+    const int typeId = value.typeId();
+    // A number for a number field (most computed values): no conversion to look for.
+    if (typeId == QMetaType::Double &&
+        (type_ == TFieldType::ftFloat || type_ == TFieldType::ftCurrency || type_ == TFieldType::ftBCD))
+        return floatValue(*static_cast<const double *>(value.constData()));
+    if (typeId == QMetaType::QString && type_ != TFieldType::ftMemo && type_ != TFieldType::ftString &&
+        type_ != TFieldType::ftBlob && type_ != TFieldType::ftGraphic)
         return FromText(value.toString());
     switch (type_) {
     case TFieldType::ftString:

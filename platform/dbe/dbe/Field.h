@@ -144,6 +144,8 @@ public:
     // Converts a value to this field's storage form (cutting texts at a
     // character); raises on bad input and on values the type cannot hold.
     QVariant Normalize(const QVariant &value) const;
+    // Normalize of a value known to be neither missing nor null (a caller that asked already).
+    QVariant NormalizePresent(const QVariant &value) const;
     QVariant FromText(const QString &text) const;
 
     // Fired after the value was changed through this field.

@@ -1,5 +1,7 @@
 #include "dbe/RowAppender.h"
 
+#include <algorithm>
+
 #include "dbe/Errors.h"
 #include "dbe/Field.h"
 #include "dbe/Table.h"
@@ -72,13 +74,16 @@ void TRowAppender::Append(const QVariantList &values)
     // the others keep their defaults.
     for (int slot : numbered_)
         row_.values[slot] = defaults_[slot];
-    for (size_t i = 0; i < given_.size(); ++i) {
-        QVariant &stored = row_.values[givenSlots_[i]];
-        const qsizetype at = static_cast<qsizetype>(i);
-        if (at < values.size() && values[at].isValid() && !values[at].isNull())
-            stored = given_[i]->Normalize(values[at]);
-        else if (stored.isValid())
-            stored = QVariant(); // blank: nothing to put in the field's form
+    QVariant *stored = row_.values.data(); // one look whether the row is shared, not one a value
+    const qsizetype present = std::min(values.size(), static_cast<qsizetype>(given_.size()));
+    for (qsizetype i = 0; i < static_cast<qsizetype>(given_.size()); ++i) {
+        QVariant &to = stored[givenSlots_[static_cast<size_t>(i)]];
+        const QVariant *value = i < present ? &values[i] : nullptr;
+        if (value && value->isValid() && !value->isNull()) {
+            QVariant normal = given_[static_cast<size_t>(i)]->NormalizePresent(*value);
+            to.swap(normal); // one variant to destroy, the value before, not two
+        } else if (to.isValid())
+            to = QVariant(); // blank: nothing to put in the field's form
     }
     if (!checked_.empty())
         table_.CheckStorable(row_, checked_);

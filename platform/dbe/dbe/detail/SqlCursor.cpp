@@ -623,7 +623,7 @@ public:
                                                    .arg(info_->sqlName, columns_.join(QStringLiteral(", ")),
                                                         marks.join(QStringLiteral(", "))));
         }
-        bindRow(s, record.values, info_->def.fields);
+        bindInsert(s, record.values);
         if (db_.stepRowWrite(*info_, s, record.values) != SQLITE_DONE) {
             sqlite3_reset(s);
             db_.raise(info_->def.name);
@@ -631,6 +631,50 @@ public:
         sqlite3_reset(s);
         record.rowId = sqlite3_last_insert_rowid(db_.handle());
         w.done();
+    }
+
+    // bindRow for the insert, each value looked at once: a number as it is, a text as UTF-8 from a
+    // buffer the cursor keeps, which the storage reads at the step instead of copying it at the bind
+    // (the next insert clears the bindings before it changes the buffers).
+    void bindInsert(sqlite3_stmt *s, const QList<QVariant> &values)
+    {
+        const QList<FieldDef> &defs = std::as_const(info_->def).fields;
+        const qsizetype n = std::min(values.size(), defs.size());
+        if (insertTexts_.size() < static_cast<size_t>(n))
+            insertTexts_.resize(static_cast<size_t>(n));
+        for (qsizetype i = 0; i < n; ++i) {
+            const QVariant &value = values[i];
+            if (!value.isValid() || value.isNull())
+                continue;
+            const FieldType type = defs[i].type;
+            const int typeId = value.typeId();
+            if (typeId == QMetaType::Double &&
+                (type == FieldType::Float || type == FieldType::Currency || type == FieldType::Date ||
+                 type == FieldType::Time || type == FieldType::DateTime)) {
+                sqlite3_bind_double(s, static_cast<int>(i) + 1,
+                                    *static_cast<const double *>(value.constData()));
+                continue;
+            }
+            if ((type != FieldType::String && type != FieldType::Memo) || typeId != QMetaType::QString) {
+                bindValue(s, static_cast<int>(i) + 1, value, type);
+                continue;
+            }
+            const QString &text = *static_cast<const QString *>(value.constData());
+            std::string &utf8 = insertTexts_[static_cast<size_t>(i)];
+            utf8.resize(static_cast<size_t>(text.size()));
+            qsizetype ascii = 0;
+            for (const QChar c : text) {
+                if (c.unicode() >= 0x80)
+                    break;
+                utf8[static_cast<size_t>(ascii++)] = static_cast<char>(c.unicode());
+            }
+            if (ascii != text.size()) {
+                const QByteArray encoded = text.toUtf8();
+                utf8.assign(encoded.constData(), static_cast<size_t>(encoded.size()));
+            }
+            sqlite3_bind_text(s, static_cast<int>(i) + 1, utf8.data(), static_cast<int>(utf8.size()),
+                              SQLITE_STATIC);
+        }
     }
 
     void update(const Record &record) override
@@ -1212,35 +1256,54 @@ private:
     totalsByAsStored(int keyField, const std::vector<int> &fields)
     {
         const int keys = static_cast<int>(keyColumns_.size());
+        const QList<FieldDef> &defs = std::as_const(info_->def).fields;
         // The key is read once when the order begins with it (the usual case: rows grouped by it).
         const bool keyLeads = keys > 0 && keyColumns_[0] == keyField;
         QStringList cols{QStringLiteral("rowid")};
         if (!keyLeads)
-            cols << quoteIdent(info_->def.fields[keyField].name);
+            cols << quoteIdent(defs[keyField].name);
         const int orderColumn = static_cast<int>(cols.size()), fieldColumn = orderColumn + keys;
         const int keyColumn = keyLeads ? orderColumn : 1;
-        for (int k = 0; k < keys; ++k)
+        std::vector<char> textKey; // isText of each key column, asked once
+        for (int k = 0; k < keys; ++k) {
             cols << colName(k);
+            textKey.push_back(isText(k));
+        }
         for (int f : fields)
-            cols << quoteIdent(info_->def.fields[f].name);
-        const FieldType keyType = info_->def.fields[keyField].type;
+            cols << quoteIdent(defs[f].name);
+        const FieldType keyType = defs[keyField].type;
         std::vector<FieldType> types;
-        for (int f : fields)
-            types.push_back(info_->def.fields[f].type);
-        // addRow with the fields' types looked up once. A value whose amount in units is whole
-        // already (most stored money) is its own rounding: added without it.
-        const auto add = [&types](TFieldTotals &out, const auto &row, int column) {
+        bool allReal = true; // every field is read as a double (no integer or yes/no column)
+        for (int f : fields) {
+            const FieldType t = defs[f].type;
+            types.push_back(t);
+            allReal = allReal && t != FieldType::SmallInt && t != FieldType::Integer &&
+                      t != FieldType::AutoInc && t != FieldType::Boolean;
+        }
+        // addRow with the fields' types looked up once and the running totals at hand. A value whose
+        // amount in units is whole already (most stored money) is its own rounding: added without it.
+        const auto addValue = [](double v, double &sum, base::Currency &amount) {
+            sum += v;
+            const double scaled = v * base::Currency::kScale;
+            const auto whole = std::fabs(scaled) < 4503599627370496.0 ? static_cast<int64_t>(scaled) : 0;
+            if (static_cast<double>(whole) == scaled)
+                amount += base::Currency::fromUnits(whole);
+            else
+                amount += v;
+        };
+        const auto add = [&types, allReal, &addValue](TFieldTotals &out, const auto &row, int column) {
             ++out.count;
-            for (size_t i = 0; i < types.size(); ++i) {
-                const double v = numberAt(row, column + static_cast<int>(i), types[i]);
-                out.sums[i] += v;
-                const double scaled = v * base::Currency::kScale;
-                const auto whole = std::fabs(scaled) < 4503599627370496.0 ? static_cast<int64_t>(scaled) : 0;
-                if (static_cast<double>(whole) == scaled)
-                    out.amounts[i] += base::Currency::fromUnits(whole);
-                else
-                    out.amounts[i] += v;
+            double *sums = out.sums.data();
+            base::Currency *amounts = out.amounts.data();
+            const size_t n = types.size();
+            if (allReal) {
+                for (size_t i = 0; i < n; ++i)
+                    addValue(row.number(column + static_cast<int>(i)), sums[i], amounts[i]);
+                return;
             }
+            const FieldType *type = types.data();
+            for (size_t i = 0; i < n; ++i)
+                addValue(numberAt(row, column + static_cast<int>(i), type[i]), sums[i], amounts[i]);
         };
 
         struct Run {
@@ -1250,6 +1313,7 @@ private:
             OrderKey first, last;
             bool outOfOrder = false;
             bool lastKeyStored = true; // last's leading value is `stored` (keyLeads)
+            int known = 0;             // last's values held: its first `known` order columns
         };
         std::vector<Run> runs;
         QHash<QString, size_t> index;
@@ -1259,7 +1323,8 @@ private:
                 k.values[static_cast<size_t>(i)].read(row, orderColumn + i);
             k.rowId = row.int64(0);
         };
-        size_t current = 0; // the run of the row before, while the next has the same stored key
+        size_t current = 0;            // the run of the row before, while the next has the same stored key
+        int depth = std::min(keys, 1); // order columns kept of each row (see onRow)
         const auto onRow = [&](const auto &row) {
             const bool sameStored = !runs.empty() && runs[current].stored.sameAs(row, keyColumn);
             if (!sameStored) {
@@ -1278,6 +1343,7 @@ private:
                     r.totals.amounts.assign(fields.size(), base::Currency());
                     readKey(row, r.first);
                     r.last = r.first;
+                    r.known = keys;
                     runs.push_back(std::move(r));
                     add(runs.back().totals, row, fieldColumn);
                     return;
@@ -1286,21 +1352,34 @@ private:
             Run &r = runs[current];
             if (!r.outOfOrder) {
                 // The row's place against the run's last row, its key read where it differs only.
-                // A leading key stored as the last row's is equal without a look.
+                // A leading key stored as the last row's is equal without a look. Of a row's order
+                // columns only the first `depth` are kept: a row equal to the run's last in all it
+                // holds cannot be placed, and its run is read again in the order (depth grows).
                 int c = 0, k = keyLeads && sameStored && r.lastKeyStored ? 1 : 0;
-                for (; k < keys && c == 0; ++k)
-                    c = r.last.values[static_cast<size_t>(k)].compareWith(row, orderColumn + k, isText(k));
-                const qint64 rowId = row.int64(0);
-                if (c == 0)
-                    c = r.last.rowId < rowId ? -1 : r.last.rowId > rowId ? 1 : 0;
-                if (c > 0)
+                for (; k < keys && c == 0; ++k) {
+                    if (k == r.known)
+                        break;
+                    c = r.last.values[static_cast<size_t>(k)].compareWith(
+                        row, orderColumn + k, textKey[static_cast<size_t>(k)] != 0);
+                }
+                if (c == 0 && k < keys) {
                     r.outOfOrder = true;
-                k = std::max(0, k - 1);
-                if (k == 0)
-                    r.lastKeyStored = sameStored;
-                for (; k < keys; ++k)
-                    r.last.values[static_cast<size_t>(k)].read(row, orderColumn + k);
-                r.last.rowId = rowId;
+                    depth = std::max(depth, k + 1);
+                } else {
+                    const qint64 rowId = row.int64(0);
+                    if (c == 0)
+                        c = r.last.rowId < rowId ? -1 : r.last.rowId > rowId ? 1 : 0;
+                    if (c > 0)
+                        r.outOfOrder = true;
+                    k = std::max(0, k - 1);
+                    if (k == 0)
+                        r.lastKeyStored = sameStored;
+                    // Columns before k are the last row's already; k decided.
+                    r.known = std::min(keys, std::max(depth, k + 1));
+                    for (; k < r.known; ++k)
+                        r.last.values[static_cast<size_t>(k)].read(row, orderColumn + k);
+                    r.last.rowId = rowId;
+                }
             }
             add(r.totals, row, fieldColumn);
         };
@@ -2050,6 +2129,7 @@ private:
     quint64 usedFieldsEpoch_ = 0;
     // Statements of the connection (it keeps them while it lives, as long as the cursor).
     sqlite3_stmt *insertStatement_ = nullptr;
+    std::vector<std::string> insertTexts_; // the texts bound by the last insert (bindInsert)
     QString updateSql_;
     bool uniqueKeysBuilt_ = false;
     std::vector<std::vector<int>> uniqueKeys_;

@@ -281,6 +281,81 @@ TEST_F(SetOperationsTest, SumFieldsByTakesBlankKeysStoredEitherWayAsOneAndKeepsT
     EXPECT_TRUE(by[0].first.isNull());
 }
 
+// Rows whose places are decided by a later column of the order after ties in the earlier ones:
+// each number's rows are added up in the reading order however they are stored, also when a row
+// ties with the row before of its number in every column that decided so far, and when a number's
+// rows resume after another number's rows. The amounts in reading order (0.1, 0.2, 2.3) add up to
+// another double than in the order they are stored.
+TEST_F(SetOperationsTest, SumFieldsByPlacesRowsThatTieInTheFirstColumnsOfTheOrder)
+{
+    struct Row {
+        const char *nr, *art;
+        double datum, betrag;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Row> rows; // as stored
+    };
+    const Case cases[] = {
+        {"decided by the kind, then by the date",
+         {{"P", "b", 1, 0.1}, {"P", "c", 9, 2.3}, {"P", "c", 5, 0.2}}},
+        {"resumed after another number's ties",
+         {{"Q", "b", 1, 0.1},
+          {"Q", "c", 9, 2.3},
+          {"R", "a", 1, 1},
+          {"R", "b", 1, 2},
+          {"R", "b", 2, 3},
+          {"Q", "c", 5, 0.2}}},
+        {"equal in every column, in order",
+         {{"S", "a", 1, 0.1},
+          {"S", "a", 1, 0.2},
+          {"S", "a", 1, 2.3},
+          {"T", "a", 2, 0.2},
+          {"T", "a", 1, 0.1}}},
+        {"later date first, kinds in order",
+         {{"U", "a", 3, 0.1}, {"U", "b", 2, 0.2}, {"U", "c", 1, 2.3}, {"U", "c", 0, 5}}},
+    };
+    kosten->SetIndexFieldNames(QStringLiteral("KfzNr;Art;Datum"));
+    const QStringList fields{QStringLiteral("Betrag")};
+    // Each case alone in the table but for the row without a number, read without a condition (one
+    // that an index of the order serves would hand the rows over in the order).
+    kosten->DeleteRange({"A"}, {"C"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kosten->DeleteRange({"P"}, {"Z"});
+        for (const Row &r : c.rows) {
+            kosten->Append();
+            kosten->FieldByName(QStringLiteral("KfzNr"))->SetAsString(QString::fromLatin1(r.nr));
+            kosten->FieldByName(QStringLiteral("Art"))->SetAsString(QString::fromLatin1(r.art));
+            kosten->FieldByName(QStringLiteral("Datum"))->SetAsFloat(45100 + r.datum);
+            kosten->FieldByName(QStringLiteral("Betrag"))->SetAsFloat(r.betrag);
+            kosten->Post();
+        }
+        std::vector<std::pair<QString, TFieldTotals>> walked;
+        for (kosten->First(); !kosten->Eof(); kosten->Next()) {
+            const QString nr = kosten->FieldByName(QStringLiteral("KfzNr"))->AsString();
+            if (walked.empty() || walked.back().first != nr) {
+                walked.emplace_back(nr, TFieldTotals());
+                walked.back().second.sums.assign(1, 0.0);
+                walked.back().second.amounts.assign(1, base::Currency());
+            }
+            TFieldTotals &t = walked.back().second;
+            ++t.count;
+            t.sums[0] += kosten->FieldByName(QStringLiteral("Betrag"))->AsFloat();
+            t.amounts[0] += kosten->FieldByName(QStringLiteral("Betrag"))->AsCurrency();
+        }
+        const auto by = kosten->SumFieldsBy(QStringLiteral("KfzNr"), fields);
+        ASSERT_EQ(by.size(), walked.size());
+        for (size_t i = 0; i < by.size(); ++i) {
+            SCOPED_TRACE(walked[i].first.toStdString());
+            EXPECT_EQ(by[i].first.toString(), walked[i].first);
+            EXPECT_EQ(by[i].second.count, walked[i].second.count);
+            EXPECT_EQ(by[i].second.sums, walked[i].second.sums);
+            EXPECT_EQ(by[i].second.amounts, walked[i].second.amounts);
+        }
+    }
+}
+
 TEST_F(SetOperationsTest, SumFieldsGivesWhatALoopOverTheVisibleRowsGives)
 {
     const QStringList fields{QStringLiteral("Betrag"), QStringLiteral("Datum")};
