@@ -852,16 +852,6 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType t
     bindPresent(stmt, index, value, type);
 }
 
-void bindRow(sqlite3_stmt *stmt, const QList<QVariant> &values, const QList<FieldDef> &fields)
-{
-    const qsizetype n = std::min(values.size(), fields.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const QVariant &value = values[i];
-        if (value.isValid() && !value.isNull())
-            bindPresent(stmt, static_cast<int>(i) + 1, value, fields[i].type);
-    }
-}
-
 QVariant columnValue(sqlite3_stmt *stmt, int column, FieldType type)
 {
     if (sqlite3_column_type(stmt, column) == SQLITE_NULL)

@@ -195,9 +195,6 @@ private:
 
 // Binding and reading values by field type.
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType type);
-// A row's values to parameters 1, 2, ... by their fields' types (a statement made ready, its
-// bindings cleared): only the values that are not blank are bound, the blank ones stay null.
-void bindRow(sqlite3_stmt *stmt, const QList<QVariant> &values, const QList<FieldDef> &fields);
 QVariant columnValue(sqlite3_stmt *stmt, int column, FieldType type);
 QString quoteIdent(const QString &name);
 

@@ -633,9 +633,9 @@ public:
         w.done();
     }
 
-    // bindRow for the insert, each value looked at once: a number as it is, a text as UTF-8 from a
-    // buffer the cursor keeps, which the storage reads at the step instead of copying it at the bind
-    // (the next insert clears the bindings before it changes the buffers).
+    // The insert's values bound: a text as UTF-8 from a buffer the cursor keeps, which the storage
+    // reads at the step instead of copying it at the bind (the next insert clears the bindings
+    // before it changes the buffers); every other value as bindValue binds it.
     void bindInsert(sqlite3_stmt *s, const QList<QVariant> &values)
     {
         const QList<FieldDef> &defs = std::as_const(info_->def).fields;
@@ -647,15 +647,8 @@ public:
             if (!value.isValid() || value.isNull())
                 continue;
             const FieldType type = defs[i].type;
-            const int typeId = value.typeId();
-            if (typeId == QMetaType::Double &&
-                (type == FieldType::Float || type == FieldType::Currency || type == FieldType::Date ||
-                 type == FieldType::Time || type == FieldType::DateTime)) {
-                sqlite3_bind_double(s, static_cast<int>(i) + 1,
-                                    *static_cast<const double *>(value.constData()));
-                continue;
-            }
-            if ((type != FieldType::String && type != FieldType::Memo) || typeId != QMetaType::QString) {
+            if ((type != FieldType::String && type != FieldType::Memo) ||
+                value.typeId() != QMetaType::QString) {
                 bindValue(s, static_cast<int>(i) + 1, value, type);
                 continue;
             }
