@@ -42,6 +42,38 @@ protected:
         kosten->First();
     }
 
+    // The amounts of each run of one number as a walk over the visible rows adds them up: the
+    // reference for SumFieldsBy over "Betrag".
+    std::vector<std::pair<QString, TFieldTotals>> betragJeNummer()
+    {
+        std::vector<std::pair<QString, TFieldTotals>> walked;
+        for (kosten->First(); !kosten->Eof(); kosten->Next()) {
+            const QString nr = kosten->FieldByName(QStringLiteral("KfzNr"))->AsString();
+            if (walked.empty() || walked.back().first != nr) {
+                walked.emplace_back(nr, TFieldTotals());
+                walked.back().second.sums.assign(1, 0.0);
+                walked.back().second.amounts.assign(1, base::Currency());
+            }
+            TFieldTotals &t = walked.back().second;
+            ++t.count;
+            t.sums[0] += kosten->FieldByName(QStringLiteral("Betrag"))->AsFloat();
+            t.amounts[0] += kosten->FieldByName(QStringLiteral("Betrag"))->AsCurrency();
+        }
+        return walked;
+    }
+    static void expectSameTotals(const std::vector<std::pair<QVariant, TFieldTotals>> &by,
+                                 const std::vector<std::pair<QString, TFieldTotals>> &walked)
+    {
+        ASSERT_EQ(by.size(), walked.size());
+        for (size_t i = 0; i < by.size(); ++i) {
+            SCOPED_TRACE(walked[i].first.toStdString());
+            EXPECT_EQ(by[i].first.toString(), walked[i].first);
+            EXPECT_EQ(by[i].second.count, walked[i].second.count);
+            EXPECT_EQ(by[i].second.sums, walked[i].second.sums);
+            EXPECT_EQ(by[i].second.amounts, walked[i].second.amounts);
+        }
+    }
+
     // What a loop over the visible rows adds up: the reference for SumFields.
     static TFieldTotals loop(TDataSet &t, const QStringList &fields)
     {
@@ -251,33 +283,13 @@ TEST_F(SetOperationsTest, SumFieldsByTakesBlankKeysStoredEitherWayAsOneAndKeepsT
     kosten->SetFilter(QStringLiteral("Art = 'a' or Art = 'b' or Art = 'c' or Art = 'd'"));
     kosten->Open();
     kosten->SetFiltered(true);
-    const QStringList fields{QStringLiteral("Betrag")};
-    std::vector<std::pair<QString, TFieldTotals>> walked;
-    for (kosten->First(); !kosten->Eof(); kosten->Next()) {
-        const QString nr = kosten->FieldByName(QStringLiteral("KfzNr"))->AsString();
-        if (walked.empty() || walked.back().first != nr) {
-            walked.emplace_back(nr, TFieldTotals());
-            walked.back().second.sums.assign(1, 0.0);
-            walked.back().second.amounts.assign(1, base::Currency());
-        }
-        TFieldTotals &t = walked.back().second;
-        ++t.count;
-        t.sums[0] += kosten->FieldByName(QStringLiteral("Betrag"))->AsFloat();
-        t.amounts[0] += kosten->FieldByName(QStringLiteral("Betrag"))->AsCurrency();
-    }
+    const auto walked = betragJeNummer();
     ASSERT_EQ(walked.size(), size_t(2));
     ASSERT_EQ(walked[0].second.count, 3);
     ASSERT_EQ(walked[1].second.count, 4);
     EXPECT_EQ(walked[1].second.amounts[0], base::Currency::fromDouble(1.1));
-    const auto by = kosten->SumFieldsBy(QStringLiteral("KfzNr"), fields);
-    ASSERT_EQ(by.size(), walked.size());
-    for (size_t i = 0; i < by.size(); ++i) {
-        SCOPED_TRACE(walked[i].first.toStdString());
-        EXPECT_EQ(by[i].first.toString(), walked[i].first);
-        EXPECT_EQ(by[i].second.count, walked[i].second.count);
-        EXPECT_EQ(by[i].second.sums, walked[i].second.sums);
-        EXPECT_EQ(by[i].second.amounts, walked[i].second.amounts);
-    }
+    const auto by = kosten->SumFieldsBy(QStringLiteral("KfzNr"), {QStringLiteral("Betrag")});
+    expectSameTotals(by, walked);
     EXPECT_TRUE(by[0].first.isNull());
 }
 
@@ -331,28 +343,8 @@ TEST_F(SetOperationsTest, SumFieldsByPlacesRowsThatTieInTheFirstColumnsOfTheOrde
             kosten->FieldByName(QStringLiteral("Betrag"))->SetAsFloat(r.betrag);
             kosten->Post();
         }
-        std::vector<std::pair<QString, TFieldTotals>> walked;
-        for (kosten->First(); !kosten->Eof(); kosten->Next()) {
-            const QString nr = kosten->FieldByName(QStringLiteral("KfzNr"))->AsString();
-            if (walked.empty() || walked.back().first != nr) {
-                walked.emplace_back(nr, TFieldTotals());
-                walked.back().second.sums.assign(1, 0.0);
-                walked.back().second.amounts.assign(1, base::Currency());
-            }
-            TFieldTotals &t = walked.back().second;
-            ++t.count;
-            t.sums[0] += kosten->FieldByName(QStringLiteral("Betrag"))->AsFloat();
-            t.amounts[0] += kosten->FieldByName(QStringLiteral("Betrag"))->AsCurrency();
-        }
-        const auto by = kosten->SumFieldsBy(QStringLiteral("KfzNr"), fields);
-        ASSERT_EQ(by.size(), walked.size());
-        for (size_t i = 0; i < by.size(); ++i) {
-            SCOPED_TRACE(walked[i].first.toStdString());
-            EXPECT_EQ(by[i].first.toString(), walked[i].first);
-            EXPECT_EQ(by[i].second.count, walked[i].second.count);
-            EXPECT_EQ(by[i].second.sums, walked[i].second.sums);
-            EXPECT_EQ(by[i].second.amounts, walked[i].second.amounts);
-        }
+        const auto walked = betragJeNummer();
+        expectSameTotals(kosten->SumFieldsBy(QStringLiteral("KfzNr"), fields), walked);
     }
 }
 
