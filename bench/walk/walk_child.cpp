@@ -31,6 +31,7 @@
 
 #include "base/DateTime.h"
 #include "daten/DataModule1.h"
+#include "dbe/Session.h"
 #include "formulare/HauptFormular.h"
 #include "pdf_floor.h"
 #include "process_usage.h"
@@ -59,9 +60,16 @@ long peakKb()
     return static_cast<long>(testsupport::peakMegabytes() * 1024);
 }
 
+// The step has reported: the process goes without tearing the program down, but closes the
+// storage first, as a program that ends does, so that the next step's start finds it closed (not
+// left by a crash, which has the next start check every page of it).
 [[noreturn]] void leave()
 {
     std::fflush(stdout);
+    try {
+        dbe::TSession::Default().Close();
+    } catch (...) {
+    }
     std::_Exit(0);
 }
 
