@@ -15,6 +15,7 @@
 #include "dbe/Errors.h"
 #include "dbe/detail/RowFeed.h"
 #include "dbe/detail/StorageCheck.h"
+#include "dbe/detail/StoredRow.h"
 #include "dbe/detail/TableDefJson.h"
 #include "dbe/detail/TextCollation.h"
 #include "dbe/filter/SqlFilter.h"
@@ -854,32 +855,7 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType t
 
 QVariant columnValue(sqlite3_stmt *stmt, int column, FieldType type)
 {
-    if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
-        return QVariant();
-    switch (type) {
-    case FieldType::String:
-    case FieldType::Memo:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
-                                 sqlite3_column_bytes(stmt, column));
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::AutoInc:
-        return sqlite3_column_int(stmt, column);
-    case FieldType::Boolean:
-        return sqlite3_column_int(stmt, column) != 0;
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::Date:
-    case FieldType::Time:
-    case FieldType::DateTime:
-        return sqlite3_column_double(stmt, column);
-    case FieldType::Graphic:
-    case FieldType::Blob: {
-        const void *p = sqlite3_column_blob(stmt, column);
-        return QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(stmt, column));
-    }
-    }
-    return QVariant();
+    return rowValue(StatementRow{stmt}, column, type);
 }
 
 } // namespace dbe::detail
