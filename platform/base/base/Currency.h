@@ -88,11 +88,11 @@ private:
     // rounding mode is; the caller keeps |scaled| below 2^63.
     static int64_t roundHalfEven(double scaled)
     {
-        // Below 2^52 the fraction scaled - floor(scaled) is exact; from there on every double is a
-        // whole number already.
-        constexpr double kWhole = 4503599627370496.0; // 2^52
-        if (!(std::fabs(scaled) < kWhole))
-            return static_cast<int64_t>(scaled);
+        // A whole number of units is its own rounding: most stored money, and every double from 2^52
+        // on. Below 2^52 the fraction scaled - floor(scaled) is exact.
+        const auto whole = static_cast<int64_t>(scaled);
+        if (static_cast<double>(whole) == scaled)
+            return whole;
         const double below = std::floor(scaled);
         const double fraction = scaled - below;
         double r = below;

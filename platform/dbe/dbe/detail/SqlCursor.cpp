@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -1219,16 +1218,10 @@ private:
             allReal = allReal && t != FieldType::SmallInt && t != FieldType::Integer &&
                       t != FieldType::AutoInc && t != FieldType::Boolean;
         }
-        // addRow with the fields' types looked up once and the running totals at hand. A value whose
-        // amount in units is whole already (most stored money) is its own rounding: added without it.
+        // addRow with the fields' types looked up once and the running totals at hand.
         const auto addValue = [](double v, double &sum, base::Currency &amount) {
             sum += v;
-            const double scaled = v * base::Currency::kScale;
-            const auto whole = std::fabs(scaled) < 4503599627370496.0 ? static_cast<int64_t>(scaled) : 0;
-            if (static_cast<double>(whole) == scaled)
-                amount += base::Currency::fromUnits(whole);
-            else
-                amount += v;
+            amount += v;
         };
         const auto add = [&types, allReal, &addValue](TFieldTotals &out, const auto &row, int column) {
             ++out.count;
