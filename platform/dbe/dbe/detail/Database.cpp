@@ -785,6 +785,22 @@ void Database::rollback()
     noteChange();
 }
 
+void textToUtf8(const QString &text, std::string &out)
+{
+    // Plain ASCII (most keys and names) byte for byte, without an encoder's copy.
+    out.resize(static_cast<size_t>(text.size()));
+    qsizetype n = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            break;
+        out[static_cast<size_t>(n++)] = static_cast<char>(c.unicode());
+    }
+    if (n != text.size()) {
+        const QByteArray encoded = text.toUtf8();
+        out.assign(encoded.constData(), static_cast<size_t>(encoded.size()));
+    }
+}
+
 namespace {
 
 // A value that is neither missing nor null, bound by its field's type.
@@ -793,23 +809,12 @@ void bindPresent(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType
     switch (type) {
     case FieldType::String:
     case FieldType::Memo: {
-        // A short text of plain ASCII (most keys and names) goes in without a UTF-8 copy of its own.
         if (value.typeId() == QMetaType::QString) {
-            const QString &text = *static_cast<const QString *>(value.constData());
-            constexpr qsizetype kShort = 128;
-            if (text.size() <= kShort) {
-                char ascii[kShort];
-                qsizetype n = 0;
-                for (const QChar c : text) {
-                    if (c.unicode() >= 0x80)
-                        break;
-                    ascii[n++] = static_cast<char>(c.unicode());
-                }
-                if (n == text.size()) {
-                    sqlite3_bind_text(stmt, index, ascii, static_cast<int>(n), SQLITE_TRANSIENT);
-                    return;
-                }
-            }
+            // The buffer is the storage's to copy at the bind: kept for the next text, not made anew.
+            thread_local std::string utf8;
+            textToUtf8(*static_cast<const QString *>(value.constData()), utf8);
+            sqlite3_bind_text(stmt, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+            return;
         }
         const QByteArray u = value.toString().toUtf8();
         sqlite3_bind_text(stmt, index, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);

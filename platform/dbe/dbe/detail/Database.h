@@ -3,6 +3,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QHash>
@@ -195,6 +196,8 @@ private:
 
 // Binding and reading values by field type.
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType type);
+// A text as UTF-8 into a buffer the caller keeps (its bytes replaced).
+void textToUtf8(const QString &text, std::string &out);
 QVariant columnValue(sqlite3_stmt *stmt, int column, FieldType type);
 QString quoteIdent(const QString &name);
 

@@ -597,19 +597,8 @@ public:
                 bindValue(s, static_cast<int>(i) + 1, value, type);
                 continue;
             }
-            const QString &text = *static_cast<const QString *>(value.constData());
             std::string &utf8 = insertTexts_[static_cast<size_t>(i)];
-            utf8.resize(static_cast<size_t>(text.size()));
-            qsizetype ascii = 0;
-            for (const QChar c : text) {
-                if (c.unicode() >= 0x80)
-                    break;
-                utf8[static_cast<size_t>(ascii++)] = static_cast<char>(c.unicode());
-            }
-            if (ascii != text.size()) {
-                const QByteArray encoded = text.toUtf8();
-                utf8.assign(encoded.constData(), static_cast<size_t>(encoded.size()));
-            }
+            textToUtf8(*static_cast<const QString *>(value.constData()), utf8);
             sqlite3_bind_text(s, static_cast<int>(i) + 1, utf8.data(), static_cast<int>(utf8.size()),
                               SQLITE_STATIC);
         }
