@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
@@ -263,6 +264,25 @@ bool Database::plainTextsSought(const TableInfo &info, const QString &column, un
     return true;
 }
 
+sqlite3 *Database::sideReader()
+{
+    // Not on a file found damaged: that one is read by this connection alone.
+    if (std::exchange(sideTried_, true) || sqlite3_threadsafe() == 0 || !damage_.isEmpty())
+        return side_;
+    const QString file = QDir(directory_).filePath(QString::fromLatin1(kFileName));
+    if (sqlite3_open_v2(file.toUtf8().constData(), &side_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(side_);
+        side_ = nullptr;
+        return nullptr;
+    }
+    // The statements it runs are this connection's, with the same functions and collation.
+    filter::registerSqlFunctions(side_);
+    registerTextCollation(side_);
+    registerRowFeed(side_);
+    return side_;
+}
+
 void Database::close()
 {
     for (sqlite3_stmt *s : std::as_const(statements_))
@@ -272,6 +292,8 @@ void Database::close()
         sqlite3_finalize(s);
         s = nullptr;
     }
+    sqlite3_close(side_);
+    side_ = nullptr;
     sqlite3_close(db_);
     db_ = nullptr;
 }

@@ -104,6 +104,16 @@ public:
     // looked at): the column is read anew when next asked.
     void forgetPlainTextOrder(const TableInfo &info, int field);
 
+    // A second connection to the same storage for a read beside this connection's own, made from
+    // another thread (a large table's scan split in two). It only reads, and it never waits for
+    // other workstations: a storage they hold busy refuses it at once, and the caller reads that
+    // part itself. Opened at the first call and kept until this connection closes; null where the
+    // storage library cannot serve two threads or the file does not open so.
+    sqlite3 *sideReader();
+    // From how many row ids on a table's scan may be split in two for the side reader (tests lower it
+    // to split small tables).
+    static inline qint64 splitScanRows = 100000;
+
     quint64 changeCount() const { return changes_; }
     // A number that changes whenever another connection (another workstation) commits to the
     // storage; asked of the storage each time.
@@ -170,6 +180,8 @@ private:
     QString directory_;
     std::chrono::steady_clock::time_point waitingSince_;
     sqlite3 *db_ = nullptr;
+    sqlite3 *side_ = nullptr;
+    bool sideTried_ = false;
     QHash<QString, sqlite3_stmt *> statements_;
     sqlite3_stmt *controls_[4] = {};
     QHash<QString, std::shared_ptr<TableInfo>> tables_;

@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -1173,6 +1176,98 @@ private:
         return a.rowId < b.rowId ? -1 : a.rowId > b.rowId ? 1 : 0;
     }
 
+    // One read of the rows as stored through a row feed: `sql` selects the feed's function with the
+    // view's condition (`where`), its first parameter the feed, the view's values next, then `past`
+    // where given (a row id bound). The storage's failure is returned, onRow's exception raised.
+    int feedRows(sqlite3 *db, const QString &sql, std::optional<qint64> past,
+                 const std::function<void(sqlite3_value **)> &onRow)
+    {
+        RowFeed feed;
+        feed.onRow = [&onRow](sqlite3_value **values, int) { onRow(values); };
+        // This connection's statements come from its cache; the side reader's are made for the read.
+        const bool own = db == db_.handle();
+        sqlite3_stmt *s = nullptr;
+        if (own) {
+            s = db_.prepare(sql);
+        } else {
+            const QByteArray utf8 = sql.toUtf8();
+            if (const int rc =
+                    sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &s, nullptr);
+                rc != SQLITE_OK)
+                return rc;
+        }
+        bindRowFeed(s, 1, &feed);
+        const int next = bindAll(s, baseBinds_, 2);
+        if (past)
+            sqlite3_bind_int64(s, next, *past);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        }
+        if (own)
+            sqlite3_reset(s);
+        else
+            sqlite3_finalize(s);
+        if (feed.error)
+            std::rethrow_exception(feed.error);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    // A table of at least Database::splitScanRows row ids read as stored in two halves at once: the rows up
+    // to the middle row id by this connection, the rest by the side reader on a thread of its own. Both read
+    // the same state of the storage: this connection holds its read lock from before the side reader begins
+    // until both are done, and no workstation commits under a read lock. Where the side reader fails (another
+    // workstation is about to commit, say), this connection reads its half after its own, under the same
+    // lock. onRow(half, values) gets every row; false when nothing was read (a smaller table, a write of this
+    // connection's own under way, which the side reader would not see, or one processor only): the caller
+    // reads the table in one.
+    template <class OnRow> bool feedHalvesAtOnce(const QString &feedSql, const OnRow &onRow)
+    {
+        sqlite3 *db = db_.handle();
+        if (std::thread::hardware_concurrency() < 2 || sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE)
+            return false;
+        sqlite3_stmt *hold =
+            db_.prepare(QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)")
+                            .arg(info_->sqlName));
+        struct Release {
+            sqlite3_stmt *s;
+            ~Release() { sqlite3_reset(s); }
+        } release{hold};
+        if (sqlite3_step(hold) != SQLITE_ROW || sqlite3_column_type(hold, 0) != SQLITE_INTEGER)
+            return false;
+        const qint64 low = sqlite3_column_int64(hold, 0), high = sqlite3_column_int64(hold, 1);
+        sqlite3 *side = high - low + 1 >= Database::splitScanRows ? db_.sideReader() : nullptr;
+        if (!side)
+            return false;
+        const qint64 middle = low + (high - low) / 2;
+        const QString firstHalf = feedSql + where(QStringLiteral("rowid <= ?"));
+        const QString secondHalf = feedSql + where(QStringLiteral("rowid > ?"));
+        int sideRc = SQLITE_OK;
+        std::exception_ptr sideError;
+        {
+            std::thread reader([&] {
+                try {
+                    sideRc = feedRows(side, secondHalf, middle, [&](sqlite3_value **v) { onRow(1, v); });
+                } catch (...) {
+                    sideError = std::current_exception();
+                }
+            });
+            struct Join {
+                std::thread &t;
+                ~Join() { t.join(); }
+            } join{reader};
+            if (feedRows(db, firstHalf, middle, [&](sqlite3_value **v) { onRow(0, v); }) != SQLITE_OK)
+                db_.raise(info_->def.name);
+        }
+        if (sideError)
+            std::rethrow_exception(sideError);
+        if (sideRc != SQLITE_OK) {
+            onRow(1, nullptr); // what the side reader found is dropped
+            if (feedRows(db, secondHalf, middle, [&](sqlite3_value **v) { onRow(1, v); }) != SQLITE_OK)
+                db_.raise(info_->def.name);
+        }
+        return true;
+    }
+
     // totalsBy read as the rows are stored, with one statement and no sorting: each row's place in
     // the order is compared with the last row met of its key value, so that the rows of a value
     // met in the order are added as the ordered read adds them; a value whose rows are stored out
@@ -1229,6 +1324,7 @@ private:
 
         struct Run {
             QVariant key;
+            QString name;       // the key as storedKey spells it
             StoredValue stored; // the key as stored, for reading the run again
             TFieldTotals totals;
             OrderKey first, last;
@@ -1236,29 +1332,36 @@ private:
             bool lastKeyStored = true; // last's leading value is `stored` (keyLeads)
             int known = 0;             // last's values held: its first `known` order columns
         };
-        std::vector<Run> runs;
-        QHash<QString, size_t> index;
+        // What one read of rows as stored found: its runs in the order met.
+        struct Part {
+            std::vector<Run> runs;
+            QHash<QString, size_t> index;
+            size_t current = 0; // the run of the row before, while the next has the same stored key
+            int depth = 0;      // order columns kept of each row (see onRow)
+        };
         auto readKey = [&](const auto &row, OrderKey &k) {
             k.values.resize(static_cast<size_t>(keys));
             for (int i = 0; i < keys; ++i)
                 k.values[static_cast<size_t>(i)].read(row, orderColumn + i);
             k.rowId = row.int64(0);
         };
-        size_t current = 0;            // the run of the row before, while the next has the same stored key
-        int depth = std::min(keys, 1); // order columns kept of each row (see onRow)
-        const auto onRow = [&](const auto &row) {
+        const auto onRow = [&](Part &part, const auto &row) {
+            std::vector<Run> &runs = part.runs;
+            size_t &current = part.current;
+            int &depth = part.depth;
             const bool sameStored = !runs.empty() && runs[current].stored.sameAs(row, keyColumn);
             if (!sameStored) {
                 const QVariant key = blankAsNull(rowValue(row, keyColumn, keyType));
-                const QString name = storedKey(key);
-                const auto it = index.constFind(name);
-                if (it != index.cend()) {
+                QString name = storedKey(key);
+                const auto it = part.index.constFind(name);
+                if (it != part.index.cend()) {
                     current = *it;
                 } else {
                     current = runs.size();
-                    index.insert(name, current);
+                    part.index.insert(name, current);
                     Run r;
                     r.key = key;
+                    r.name = std::move(name);
                     r.stored.read(row, keyColumn);
                     r.totals.sums.assign(fields.size(), 0.0);
                     r.totals.amounts.assign(fields.size(), base::Currency());
@@ -1305,24 +1408,45 @@ private:
             add(r.totals, row, fieldColumn);
         };
         // The rows are handed over from inside the storage's loop (one call for the read, not a step
-        // and a column call per value).
-        RowFeed feed;
-        feed.onRow = [&](sqlite3_value **values, int) { onRow(FedRow{values}); };
-        sqlite3_stmt *s =
-            db_.prepare(QStringLiteral("SELECT %1(?, %2) FROM %3%4")
-                            .arg(QLatin1String(kRowFeedFunction), cols.join(QStringLiteral(", ")),
-                                 info_->sqlName, where(QString())));
-        bindRowFeed(s, 1, &feed);
-        bindAll(s, baseBinds_, 2);
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        // and a column call per value). A large table is read in two halves of its row ids at once,
+        // the second by a connection of its own on another thread.
+        const QString feedSql =
+            QStringLiteral("SELECT %1(?, %2) FROM %3")
+                .arg(QLatin1String(kRowFeedFunction), cols.join(QStringLiteral(", ")), info_->sqlName);
+        const auto newPart = [&] {
+            Part p;
+            p.depth = std::min(keys, 1);
+            return p;
+        };
+        std::vector<Part> parts(2, newPart());
+        const bool halves = feedHalvesAtOnce(feedSql, [&](int half, sqlite3_value **values) {
+            Part &p = parts[static_cast<size_t>(half)];
+            if (values)
+                onRow(p, FedRow{values});
+            else
+                p = newPart();
+        });
+        if (!halves) {
+            parts.resize(1);
+            if (feedRows(db_.handle(), feedSql + where(QString()), std::nullopt,
+                         [&](sqlite3_value **values) { onRow(parts[0], FedRow{values}); }) != SQLITE_OK)
+                db_.raise(info_->def.name);
         }
-        sqlite3_reset(s);
-        if (feed.error)
-            std::rethrow_exception(feed.error);
-        if (rc != SQLITE_DONE)
-            db_.raise(info_->def.name);
-
+        // The halves joined: a value met in both is read again in the order, as one out of order.
+        std::vector<Run> runs = std::move(parts[0].runs);
+        for (size_t h = 1; h < parts.size(); ++h) {
+            for (Run &r : parts[h].runs) {
+                const auto it = parts[0].index.constFind(r.name);
+                if (it == parts[0].index.cend()) {
+                    runs.push_back(std::move(r));
+                    continue;
+                }
+                Run &met = runs[*it];
+                met.outOfOrder = true;
+                met.totals.count += r.totals.count;
+            }
+        }
+        int rc;
         // Values whose rows are stored out of the order: their rows again, in the order.
         sqlite3_stmt *again = nullptr;
         for (Run &r : runs) {

@@ -12,6 +12,7 @@
 #include "dbe/Field.h"
 #include "dbe/Query.h"
 #include "dbe/RowAppender.h"
+#include "dbe/detail/Database.h"
 
 using namespace dbe;
 
@@ -346,6 +347,60 @@ TEST_F(SetOperationsTest, SumFieldsByPlacesRowsThatTieInTheFirstColumnsOfTheOrde
         const auto walked = betragJeNummer();
         expectSameTotals(kosten->SumFieldsBy(QStringLiteral("KfzNr"), fields), walked);
     }
+}
+
+// A table read in two halves at once (the threshold lowered so that these few rows split): each
+// number's totals are those of the reading order, also for a number whose rows lie on both sides of
+// the middle row id, in order or not. (With the row without a number the first case stores rows 6
+// to 10 and splits after 8: 0.1 | 0.2, 2.3; the halves' own sums would give 2.6 for 2.5999999999999996.)
+// Rows written inside an open transaction are not yet in the storage for another connection: they
+// are still added up.
+TEST_F(SetOperationsTest, SumFieldsByReadsATableInTwoHalvesAsInOne)
+{
+    struct SplitFrom {
+        qint64 before = detail::Database::splitScanRows;
+        SplitFrom() { detail::Database::splitScanRows = 2; }
+        ~SplitFrom() { detail::Database::splitScanRows = before; }
+    } splitFrom;
+    struct Row {
+        const char *nr, *art;
+        double betrag;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Row> rows; // as stored
+    };
+    const Case cases[] = {
+        {"in order across the middle", {{"Q", "a", 1}, {"P", "a", 0.1}, {"P", "b", 0.2}, {"P", "c", 2.3}}},
+        {"out of order across the middle",
+         {{"P", "c", 2.3}, {"Q", "a", 1}, {"Q", "b", 3}, {"P", "a", 0.1}, {"P", "b", 0.2}, {"R", "a", 5}}},
+        {"each number in a half of its own",
+         {{"P", "a", 0.1}, {"P", "b", 0.2}, {"Q", "a", 2.3}, {"Q", "b", 1}}},
+    };
+    kosten->SetIndexFieldNames(QStringLiteral("KfzNr;Art;Datum"));
+    const QStringList fields{QStringLiteral("Betrag")};
+    const auto append = [&](const Row &r) {
+        kosten->Append();
+        kosten->FieldByName(QStringLiteral("KfzNr"))->SetAsString(QString::fromLatin1(r.nr));
+        kosten->FieldByName(QStringLiteral("Art"))->SetAsString(QString::fromLatin1(r.art));
+        kosten->FieldByName(QStringLiteral("Datum"))->SetAsFloat(45100);
+        kosten->FieldByName(QStringLiteral("Betrag"))->SetAsFloat(r.betrag);
+        kosten->Post();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kosten->DeleteRange({"A"}, {"Z"});
+        for (const Row &r : c.rows)
+            append(r);
+        expectSameTotals(kosten->SumFieldsBy(QStringLiteral("KfzNr"), fields), betragJeNummer());
+    }
+    TTransaction tx(*session, QStringLiteral("Daten"));
+    append({"Q", "c", 0.5});
+    const auto by = kosten->SumFieldsBy(QStringLiteral("KfzNr"), fields);
+    expectSameTotals(by, betragJeNummer());
+    ASSERT_EQ(by.size(), size_t(3));
+    EXPECT_EQ(by[2].second.count, 3);
+    tx.Rollback();
 }
 
 TEST_F(SetOperationsTest, SumFieldsGivesWhatALoopOverTheVisibleRowsGives)
