@@ -822,6 +822,52 @@ QVariantList TDataSet::DistinctValues(const QString &field) const
     return cursor_->distinctValues(detail::fieldSlot(cursor_->def(), field));
 }
 
+QVariantList TDataSet::DistinctValuesUnopened(const QString &field)
+{
+    if (Active())
+        return DistinctValues(field);
+    if (rowsFollowOrder()) {
+        Open();
+        QVariantList values;
+        try {
+            values = DistinctValues(field);
+        } catch (...) {
+            Close();
+            throw;
+        }
+        Close();
+        return values;
+    }
+    // The cursor lives only for the read, with the fields and filters Open gives it but no order.
+    struct Unopen {
+        TDataSet &d;
+        ~Unopen()
+        {
+            d.cursor_.reset();
+            d.closeCursor();
+            d.filterProgram_.reset();
+            d.totalsCursor_ = nullptr;
+            d.count_ = -1;
+            bool anyPersistent = false;
+            for (TField *f : d.fields_)
+                anyPersistent = anyPersistent || f->persistent();
+            if (!anyPersistent) {
+                d.fieldsEpoch_ = newFieldsEpoch();
+                d.fields_.clear();
+                d.ownedFields_.clear();
+            }
+        }
+    };
+    if (!session_)
+        session_ = &TSession::Default();
+    Unopen unopen{*this};
+    totalsCursor_ = nullptr; // a new cursor may be at the old one's address
+    cursor_ = openCursor();
+    bindFields();
+    rebuildFilter();
+    return cursor_->distinctValues(detail::fieldSlot(cursor_->def(), field));
+}
+
 TFieldTotals TDataSet::SumFieldsToLast(const QStringList &fields)
 {
     checkActive();

@@ -186,6 +186,13 @@ public:
     // filters applied), each once (equal as stored: "ab-1" and "AB-1" are two; blank as null), in no
     // particular order. Only the field leaves the storage unless a filter must see the rows.
     QVariantList DistinctValues(const QString &field) const;
+    // DistinctValues of the rows this closed dataset shows once opened (filter text, filter trees and
+    // OnFilterRecord applied), read without opening it: no row is made current and no event runs but
+    // OnFilterRecord, so the storage is never asked where the first row stands in the order. The
+    // dataset stays closed; opening fails here as Open fails. Rows limited by the order (a range, a
+    // master link) need it: such a dataset opens as Open does and closes again. An open dataset
+    // answers as DistinctValues.
+    QVariantList DistinctValuesUnopened(const QString &field);
 
     // Controls (data links) are not told while disabled; data events still fire.
     void DisableControls();
@@ -253,6 +260,8 @@ protected:
     virtual void initNewRecord() {}
     // Called after the cursor opened and the fields were bound.
     virtual void afterCursorOpened() {}
+    // Whether the rows shown depend on the order afterCursorOpened gives the cursor (a range).
+    virtual bool rowsFollowOrder() const { return false; }
 
     void checkActive() const;
     void checkBrowseModeForMove();

@@ -115,6 +115,7 @@ protected:
     void closeCursor() override;
     void initNewRecord() override;
     void afterCursorOpened() override;
+    bool rowsFollowOrder() const override { return masterSource_ != nullptr || rangeActive_; }
 
 private:
     friend class MasterLink;

@@ -1028,7 +1028,8 @@ private:
         DistinctValues distinct;
         const FieldType type = info_->def.fields[field].type;
         db_.checkExternalChanges();
-        if (checkInCpp()) {
+        syncWhere(); // a set needs no order
+        if (checkInCpp_) {
             scanAll(
                 [&](sqlite3_stmt *s) {
                     if (rowAccepted(s))
@@ -1792,6 +1793,28 @@ private:
             }
         groupAsc_ = QStringList(asc.mid(0, groupKeys_)).join(QStringLiteral(", "));
         groupDesc_ = QStringList(desc.mid(0, groupKeys_)).join(QStringLiteral(", "));
+        buildWhere();
+        baseEpoch_ = filterEpoch_;
+    }
+
+    // syncBase for a statement that reads the view in no order: without a range (whose bounds
+    // compare in the order) the condition does not depend on how the key texts compare, so that is
+    // not decided for it. A view synced whole already stays as syncBase keeps it.
+    void syncWhere()
+    {
+        if (range_.active || baseEpoch_ == filterEpoch_) {
+            syncBase();
+            return;
+        }
+        if (whereEpoch_ == filterEpoch_)
+            return;
+        buildWhere();
+        whereEpoch_ = filterEpoch_;
+    }
+
+    // The range and the filters as the base condition (baseWhere_, baseBinds_, checkInCpp_).
+    void buildWhere()
+    {
         baseBinds_.clear();
         QStringList parts;
         if (const QString range = rangeWhere(range_, baseBinds_); !range.isEmpty())
@@ -1810,7 +1833,6 @@ private:
         }
         checkInCpp_ = predicate_ || !filters.exact;
         baseWhere_ = parts.join(QStringLiteral(" AND "));
-        baseEpoch_ = filterEpoch_;
     }
 
     // Whether the rows the storage selects must still pass the filters in C++.
@@ -1882,7 +1904,10 @@ private:
 
     void scanAll(const std::function<bool(sqlite3_stmt *)> &fn, bool ordered = true)
     {
-        syncBase();
+        if (ordered)
+            syncBase();
+        else
+            syncWhere();
         sqlite3_stmt *s =
             db_.prepare(QStringLiteral("SELECT %1 FROM %2%3%4")
                             .arg(info_->selectList, info_->sqlName, where(QString()),
@@ -2156,6 +2181,7 @@ private:
     QString baseWhere_;
     std::vector<Bind> baseBinds_;
     quint64 baseEpoch_ = ~0ULL;
+    quint64 whereEpoch_ = ~0ULL; // the condition alone built for this filter epoch (syncWhere)
     bool checkInCpp_ = false;
     std::vector<Record> page_;
     Record scratch_;

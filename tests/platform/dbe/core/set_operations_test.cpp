@@ -652,6 +652,99 @@ TEST_F(SetOperationsTest, SumFieldsGivesWhatALoopOverTheVisibleRowsGives)
     EXPECT_THROW(kosten->SumFields({QStringLiteral("Gibtsnicht")}), EDBEngineError);
 }
 
+// A closed table's distinct values, read without opening it, are those the opened table gives under
+// each way of limiting its rows: a filter SQL says, one only C++ can check (a text SQL cannot
+// compare), a record filter, a range (the table opens for that one and closes again). The table stays closed
+// and no open event runs where no order is needed; another workstation's rows count at the next read.
+TEST_F(SetOperationsTest, DistinctValuesOfAClosedTableAreThoseTheOpenTableShows)
+{
+    kosten->Append();
+    kosten->FieldByName(QStringLiteral("KfzNr"))->SetAsString(QStringLiteral("a"));
+    kosten->FieldByName(QStringLiteral("Datum"))->SetAsFloat(45004);
+    kosten->FieldByName(QStringLiteral("Betrag"))->SetAsFloat(0.5);
+    kosten->Post();
+    auto zu = table(QStringLiteral("Kosten.db"));
+    zu->SetIndexFieldNames(QStringLiteral("KfzNr;Datum"));
+    int opened = 0;
+    zu->BeforeOpen = [&](TDataSet &) { ++opened; };
+    const auto sorted = [](const QVariantList &values) {
+        QStringList texts;
+        for (const QVariant &v : values)
+            texts << (v.isNull() ? QStringLiteral("null") : v.toString());
+        texts.sort();
+        return texts;
+    };
+    struct View {
+        const char *name;
+        std::function<void(TTable &)> apply;
+        QStringList expected;
+        bool opens;
+    };
+    const View views[] = {
+        {"all", [](TTable &) {}, {"A", "B", "C", "a", "null"}, false},
+        {"filter in SQL",
+         [](TTable &t) {
+             t.SetFilter(QStringLiteral("Betrag > 2"));
+             t.SetFiltered(true);
+         },
+         {"B", "C", "null"},
+         false},
+        {"filter only C++ checks",
+         [](TTable &t) { t.SetFilter(QStringLiteral("KfzNr = 'a' or KfzNr = '\U0001F600'")); },
+         {"a"},
+         false},
+        {"record filter",
+         [](TTable &t) {
+             t.OnFilterRecord = [](TDataSet &d, bool &accept) {
+                 accept = d.FieldByName(QStringLiteral("Betrag"))->AsFloat() < 1;
+             };
+             t.SetFilter(QString());
+         },
+         {"A", "B", "C", "a"},
+         false},
+        {"range kept from before closing",
+         [](TTable &t) {
+             t.SetFiltered(false);
+             const bool closed = !t.Active();
+             t.Open();
+             t.SetRange({"A"}, {"B"});
+             if (closed)
+                 t.Close();
+         },
+         {"A", "B", "a"},
+         true},
+    };
+    for (const View &v : views) {
+        SCOPED_TRACE(v.name);
+        v.apply(*kosten);
+        v.apply(*zu);
+        opened = 0;
+        EXPECT_EQ(sorted(kosten->DistinctValues(QStringLiteral("KfzNr"))), v.expected);
+        EXPECT_EQ(sorted(zu->DistinctValuesUnopened(QStringLiteral("KfzNr"))), v.expected);
+        EXPECT_FALSE(zu->Active());
+        EXPECT_EQ(opened, v.opens ? 1 : 0);
+    }
+
+    zu->Open();
+    zu->CancelRange();
+    zu->Close();
+    ASSERT_EQ(sorted(zu->DistinctValuesUnopened(QStringLiteral("KfzNr"))),
+              QStringList({"A", "B", "C", "a", "null"}));
+    TSession other(QString::fromStdString((dir / "other.cfg").string()));
+    other.AddStandardAlias(QStringLiteral("Daten"), QString::fromStdString(dir.str()));
+    TTable dort(&other);
+    dort.SetDatabaseName(QStringLiteral("Daten"));
+    dort.SetTableName(QStringLiteral("Kosten.db"));
+    dort.Open();
+    dort.Append();
+    dort.FieldByName(QStringLiteral("KfzNr"))->SetAsString(QStringLiteral("D"));
+    dort.FieldByName(QStringLiteral("Betrag"))->SetAsFloat(0.25);
+    dort.Post();
+    EXPECT_EQ(sorted(zu->DistinctValuesUnopened(QStringLiteral("KfzNr"))),
+              QStringList({"A", "B", "C", "D", "a", "null"}));
+    EXPECT_FALSE(zu->Active());
+}
+
 // A scan over rows with a calculated field: the handler reads each row's calculated value, and each
 // row handed on is calculated once, also when a record filter (which reads the calculated field
 // too) accepted it before.
