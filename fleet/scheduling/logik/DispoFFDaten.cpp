@@ -51,9 +51,10 @@ QString FFStatus(int modus, int anzahl)
 
 QSet<QString> GebuchteFahrzeuge(dbe::TDataSet &buchungen)
 {
-    // Each vehicle number once, as the storage keeps it: the bookings themselves stay there.
+    // Each vehicle number once, as the storage keeps it: the bookings themselves stay there. A set
+    // needs no order: a closed data set is read without opening it.
     QSet<QString> gebucht;
-    for (const QVariant &kfz : buchungen.DistinctValues(QStringLiteral("Kfznr")))
+    for (const QVariant &kfz : buchungen.DistinctValuesUnopened(QStringLiteral("Kfznr")))
         gebucht.insert(kfz.toString());
     return gebucht;
 }
@@ -100,6 +101,7 @@ FFErmittlung FahrzeugeErmitteln(dbe::TTable &fahrzeuge, dbe::TTable &dispo, dbe:
         dbe::TTable &t;
         ~Ruhe() { HilfstabelleInRuhe(t); }
     } ruhe{kopie};
+    QSet<QString> gebucht;
     try {
         kopie.SetDatabaseName(dispo.DatabaseName());
         kopie.SetTableName(dispo.TableName());
@@ -107,13 +109,13 @@ FFErmittlung FahrzeugeErmitteln(dbe::TTable &fahrzeuge, dbe::TTable &dispo, dbe:
             kopie.SetFilter(dispo.Filter());
             kopie.SetFiltered(true);
         }
-        kopie.Open();
+        // The copy opens only for this read.
+        gebucht = GebuchteFahrzeuge(kopie);
     } catch (const std::exception &fehler) {
         e.stand = FFStand::NichtGeoeffnet;
         e.fehler = QString::fromUtf8(fehler.what());
         return e;
     }
-    const QSet<QString> gebucht = GebuchteFahrzeuge(kopie);
     if (fortschritt.anfang)
         fortschritt.anfang(fahrzeuge.Active() ? fahrzeuge.RecordCount() : 0);
     e.zeilen = FFZeilen(fahrzeuge, gebucht, modus, fortschritt.schritt);

@@ -27,8 +27,9 @@ QString FFTitel(int modus);
 // "Freie Fahrzeuge: n" or "Fahrzeuge: n".
 QString FFStatus(int modus, int anzahl);
 
-// The vehicle numbers ("Kfznr") of every row an open data set shows, as
-// stored: "ab-1" and "AB-1" are two vehicles. The data set does not move.
+// The vehicle numbers ("Kfznr") of every row a data set shows, as stored:
+// "ab-1" and "AB-1" are two vehicles. An open data set does not move; a
+// closed one is read without opening it (DistinctValuesUnopened).
 QSet<QString> GebuchteFahrzeuge(dbe::TDataSet &buchungen);
 
 // One row per vehicle of the vehicle table, in its order and under its range
