@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "daten/Hilfstabellen.h"
 #include "dbe/Field.h"
@@ -68,9 +69,27 @@ QList<QStringList> FFZeilen(dbe::TTable &fahrzeuge, const QSet<QString> &gebucht
     QStringList felder;
     for (const char *name : kFelder)
         felder << QString::fromLatin1(name);
+    // Where the bookings name as many vehicles as the table shows, every one may be booked: the
+    // numbers alone (an index holds them) tell first which are free, and the rows are read only
+    // when there is one.
+    std::optional<QSet<QString>> freieNummern;
+    if (modus == kFFFreie && gebucht.size() >= fahrzeuge.RecordCount()) {
+        freieNummern.emplace();
+        fahrzeuge.ReadFields({felder.first()}, false, [&](const std::vector<QVariant> &werte) {
+            if (schritt)
+                schritt();
+            if (const QString kfz = werte.front().toString(); !gebucht.contains(kfz))
+                freieNummern->insert(kfz);
+            return true;
+        });
+        if (freieNummern->isEmpty())
+            return zeilen;
+    }
     // A booked vehicle's other fields are read only where the list shows its row.
     bool frei = false;
     const auto zeigen = [&](const QVariant &kfz) {
+        if (freieNummern)
+            return freieNummern->contains(kfz.toString());
         if (schritt)
             schritt();
         frei = !gebucht.contains(kfz.toString());

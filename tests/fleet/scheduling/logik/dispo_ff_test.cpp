@@ -110,6 +110,38 @@ TEST_F(FreieFahrzeuge, ABookingInTheVisiblePeriodMakesItsVehicleBusy)
     }
 }
 
+// Bookings that name as many numbers as there are vehicles (some of them no vehicle of the table):
+// the free ones are still listed whole, each vehicle stepped once; with every vehicle booked the list
+// is empty.
+TEST_F(FreieFahrzeuge, BookingsNamingAsManyNumbersAsVehiclesLeaveTheOthersFree)
+{
+    struct Fall {
+        const char *name;
+        QStringList mehrGebucht;
+        QList<QStringList> frei;
+    };
+    const Fall faelle[] = {
+        {"numbers of no vehicle among them",
+         {"X-1", "X-2", "X-3"},
+         {{"AB-1", "Info AB-1", "Kühlung", "Köln-Süd", "MB", "Sprinter"},
+          {"B-FR 5", "Info B-FR 5", "Stückgut", "Köln-Süd", "MB", "Sprinter"}}},
+        {"every vehicle booked", {"AB-1", "B-FR 5"}, {}},
+    };
+    sicht(0, 0, 0);
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        for (const QString &kfz : f.mehrGebucht)
+            buchung(u, kfz, encodeDate(2024, 5, 1), encodeDate(2024, 5, 2));
+        u.dm().TTblDispo.Refresh();
+        int schritte = 0;
+        const FFErmittlung e = FahrzeugeErmitteln(u.dm().TTblMain, u.dm().TTblDispo, u.dm().TTblVar1,
+                                                  kFFFreie, {nullptr, [&] { ++schritte; }});
+        EXPECT_EQ(e.stand, FFStand::Fertig);
+        EXPECT_EQ(e.zeilen, f.frei);
+        EXPECT_EQ(schritte, 8);
+    }
+}
+
 TEST_F(FreieFahrzeuge, AllVehiclesModeMarksTheFreeOnesAndTheVehicleFilterLimitsTheList)
 {
     sicht(2, 0, 0);
