@@ -54,8 +54,10 @@ QSet<QString> GebuchteFahrzeuge(dbe::TDataSet &buchungen)
 {
     // Each vehicle number once, as the storage keeps it: the bookings themselves stay there. A set
     // needs no order: a closed data set is read without opening it.
+    const QVariantList nummern = buchungen.DistinctValuesUnopened(QStringLiteral("Kfznr"));
     QSet<QString> gebucht;
-    for (const QVariant &kfz : buchungen.DistinctValuesUnopened(QStringLiteral("Kfznr")))
+    gebucht.reserve(nummern.size());
+    for (const QVariant &kfz : nummern)
         gebucht.insert(kfz.toString());
     return gebucht;
 }
