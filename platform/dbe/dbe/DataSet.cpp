@@ -513,23 +513,12 @@ void TDataSet::Close()
     state_ = TDataSetState::dsInactive;
     stateRecord_ = nullptr;
     claim_.reset();
-    cursor_.reset();
-    closeCursor();
+    releaseCursor();
     hasCurrent_ = false;
     current_ = Record();
     saved_ = Record();
-    filterProgram_.reset();
     bof_ = eof_ = true;
     window_.clear();
-    count_ = -1;
-    bool anyPersistent = false;
-    for (TField *f : fields_)
-        anyPersistent = anyPersistent || f->persistent();
-    if (!anyPersistent) {
-        fieldsEpoch_ = newFieldsEpoch();
-        fields_.clear();
-        ownedFields_.clear();
-    }
     dataEvent(TDataEvent::deUpdateState);
     runEvent(AfterClose);
 }
@@ -843,19 +832,8 @@ QVariantList TDataSet::DistinctValuesUnopened(const QString &field)
         TDataSet &d;
         ~Unopen()
         {
-            d.cursor_.reset();
-            d.closeCursor();
-            d.filterProgram_.reset();
+            d.releaseCursor();
             d.totalsCursor_ = nullptr;
-            d.count_ = -1;
-            bool anyPersistent = false;
-            for (TField *f : d.fields_)
-                anyPersistent = anyPersistent || f->persistent();
-            if (!anyPersistent) {
-                d.fieldsEpoch_ = newFieldsEpoch();
-                d.fields_.clear();
-                d.ownedFields_.clear();
-            }
         }
     };
     if (!session_)
@@ -866,6 +844,22 @@ QVariantList TDataSet::DistinctValuesUnopened(const QString &field)
     bindFields();
     rebuildFilter();
     return cursor_->distinctValues(detail::fieldSlot(cursor_->def(), field));
+}
+
+void TDataSet::releaseCursor()
+{
+    cursor_.reset();
+    closeCursor();
+    filterProgram_.reset();
+    count_ = -1;
+    bool anyPersistent = false;
+    for (TField *f : fields_)
+        anyPersistent = anyPersistent || f->persistent();
+    if (!anyPersistent) {
+        fieldsEpoch_ = newFieldsEpoch();
+        fields_.clear();
+        ownedFields_.clear();
+    }
 }
 
 TFieldTotals TDataSet::SumFieldsToLast(const QStringList &fields)

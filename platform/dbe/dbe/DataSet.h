@@ -277,6 +277,9 @@ protected:
     void setCurrentRecord(const Record &record);
     TField *addPersistentField(std::unique_ptr<TField> field);
     void bindFields();
+    // Drops the cursor, the filter program and the fields made for it (all but persistent ones):
+    // what a close leaves behind.
+    void releaseCursor();
     void rebuildFilter();
     void applyFilterChange(const std::function<void()> &undo);
     void resyncAfterChange();
