@@ -141,6 +141,13 @@ Database::Database(const QString &directory) : directory_(directory)
     }
 }
 
+void Database::registerFunctions(sqlite3 *db)
+{
+    filter::registerSqlFunctions(db);
+    registerTextCollation(db);
+    registerRowFeed(db);
+}
+
 void Database::open(const QString &file, int flags)
 {
     if (sqlite3_open_v2(file.toUtf8().constData(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
@@ -151,9 +158,7 @@ void Database::open(const QString &file, int flags)
         raiseStorageError(code, QString(), directory_);
     }
     sqlite3_busy_handler(db_, &Database::waitForTurn, this);
-    filter::registerSqlFunctions(db_);
-    registerTextCollation(db_);
-    registerRowFeed(db_);
+    registerFunctions(db_);
 }
 
 int Database::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values)
@@ -277,9 +282,7 @@ sqlite3 *Database::sideReader()
         return nullptr;
     }
     // The statements it runs are this connection's, with the same functions and collation.
-    filter::registerSqlFunctions(side_);
-    registerTextCollation(side_);
-    registerRowFeed(side_);
+    registerFunctions(side_);
     return side_;
 }
 

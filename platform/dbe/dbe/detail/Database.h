@@ -159,6 +159,8 @@ public:
 
 private:
     void open(const QString &file, int flags);
+    // The layer's SQL functions, text collation and row feed, which its statements use.
+    static void registerFunctions(sqlite3 *db);
     void close();
     // An existing storage file: refused when it is no database of this program; opened for
     // reading only when the storage's check finds damage in it.
