@@ -23,7 +23,7 @@ bool DatumFaellig(base::TDateTime faellig, base::TDateTime stichtagVon, base::TD
 
 bool KmFaellig(double faelligKm, double kmStand, int vorwarnKm)
 {
-    return KmGanzzahl(kmStand) >= KmGanzzahl(faelligKm) - SchwelleLesen(vorwarnKm);
+    return kmStand >= faelligKm - SchwelleLesen(vorwarnKm);
 }
 
 Zellzustand DatumZustand(base::TDateTime faellig, base::TDateTime stichtagBis, int ueberzogenTage)
@@ -39,11 +39,9 @@ Zellzustand DatumZustand(base::TDateTime faellig, base::TDateTime stichtagBis, i
 
 Zellzustand KmZustand(double faelligKm, double kmStand, int ueberzogenKm)
 {
-    const long long k = KmGanzzahl(faelligKm);
-    const long long m = KmGanzzahl(kmStand);
-    if (m < k)
+    if (kmStand < faelligKm)
         return Zellzustand::Vorwarnzeit;
-    if (k + SchwelleLesen(ueberzogenKm) < m)
+    if (faelligKm + SchwelleLesen(ueberzogenKm) < kmStand)
         return Zellzustand::Warnung;
     return Zellzustand::Normal;
 }

@@ -19,9 +19,9 @@ struct Schwellen {
 };
 int SchwelleLesen(int wert);
 
-// The odometer reading as a whole number of kilometres: rounded to the
-// nearest, halves away from zero. One routine for the list's column and the
-// colour comparison, so both agree.
+// The odometer reading as a whole number of kilometres for the list's column:
+// rounded to the nearest, halves away from zero. The due test and the colour
+// compare the stored readings, so that 50.000,6 km is not yet 50.001 km.
 long long KmGanzzahl(double km);
 
 // A date appointment due at `faellig` is listed when
@@ -37,7 +37,7 @@ enum class Zellzustand { Normal, Vorwarnzeit, Warnung };
 // A date cell: after stichtagBis "Vorwarnzeit", more than ueberzogenTage
 // before it "Warnung", else plain.
 Zellzustand DatumZustand(base::TDateTime faellig, base::TDateTime stichtagBis, int ueberzogenTage);
-// An odometer cell, compared in whole kilometres with the row's reading.
+// An odometer cell, compared as stored with the row's reading.
 Zellzustand KmZustand(double faelligKm, double kmStand, int ueberzogenKm);
 
 // The state's name as the list paints by it: "", "Vorwarnzeit", "Warnung",

@@ -100,7 +100,13 @@ QString Currency::toString(int decimals) const
     int64_t factor = 1;
     for (int i = decimals; i < 4; ++i)
         factor *= 10;
-    int64_t v = divideRoundHalfEven(units_, factor);
+    // Shown amounts round an exact half away from zero, as every other figure
+    // shown, printed or exported does (base::de::roundHalfAwayFromZero);
+    // arithmetic keeps its ties to even.
+    int64_t v = units_ / factor;
+    const int64_t rest = units_ % factor; // same sign as units_
+    if (2 * (rest < 0 ? -rest : rest) >= factor)
+        v += units_ < 0 ? -1 : 1;
     bool negative = v < 0;
     uint64_t a = negative ? static_cast<uint64_t>(-(v + 1)) + 1 : static_cast<uint64_t>(v);
     uint64_t div = 1;

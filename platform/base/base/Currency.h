@@ -79,7 +79,7 @@ public:
     bool operator==(const Currency &o) const = default;
     auto operator<=>(const Currency &o) const = default;
 
-    // Text with the given number of decimals (rounded half to even), decimal
+    // Text with the given number of decimals (an exact half rounded away from zero), decimal
     // comma, no thousands separator: "1234,50".
     QString toString(int decimals = 2) const;
 

@@ -108,7 +108,12 @@ double roundHalfAwayFromZero(double value, int decimals)
         return value; // no digit left below the decimals shown
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
-    const double tolerance = 8 * std::numeric_limits<double>::epsilon() * std::max(scaled, 1.0);
+    if (fraction == 0)
+        return value; // exact at the decimals shown already
+    // Capped: from about 2.8e14 scaled units on, eight units in the last place
+    // reach the half, and the tolerance alone would round a value up.
+    const double tolerance =
+        std::min(8 * std::numeric_limits<double>::epsilon() * std::max(scaled, 1.0), 1.0 / 16);
     const double rounded = fraction + tolerance >= 0.5 ? whole + 1 : whole;
     return std::copysign(rounded / scale, value);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Currency.h"
+#include "base/GermanFormat.h"
 
 using base::Currency;
 
@@ -111,11 +112,29 @@ TEST(Currency, RatioOfAmounts)
 TEST(Currency, TextHasTwoDecimalsAndComma)
 {
     EXPECT_EQ(Currency::fromDouble(1234.5).toString(), "1234,50");
-    EXPECT_EQ(Currency::fromUnits(125).toString(), "0,01"); // 0.0125 -> 0.01 (even)
-    EXPECT_EQ(Currency::fromUnits(135).toString(), "0,01"); // 0.0135 -> 0.01 (not half)
-    EXPECT_EQ(Currency::fromUnits(150).toString(), "0,02"); // 0.015 -> 0.02 (even)
+    EXPECT_EQ(Currency::fromUnits(125).toString(), "0,01"); // 0.0125 -> 0.01 (below the half)
+    EXPECT_EQ(Currency::fromUnits(135).toString(), "0,01"); // 0.0135 -> 0.01 (below the half)
+    EXPECT_EQ(Currency::fromUnits(150).toString(), "0,02");
     EXPECT_EQ(Currency::fromUnits(-150).toString(), "-0,02");
     EXPECT_EQ(Currency::fromInt(750).toString(0), "750");
+}
+
+// A shown amount rounds an exact half away from zero, as the number formats do
+// (an average of 0,625 per km reads 0,63 in the grid and in the label alike).
+TEST(Currency, TextRoundsAnExactHalfAwayFromZero)
+{
+    const struct {
+        int64_t units;
+        int decimals;
+        const char *text;
+    } cases[] = {
+        {6250, 2, "0,63"},      {-6250, 2, "-0,63"}, {250, 2, "0,03"},
+        {1126450, 2, "112,65"}, {25000, 0, "3"},     {-25000, 0, "-3"},
+        {1126449, 2, "112,64"}, {5, 3, "0,001"},     {INT64_MAX, 2, "922337203685477,58"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Currency::fromUnits(c.units).toString(c.decimals), c.text) << c.units;
+    EXPECT_EQ(Currency::fromUnits(6250).toString(2), base::de::formatMoney(0.625));
 }
 
 // Amounts and sums beyond ±922337203685477,5807 are refused in German instead of wrapping to the

@@ -100,6 +100,26 @@ TEST_P(GermanFormat, Numbers)
     for (const auto &h : halves)
         EXPECT_EQ(de::formatFixed(h.value, h.decimals), QString::fromUtf8(h.text)) << h.value;
     EXPECT_EQ(de::formatMask(1622.5, "#,##0"), "1.623");
+    // A value exact at the decimals shown keeps its last digit at any size, and
+    // one just below the half stays below it.
+    const struct {
+        double value;
+        int decimals;
+        const char *text;
+    } exact[] = {
+        {5e12, 2, "5000000000000,00"},
+        {3e14, 0, "300000000000000"},
+        {-3e14, 0, "-300000000000000"},
+        {2.8e12, 2, "2800000000000,00"},
+        {9.99e14, 0, "999000000000000"},
+        {999999999999.99, 2, "999999999999,99"},
+        {4503599627370495.0, 0, "4503599627370495"},
+        {12345678.9, 2, "12345678,90"},
+        {123456789012.34, 2, "123456789012,34"},
+        {3e14 + 0.25, 0, "300000000000000"},
+    };
+    for (const auto &e : exact)
+        EXPECT_EQ(de::formatFixed(e.value, e.decimals), QString::fromUtf8(e.text)) << e.value;
 
     EXPECT_EQ(de::formatMoney(1500), "1500,00");
     EXPECT_EQ(de::formatKm(1499.6), "1500");

@@ -36,9 +36,11 @@ TEST(DueRule, OdometerKindIsListedFromItsWarningReadingWhateverThePeriod)
     EXPECT_TRUE(KmFaellig(30000, 29000, 1000));
     EXPECT_TRUE(KmFaellig(30000, 45000, 1000));
     EXPECT_FALSE(KmFaellig(30000, 29999, -1000)); // a negative threshold reads as 0
-    // Halves round away from zero: 28999.5 km is 29000 km.
-    EXPECT_TRUE(KmFaellig(30000, 28999.5, 1000));
-    EXPECT_FALSE(KmFaellig(30000, 28999.4, 1000));
+    // The stored readings are compared: 50.000,6 km has not reached 50.001 km.
+    EXPECT_FALSE(KmFaellig(30000, 28999.5, 1000));
+    EXPECT_FALSE(KmFaellig(51001, 50000.6, 1000));
+    EXPECT_TRUE(KmFaellig(51001, 50001, 1000));
+    EXPECT_TRUE(KmFaellig(51000.5, 50000.5, 1000));
 }
 
 TEST(CellState, DateCellsByTheirDistanceFromTheEndOfThePeriod)
@@ -58,14 +60,15 @@ TEST(CellState, DateCellsByTheirDistanceFromTheEndOfThePeriod)
     EXPECT_EQ(DatumZustand(encodeDate(2024, 3, 14), bis, -3), Zellzustand::Warnung);
 }
 
-TEST(CellState, OdometerCellsComparedInWholeKilometres)
+TEST(CellState, OdometerCellsComparedAsStored)
 {
     EXPECT_EQ(KmZustand(50001, 50000, 500), Zellzustand::Vorwarnzeit);
     EXPECT_EQ(KmZustand(49600, 50000, 500), Zellzustand::Normal);
     EXPECT_EQ(KmZustand(49500, 50000, 500), Zellzustand::Normal);
     EXPECT_EQ(KmZustand(49400, 50000, 500), Zellzustand::Warnung);
-    // 50000.4 km reads as 50000: the due reading is reached, not ahead.
+    // 50000.4 km has reached 50000 km; 51000.6 km has not reached 51001 km.
     EXPECT_EQ(KmZustand(50000, 50000.4, 500), Zellzustand::Normal);
+    EXPECT_EQ(KmZustand(51001, 51000.6, 500), Zellzustand::Vorwarnzeit);
 }
 
 TEST(CellState, NamesCarryTheNoteSuffix)
