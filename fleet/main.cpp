@@ -161,8 +161,10 @@ void SchliessenBeendetProgramm(ui::FormBase &fenster)
 int ProgrammAusfuehren(const std::function<int()> &mitHauptfenster)
 {
     // The shipped report projects go into the program directory where the
-    // engine and the designer find them; projects already there are kept.
+    // engine and the designer find them; projects already there are kept. The
+    // manual goes there too, where "Hilfe > Handbuch" looks for it.
     reporting::StandardProjekteKopieren(ProgrammVerzeichnisPfad());
+    reporting::HandbuchKopieren(ProgrammVerzeichnisPfad());
     dbe::TSession &session = dbe::TSession::Default();
     Programmkoerper koerper;
     SingletonsEintragen(koerper, session);

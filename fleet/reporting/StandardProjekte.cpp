@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace reporting {
 
 namespace {
 
 const QString kRessourcen = QStringLiteral(":/reports");
+const QString kHandbuch = QStringLiteral("KARVFHB7.pdf");
 
 } // namespace
 
@@ -36,6 +38,21 @@ QStringList StandardProjekteKopieren(const QString &verzeichnis)
                               QFile::permissions(datei) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     }
     return fehler;
+}
+
+bool HandbuchKopieren(const QString &verzeichnis)
+{
+    QFile mitgeliefert(QStringLiteral(":/handbuch/") + kHandbuch);
+    if (!mitgeliefert.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inhalt = mitgeliefert.readAll();
+    const QString datei = QDir(verzeichnis).filePath(kHandbuch);
+    QFile vorhanden(datei);
+    if (vorhanden.open(QIODevice::ReadOnly) && vorhanden.readAll() == inhalt)
+        return true;
+    vorhanden.close();
+    QSaveFile neu(datei);
+    return neu.open(QIODevice::WriteOnly) && neu.write(inhalt) == inhalt.size() && neu.commit();
 }
 
 } // namespace reporting

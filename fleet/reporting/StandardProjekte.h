@@ -14,4 +14,8 @@ QStringList StandardProjektNamen();
 // not be written.
 QStringList StandardProjekteKopieren(const QString &verzeichnis);
 
+// Puts the shipped manual "KARVFHB7.pdf" into the directory, replacing one of
+// an older build. Answers false when it cannot be written.
+bool HandbuchKopieren(const QString &verzeichnis);
+
 } // namespace reporting

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -165,4 +166,31 @@ TEST(StandardProjekte, ExportColumnsOfSpareFieldsCarryTheirCaptions)
         EXPECT_EQ(kopfZuFeld[QString::fromLatin1(f.projekt)].value(QString::fromLatin1(f.feld)).toStdString(),
                   f.kopf)
             << f.projekt << " " << f.feld;
+}
+
+// The manual ships, set from the help topics, and lands in the program
+// directory where "Hilfe > Handbuch" looks for it; an outdated copy is replaced.
+TEST(StandardProjekte, ShipsTheManualSetFromTheHelpTopics)
+{
+    testsupport::TempDir dir;
+    const QString handbuch = pfad(dir, QStringLiteral("KARVFHB7.pdf"));
+    {
+        QFile alt(handbuch);
+        ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+        alt.write("veraltet");
+    }
+    ASSERT_TRUE(reporting::HandbuchKopieren(pfad(dir)));
+    QFile kopie(handbuch);
+    ASSERT_TRUE(kopie.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kopie.read(5) == "%PDF-");
+    kopie.close();
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {handbuch, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(10000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    for (const char *stelle : {"KARVEN Fuhrpark – Handbuch", "Erste Schritte", "1. Fahrzeug anlegen",
+                               "6. Mandanten: Bis zu 20 Mandanten", "Briefe schreiben", "<Fahrzeug/KfzNr>",
+                               "Geänderte Einstellungen werden nach einem Neustart"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(stelle))) << stelle;
 }
