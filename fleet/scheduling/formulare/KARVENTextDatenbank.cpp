@@ -61,6 +61,17 @@ public:
     }
     std::optional<QString> Fahrer(const QString &feld) const override { return wert(fahrer_, feld); }
     std::optional<QString> Fahrzeug(const QString &feld) const override { return wert(fahrzeug_, feld); }
+    QStringList Felder(const QString &kategorie) const override
+    {
+        if (kategorie != QLatin1String("Fahrer") && kategorie != QLatin1String("Fahrzeug"))
+            return {};
+        const dbe::TTable &tabelle = kategorie == QLatin1String("Fahrer") ? fahrer_ : fahrzeug_;
+        QStringList namen;
+        if (tabelle.Active())
+            for (int i = 0; i < tabelle.FieldCount(); ++i)
+                namen << tabelle.Fields(i)->FieldName();
+        return namen;
+    }
 
 private:
     static std::optional<QString> wert(const dbe::TTable &tabelle, const QString &feld)

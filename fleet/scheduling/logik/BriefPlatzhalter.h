@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 // The replacement scan of the letter editor's "Ersetzen": every placeholder
 // "<Fahrer/Feld>" or "<Fahrzeug/Feld>" of the letter replaced by the value of
@@ -27,6 +29,8 @@ public:
     virtual ~Feldwerte() = default;
     virtual std::optional<QString> Fahrer(const QString &feld) const = 0;
     virtual std::optional<QString> Fahrzeug(const QString &feld) const = 0;
+    // The field names a placeholder of the group ("Fahrer" or "Fahrzeug") may use.
+    virtual QStringList Felder(const QString &kategorie) const = 0;
 };
 
 struct ErsetzenErgebnis {
@@ -39,11 +43,16 @@ struct ErsetzenErgebnis {
     Ende ende = Ende::LeererText;
     int ersetzt = 0;
     int fehlerhaft = 0;
+    // The placeholders left as written, in the letter's order, each once.
+    QStringList nichtErsetzt;
+    // For each group named by one of them: the field names it has.
+    QMap<QString, QStringList> felderDerGruppe;
 };
 
 ErsetzenErgebnis PlatzhalterErsetzen(BriefText &text, const Feldwerte &werte);
 
-// The messages of the scan.
+// The messages of the scan: the counts, and below them the placeholders not
+// replaced with the names their group has.
 QString Zaehlmeldung(const ErsetzenErgebnis &ergebnis);
 inline const QString kOhneAbschlussMeldung =
     QStringLiteral("Fehlerhafte Variable ohne abschließendes \">\" - Verarbeitung wird abgebrochen");

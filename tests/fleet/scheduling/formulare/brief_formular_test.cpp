@@ -318,9 +318,17 @@ private slots:
             QStringLiteral("Sehr geehrter Herr <Fahrer/Vorname> <Fahrer/Name>,\nIhr <Fahrzeug/KfzNr> "
                            "(<Fahrzeug/KfzHubraum> ccm, zugelassen <Fahrzeug/KfzZulassung>, "
                            "<Fahrzeug/Anschaffungswert> €) <Fahrzeug/KfzFarbe> <Fahrer/Freifeld31>."));
+        // The unknown placeholder is named with the vehicle table's own field names.
+        QStringList fahrzeugFelder;
+        for (int i = 0; i < formular_->TblFahrzeug.FieldCount(); ++i)
+            fahrzeugFelder << formular_->TblFahrzeug.Fields(i)->FieldName();
+        QVERIFY(fahrzeugFelder.contains(QStringLiteral("KfzNr")));
         ScriptedMessages boxen;
-        boxen.expectInformation(QStringLiteral(
-            "7 Variable wurden erfolgreich ersetzt\r1 fehlerhafte Variable konnten nicht ersetzt werden"));
+        boxen.expectInformation(
+            QStringLiteral(
+                "7 Variable wurden erfolgreich ersetzt\r1 fehlerhafte Variable konnten nicht ersetzt "
+                "werden\r\rNicht ersetzt: <Fahrzeug/KfzFarbe>\r\rFeldnamen für <Fahrzeug/…>: ") +
+            fahrzeugFelder.join(QStringLiteral(", ")));
         formular_->BtnErsetzen->click();
         QVERIFY(boxen.verifyDone());
         QCOMPARE(text->toPlainText(),

@@ -182,6 +182,13 @@ public:
     std::map<QString, QString> fahrer, fahrzeug; // keys in lower case
     std::optional<QString> Fahrer(const QString &feld) const override { return wert(fahrer, feld); }
     std::optional<QString> Fahrzeug(const QString &feld) const override { return wert(fahrzeug, feld); }
+    QStringList Felder(const QString &kategorie) const override
+    {
+        QStringList namen;
+        for (const auto &[name, wert] : kategorie == QLatin1String("Fahrer") ? fahrer : fahrzeug)
+            namen << name;
+        return namen;
+    }
 
 private:
     static std::optional<QString> wert(const std::map<QString, QString> &werte, const QString &feld)
@@ -231,8 +238,24 @@ TEST(BriefPlatzhalter, ErsetzenNachDerTabelle)
         EXPECT_EQ(e.ersetzt, f.ersetzt);
         EXPECT_EQ(e.fehlerhaft, f.fehlerhaft);
     }
+    // The placeholders left unreplaced are named, each once, with the names their group has.
+    {
+        TextAttrappe text(
+            QStringLiteral("<Fahrzeug/Kennzeichen> <fahrer/Name> <Fahrzeug/Kennzeichen> <Fahrer/Name>"));
+        WerteAttrappe werte;
+        werte.fahrer = {{"name", "Meier"}};
+        werte.fahrzeug = {{"kfznr", "AB-CD12"}, {"kfzfarbe", "blau"}};
+        const ErsetzenErgebnis e = PlatzhalterErsetzen(text, werte);
+        EXPECT_EQ(e.nichtErsetzt, QStringList({"<Fahrzeug/Kennzeichen>", "<fahrer/Name>"}));
+        EXPECT_EQ(
+            Zaehlmeldung(e),
+            QStringLiteral("1 Variable wurden erfolgreich ersetzt\r3 fehlerhafte Variable konnten nicht "
+                           "ersetzt werden\r\rNicht ersetzt: <Fahrzeug/Kennzeichen>, <fahrer/Name>\r\r"
+                           "Eine Variable hat die Form <Fahrer/Feldname> oder <Fahrzeug/Feldname>.\r\r"
+                           "Feldnamen für <Fahrzeug/…>: kfzfarbe, kfznr"));
+    }
     EXPECT_EQ(
-        Zaehlmeldung({Ende::Fertig, 2, 0}),
+        Zaehlmeldung({Ende::Fertig, 2, 0, {}, {}}),
         QStringLiteral(
             "2 Variable wurden erfolgreich ersetzt\r0 fehlerhafte Variable konnten nicht ersetzt werden"));
 }
