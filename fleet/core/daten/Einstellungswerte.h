@@ -1,6 +1,7 @@
 #pragma once
 
-// Settings that the settings start-up puts into globals and the windows read.
+// Settings that the settings start-up puts into globals; windows and logic read
+// them (defined in Einstellungswerte.cpp).
 namespace fleet {
 
 extern bool NurLesen;           // read-only workstation
