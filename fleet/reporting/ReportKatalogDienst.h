@@ -31,6 +31,7 @@ public:
     void PrintReport(int reportNummer, int modus) override;
     void DesignReport(int reportNummer) override;
     void ExportFormularZeigen() override;
+    QObject *ListenKomponente() const override { return tabul5_1_.data(); }
 
     TTb6_ *Tabul5_1() const { return tabul5_1_; }
     // The main window's version-14 component: it holds an idle job.

@@ -10,6 +10,7 @@
 namespace fleet {
 
 TDataModuleImport *DataModuleImport = nullptr;
+int ImportKmStand = 0;
 
 namespace {
 

@@ -28,6 +28,9 @@ public:
 };
 
 extern TDataModuleImport *DataModuleImport;
+// The odometer reading of the last line the import posted; 0 from the main
+// window's start.
+extern int ImportKmStand;
 TDataModuleImport &DataModuleImportErzeugen();
 // At program end, before the session goes.
 void DataModuleImportFreigeben();

@@ -2,6 +2,8 @@
 
 #include "dienste/Dienst.h"
 
+class QObject;
+
 namespace fleet {
 
 // Print modes of a report request.
@@ -18,6 +20,10 @@ public:
     virtual void DesignReport(int reportNummer) = 0;
     // The data export form, created on first use and shown modally.
     virtual void ExportFormularZeigen() = 0;
+    // The main window's engine component for lists, for a part that prints
+    // its own list through the report loops (the staged fuel-card lines);
+    // null while there is none.
+    virtual QObject *ListenKomponente() const { return nullptr; }
 };
 
 inline ReportDienste &reportDienste()

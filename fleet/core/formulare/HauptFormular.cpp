@@ -55,8 +55,6 @@ namespace fleet {
 
 QString ProgrammVerzeichnis;
 QString BasisTitel;
-bool LeseModus = false;
-bool TerminMeldungZeigen = false;
 bool SucheAbgebrochen = false;
 bool SpaltenpositionenZurueckgesetzt = false;
 bool ImportFormularErzeugt = false, FahrerFormularErzeugt = false, ExportFormularErzeugt = false,
@@ -67,9 +65,6 @@ QSet<QString> SpaltenVerschoben;
 unsigned short HeuteJahr = 0, HeuteMonat = 0, HeuteTag = 0;
 QString HeuteJahrText, HeuteMonatName;
 int HeuteJahrIndex = 0;
-int ImportKmStand = 0;
-bool NurLesen = false;
-bool TourenModus = false;
 
 THauptFormular *HauptFormular = nullptr;
 

@@ -11,6 +11,8 @@
 #include "dienste/HauptFormularZugriff.h"
 #include "navigation/filter/FilterRecords.h"
 #include "navigation/leiste/NavigateBtn.h"
+#include "regeln/NurLeseModus.h"
+#include "regeln/TerminFortschreibung.h"
 #include "ui/FormBase.h"
 #include "ui/Messages.h"
 
@@ -58,8 +60,6 @@ class DispoSeite;
 // State of the main window's unit, read by other parts of the program.
 extern QString ProgrammVerzeichnis;
 extern QString BasisTitel;
-extern bool LeseModus;
-extern bool TerminMeldungZeigen;
 extern bool SucheAbgebrochen;
 extern bool SpaltenpositionenZurueckgesetzt;
 extern bool ImportFormularErzeugt, FahrerFormularErzeugt, ExportFormularErzeugt,
@@ -71,7 +71,6 @@ extern QSet<QString> SpaltenVerschoben;
 extern unsigned short HeuteJahr, HeuteMonat, HeuteTag;
 extern QString HeuteJahrText, HeuteMonatName;
 extern int HeuteJahrIndex;
-extern int ImportKmStand;
 
 // The main window: one vehicle is current, its master data and its detail
 // tables are shown on ten pages. The master-data page is made with the

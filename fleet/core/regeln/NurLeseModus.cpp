@@ -54,6 +54,8 @@ bool nurLeseModusAn = false;
 
 } // namespace
 
+bool LeseModus = false;
+
 bool NurLeseModusAn()
 {
     return nurLeseModusAn;

@@ -7,6 +7,10 @@ class QString;
 
 namespace fleet {
 
+// The main window's edit switch is on read (global edit off); the window sets
+// it, the rules that change records read it.
+extern bool LeseModus;
+
 void NurLeseModusSetzen(bool nurLesen);
 
 // Whether the editing commands were last switched off.

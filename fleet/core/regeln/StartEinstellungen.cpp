@@ -9,10 +9,6 @@
 #include "regeln/FeldBezeichnungen.h"
 #include "ui/DBCheckBox.h"
 
-namespace fleet {
-int SichtbareFreifelder = 20;
-}
-
 namespace fleet::starteinstellungen {
 
 namespace {

@@ -11,6 +11,8 @@
 
 namespace fleet {
 
+bool TerminMeldungZeigen = false;
+
 namespace {
 
 // Whether a date moved by that many months stays within the years 1 to 9999.

@@ -31,6 +31,10 @@ void NaechstesTerminDatum(base::TDateTime &datum, const QString &name);
 QString TerminFortschreibungFehlerText(const Terminart &art, const QString &beschriftung);
 QString TerminFortschreibungErfolgText(const Terminart &art, const QString &beschriftung);
 
+// Whether a roll-forward tells its success; on from the main window's start,
+// off while a run over many vehicles rolls forward.
+extern bool TerminMeldungZeigen;
+
 // What the roll-forward asks of the main window.
 struct TerminFortschreibungUmfeld {
     bool nurLesen = false;     // read-only workstation or edit switch on read

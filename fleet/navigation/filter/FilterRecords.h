@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "dbe/filter/ExpressionLayout.h"
 #include "navigation/filter/FilterField.h"
 
 // The records of a filter-expression tree, kept byte for byte as the engine
@@ -17,47 +18,44 @@ constexpr int kMaxFilterNodes = 70;
 constexpr int kMaxFilterOperands = 70;
 constexpr int kMaxFilterRows = 10;
 
-// Node classes.
-enum FilterNodeClass : std::int32_t {
-    nodeUnary = 1,
-    nodeBinary = 2,
-    nodeCompare = 3,
-    nodeField = 4,
-    nodeConst = 5,
-};
+// Node classes, operator codes and operand types are the data layer's
+// (dbe/filter/ExpressionLayout.h); the navigation set knows them by these names.
+using FilterNodeClass = dbe::filter::layout::NodeClass;
+inline constexpr FilterNodeClass nodeUnary = dbe::filter::layout::kUnary;
+inline constexpr FilterNodeClass nodeBinary = dbe::filter::layout::kBinary;
+inline constexpr FilterNodeClass nodeCompare = dbe::filter::layout::kCompare;
+inline constexpr FilterNodeClass nodeField = dbe::filter::layout::kField;
+inline constexpr FilterNodeClass nodeConst = dbe::filter::layout::kConstant;
 
-// Engine operator codes.
-enum FilterOperator : std::int32_t {
-    opBlank = 1,
-    opNotBlank = 2,
-    opEq = 3,
-    opNe = 4,
-    opGt = 5,
-    opLt = 6,
-    opGe = 7,
-    opLe = 8,
-    opNot = 9,
-    opAnd = 10,
-    opOr = 11,
-    opField = 13,
-    opConst = 14,
-    opLike = 30,
-};
+using FilterOperator = dbe::filter::layout::Operator;
+inline constexpr FilterOperator opBlank = dbe::filter::layout::kIsBlank;
+inline constexpr FilterOperator opNotBlank = dbe::filter::layout::kNotBlank;
+inline constexpr FilterOperator opEq = dbe::filter::layout::kEqual;
+inline constexpr FilterOperator opNe = dbe::filter::layout::kNotEqual;
+inline constexpr FilterOperator opGt = dbe::filter::layout::kGreater;
+inline constexpr FilterOperator opLt = dbe::filter::layout::kLess;
+inline constexpr FilterOperator opGe = dbe::filter::layout::kGreaterEqual;
+inline constexpr FilterOperator opLe = dbe::filter::layout::kLessEqual;
+inline constexpr FilterOperator opNot = dbe::filter::layout::kNot;
+inline constexpr FilterOperator opAnd = dbe::filter::layout::kAnd;
+inline constexpr FilterOperator opOr = dbe::filter::layout::kOr;
+inline constexpr FilterOperator opField = dbe::filter::layout::kFieldOp;
+inline constexpr FilterOperator opConst = dbe::filter::layout::kConstantOp;
+inline constexpr FilterOperator opLike = dbe::filter::layout::kLike;
 
-// Engine data types of operands.
-enum EngineType : std::uint8_t {
-    etString = 1,
-    etDate = 2,
-    etBoolean = 4,
-    etInt16 = 5,
-    etInt32 = 6,
-    etFloat = 7,
-    etBCD = 8,
-    etTime = 10,
-    etTimeStamp = 11,
-    etUInt16 = 12,
-    etFieldName = 254,
-};
+// An operand's type is one byte of its record.
+using EngineType = dbe::filter::layout::EngineType;
+inline constexpr EngineType etString = dbe::filter::layout::kString;
+inline constexpr EngineType etDate = dbe::filter::layout::kDate;
+inline constexpr EngineType etBoolean = dbe::filter::layout::kBoolean;
+inline constexpr EngineType etInt16 = dbe::filter::layout::kInt16;
+inline constexpr EngineType etInt32 = dbe::filter::layout::kInt32;
+inline constexpr EngineType etFloat = dbe::filter::layout::kDouble;
+inline constexpr EngineType etBCD = dbe::filter::layout::kBcd;
+inline constexpr EngineType etTime = dbe::filter::layout::kTime;
+inline constexpr EngineType etTimeStamp = dbe::filter::layout::kDateTime;
+inline constexpr EngineType etUInt16 = dbe::filter::layout::kUInt16;
+inline constexpr EngineType etFieldName = dbe::filter::layout::kFieldName;
 
 // Match marks of a constant.
 enum MatchMark : std::uint8_t { markExact = 0, markTrailing = 1, markLeading = 2 };
@@ -92,8 +90,8 @@ template <std::size_t N> struct ByteRecord {
 };
 
 // One node: class int32 @0, operator int32 @4, payload by class from @8.
-struct TFilterNode : ByteRecord<18> {
-    static constexpr std::size_t kSize = 18;
+struct TFilterNode : ByteRecord<dbe::filter::layout::kNodeSize> {
+    static constexpr std::size_t kSize = dbe::filter::layout::kNodeSize;
 
     std::int32_t nodeClass() const { return i32(0); }
     std::int32_t op() const { return i32(4); }

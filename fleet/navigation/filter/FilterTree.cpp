@@ -10,7 +10,7 @@ namespace nav {
 
 namespace {
 
-constexpr int kHeaderSize = 10;
+constexpr int kHeaderSize = dbe::filter::layout::kHeaderSize;
 
 bool operatorFitsClass(std::int32_t nodeClass, std::int32_t op)
 {
@@ -137,7 +137,7 @@ QByteArray BuildExpression(const FilterTree &tree)
         bytes[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
     };
     const std::size_t literalStart = kHeaderSize + TFilterNode::kSize * nodeCount;
-    put16(0, 2);
+    put16(0, dbe::filter::layout::kVersion);
     put16(2, total);
     put16(4, nodeCount);
     put16(6, kHeaderSize);

@@ -16,7 +16,7 @@ namespace nav {
 using FieldValueBuffer = std::array<std::uint8_t, 256>;
 
 // Day number of 30.12.1899 in the time-stamp counting (1 Jan 0001 = day 1).
-constexpr std::int32_t kTimeStampDateDelta = 693594;
+constexpr std::int32_t kTimeStampDateDelta = dbe::filter::layout::kDayNumberOfTDateTimeZero;
 constexpr double kMsPerDay = 86400000.0;
 
 // Engine data type of a field type; raises EDBVFilter for types a filter cannot take.

@@ -12,7 +12,6 @@
 #include "daten/TabellenRoutinen.h"
 #include "dbe/Field.h"
 #include "dbe/textfile/TextTable.h"
-#include "formulare/HauptFormular.h"
 #include "regeln/DetailRegeln.h"
 #include "ui/Clock.h"
 #include "ui/Hourglass.h"

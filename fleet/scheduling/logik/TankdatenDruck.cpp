@@ -9,7 +9,6 @@
 #include "daten/DataModule1.h"
 #include "daten/Hilfstabellen.h"
 #include "daten/MandantDaten.h"
-#include "dienste/Formularzugriff.h"
 #include "dienste/ReportDienste.h"
 #include "ui/Hourglass.h"
 
@@ -54,8 +53,9 @@ void TankdatenDrucken(reporting::TTb6_ &tb, TDataModule1 &dm, QWidget *fenster, 
 
 reporting::TTb6_ *HauptfensterKomponente()
 {
-    return qobject_cast<reporting::TTb6_ *>(
-        KomponenteFinden(QStringLiteral("HauptFormular"), QStringLiteral("Tabul5_1")));
+    if (!Dienst<ReportDienste>::vorhanden())
+        return nullptr;
+    return qobject_cast<reporting::TTb6_ *>(reportDienste().ListenKomponente());
 }
 
 } // namespace fleet::tank

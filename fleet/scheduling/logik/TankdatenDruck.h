@@ -19,7 +19,8 @@ namespace tank {
 // only resets the scratch table, which is reset on every way out.
 void TankdatenDrucken(reporting::TTb6_ &tb, TDataModule1 &dm, QWidget *fenster, int reportNummer, int modus);
 
-// The main window's engine component "Tabul5_1"; nullptr while the main window has none.
+// The main window's engine component for lists, as the report catalogue in force offers it;
+// nullptr while there is none.
 reporting::TTb6_ *HauptfensterKomponente();
 
 } // namespace tank

@@ -4,7 +4,8 @@
 #include "daten/Einstellungswerte.h"
 #include "daten/TabellenRoutinen.h"
 #include "dienste/DetailFensterZugriff.h"
-#include "formulare/HauptFormular.h"
+#include "regeln/NurLeseModus.h"
+#include "regeln/TerminFortschreibung.h"
 #include "regeln/Terminarten.h"
 #include "ui/Messages.h"
 

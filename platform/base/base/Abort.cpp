@@ -2,8 +2,14 @@
 
 namespace base {
 
-const char *SilentAbort::what() const noexcept { return "Operation abgebrochen"; }
+const char *SilentAbort::what() const noexcept
+{
+    return "Operation abgebrochen";
+}
 
-void abortSilently() { throw SilentAbort(); }
+void abortSilently()
+{
+    throw SilentAbort();
+}
 
 } // namespace base

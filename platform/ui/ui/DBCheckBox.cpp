@@ -71,9 +71,9 @@ void DBCheckBox::showValue()
 void DBCheckBox::nextCheckState()
 {
     bool editing = false;
-    guard(this, [&] { editing = link_.startEditing(); });
+    guard(this, [&] { editing = link_.startEditingOrShowField(); });
     if (!editing)
-        return; // the dataset cannot be changed: the box keeps its state
+        return; // the dataset cannot be changed: the box shows the field as before
     CheckBox::nextCheckState();
     link_.setModified();
     guard(this, [this] { link_.updateRecord(); });

@@ -31,17 +31,8 @@ void DBComboBox::showValue()
 void DBComboBox::userChanged()
 {
     const QString typed = text();
-    bool editing = false;
-    try {
-        editing = link_.startEditing();
-    } catch (...) {
-        showValue();
-        throw;
-    }
-    if (!editing) {
-        showValue();
+    if (!link_.startEditingOrShowField())
         return;
-    }
     setText(typed);
     link_.setModified();
 }

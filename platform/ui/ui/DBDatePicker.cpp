@@ -28,17 +28,8 @@ void DBDatePicker::showValue()
 
 void DBDatePicker::userChanged()
 {
-    bool editing = false;
-    try {
-        editing = link_.startEditing();
-    } catch (...) {
-        showValue();
-        throw;
-    }
-    if (!editing) {
-        showValue();
+    if (!link_.startEditingOrShowField())
         return;
-    }
     link_.setModified();
     link_.updateRecord();
 }

@@ -39,10 +39,8 @@ void DBEdit::showValue()
 void DBEdit::userEdited(const QString &)
 {
     guard(this, [this] {
-        if (!link_.startEditing()) {
-            showValue();
+        if (!link_.startEditingOrShowField())
             return;
-        }
         link_.setModified();
     });
 }

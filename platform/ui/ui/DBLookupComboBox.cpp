@@ -224,17 +224,8 @@ void DBLookupComboBox::userChanged()
     if (positions_)
         return; // no data field to write; a chosen row positions the list
     const QString typed = currentText();
-    bool editing = false;
-    try {
-        editing = link_.startEditing();
-    } catch (...) {
-        showValue();
-        throw;
-    }
-    if (!editing) {
-        showValue();
+    if (!link_.startEditingOrShowField())
         return;
-    }
     QSignalBlocker quiet(this);
     setEditText(typed);
     link_.setModified();

@@ -14,10 +14,8 @@ DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent)
         if (loading_)
             return;
         guard(this, [this] {
-            if (!link_.startEditing()) {
-                showValue();
+            if (!link_.startEditingOrShowField())
                 return;
-            }
             link_.setModified();
         });
     });

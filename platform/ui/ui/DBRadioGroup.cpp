@@ -35,11 +35,9 @@ void DBRadioGroup::itemChosen()
 {
     if (loading_)
         return;
+    if (!link_.startEditingOrShowField())
+        return; // the dataset cannot be changed: back to the field's value
     try {
-        if (!link_.startEditing()) {
-            showValue(); // the dataset cannot be changed: back to the field's value
-            return;
-        }
         link_.setModified();
         link_.updateRecord();
     } catch (...) {

@@ -76,6 +76,20 @@ bool FieldLink::startEditing()
     return editing;
 }
 
+bool FieldLink::startEditingOrShowField()
+{
+    bool editing = false;
+    try {
+        editing = startEditing();
+    } catch (...) {
+        showField();
+        throw;
+    }
+    if (!editing)
+        showField();
+    return editing;
+}
+
 void FieldLink::updateRecord()
 {
     if (!modified_ || !field_)

@@ -41,6 +41,10 @@ public:
     // Puts the dataset into edit state for a change the user is making;
     // false when that is not possible (the change must then be undone).
     bool startEditing();
+    // startEditing for a change the control already shows: when the dataset
+    // cannot be put into edit state (false) or refuses (the exception goes
+    // on), the control is shown the field again and its change is undone.
+    bool startEditingOrShowField();
     // The control's value differs from the field's; written at the next post
     // or when the control is left.
     void setModified() { modified_ = true; }

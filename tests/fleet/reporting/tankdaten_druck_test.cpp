@@ -123,6 +123,7 @@ protected:
         fake_ = engine.get();
         vorher_ = tb::setEngine(std::move(engine));
         umgebung_ = std::make_unique<katalogtest::KatalogUmgebung>();
+        inKraft_ = std::make_unique<fleet::DienstInKraft<fleet::ReportDienste>>(umgebung_->katalog());
         imp_ = std::make_unique<fleet::TDataModuleImport>(&umgebung_->session());
         form_ = std::make_unique<fleet::TImportFormular>(*imp_, *fleet::DataModule1);
         const int job = umgebung_->katalog().Tabul5_1()->hTbJob();
@@ -142,6 +143,7 @@ protected:
         EXPECT_TRUE(meldungen_.verifyDone());
         form_.reset();
         imp_.reset();
+        inKraft_.reset();
         umgebung_.reset();
         tb::setEngine(std::move(vorher_));
     }
@@ -163,6 +165,7 @@ protected:
     std::unique_ptr<tb::IEngine> vorher_;
     ui::testing::ScriptedMessages meldungen_{[](const QString &r) { ADD_FAILURE() << r.toStdString(); }};
     std::unique_ptr<katalogtest::KatalogUmgebung> umgebung_;
+    std::unique_ptr<fleet::DienstInKraft<fleet::ReportDienste>> inKraft_;
     std::unique_ptr<fleet::TDataModuleImport> imp_;
     std::unique_ptr<fleet::TImportFormular> form_;
     int sanduhr_ = -1;
@@ -279,6 +282,7 @@ TEST(TankdatenDruckPdf, TheListShowsEveryLineWithItsAmountsAndTheClient)
     {
         ui::testing::ScriptedMessages meldungen{[](const QString &r) { ADD_FAILURE() << r.toStdString(); }};
         katalogtest::KatalogUmgebung umgebung;
+        const fleet::DienstInKraft<fleet::ReportDienste> inKraft(umgebung.katalog());
         ASSERT_TRUE(reporting::StandardProjekteKopieren(projekte).isEmpty());
         QDir::setCurrent(projekte);
         // Beside the lines of daily use, one of a million and a credit note.

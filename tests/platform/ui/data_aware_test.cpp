@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "base/Abort.h"
 #include "db_fixture.h"
 #include "dbe/Field.h"
 #include "ui/Connect.h"
@@ -127,6 +128,38 @@ private slots:
         edit->setProperty("readOnly", false);
         QTest::keyClicks(edit, QStringLiteral("x"));
         QCOMPARE(vehicles.table->State(), dbe::TDataSetState::dsEdit);
+    }
+
+    // A dataset that refuses edit state (its before-edit handler aborts) leaves
+    // every control showing the field: what the user typed or chose is undone.
+    void refusedEditStateShowsTheFieldAgain()
+    {
+        DbFixture db;
+        VehicleTable vehicles(db);
+        DbFixture::addVehicles(*vehicles.table, {{"A-1", "Kombi", 1000}});
+        vehicles.table->BeforeEdit = [](dbe::TDataSet &) { base::abortSilently(); };
+        auto *edit = new DBEdit;
+        edit->setDataBinding(&vehicles.source, QStringLiteral("Info"));
+        auto *memo = new DBMemo;
+        memo->setDataBinding(&vehicles.source, QStringLiteral("Info"));
+        auto *box = new DBCheckBox(QStringLiteral("Leasing"));
+        box->setValueChecked(QStringLiteral("Wahr"));
+        box->setDataBinding(&vehicles.source, QStringLiteral("Leasing"));
+        Window window({edit, memo, box});
+        const bool checked = box->isChecked();
+
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("x"));
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("y"));
+        box->click();
+
+        QCOMPARE(edit->text(), QStringLiteral("Kombi"));
+        QCOMPARE(memo->toPlainText(), QStringLiteral("Kombi"));
+        QCOMPARE(box->isChecked(), checked);
+        QCOMPARE(vehicles.table->State(), dbe::TDataSetState::dsBrowse);
+        window.other->setFocus();
+        QCOMPARE(info(*vehicles.table), QStringLiteral("Kombi"));
     }
 
     // Source and field set at once show the field once: an edit over an open,

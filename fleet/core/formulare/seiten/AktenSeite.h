@@ -1,7 +1,7 @@
 #pragma once
 
-#include "formulare/seiten/RasterSeite.h"
 #include "dienste/ReportDienste.h"
+#include "formulare/seiten/RasterSeite.h"
 #include "regeln/DetailVerknuepfung.h"
 
 class QPushButton;
