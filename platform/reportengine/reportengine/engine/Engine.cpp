@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,6 +15,7 @@
 #include "reportengine/designer/DesignRules.h"
 #include "reportengine/designer/DesignerSession.h"
 #include "reportengine/model/NameTranslation.h"
+#include "reportengine/pages/PreviewFileWriter.h"
 #include "reportengine/run/Job.h"
 #include "reportengine/run/RunOutput.h"
 
@@ -123,10 +123,7 @@ int Engine::trace(const char *function, int job, int result) const
 
 QString Engine::previewFileName(const QString &project, const QString &directory)
 {
-    const QString dir = directory.isEmpty() ? QDir::tempPath() : directory;
-    return QDir(dir).filePath(QStringLiteral("%1.%2.tbpv")
-                                  .arg(QFileInfo(project).completeBaseName())
-                                  .arg(QCoreApplication::applicationPid()));
+    return previewFilePath(project, directory);
 }
 
 // --- jobs, options, callbacks ---

@@ -2,9 +2,21 @@
 
 #include <filesystem>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 #include "reportengine/pages/PreviewFormat.h"
 
 namespace tb {
+
+QString previewFilePath(const QString &project, const QString &directory)
+{
+    const QString dir = directory.isEmpty() ? QDir::tempPath() : directory;
+    return QDir(dir).filePath(QStringLiteral("%1.%2.tbpv")
+                                  .arg(QFileInfo(project).completeBaseName())
+                                  .arg(QCoreApplication::applicationPid()));
+}
 
 PreviewFileWriter::PreviewFileWriter(const QString &file, const QString &projectFile)
     : target_(file), projectFile_(projectFile),

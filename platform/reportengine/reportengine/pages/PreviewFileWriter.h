@@ -12,6 +12,9 @@
 
 namespace tb {
 
+// The preview file a preview run of `project` writes into `directory` (empty = temporary directory).
+QString previewFilePath(const QString &project, const QString &directory);
+
 // Writes a preview file while a run goes on: each page as it is finished, the table lines into a
 // spool until the end; so a run of any length holds one page at a time. The file takes its place
 // only when finish() succeeds; an earlier file of that name stays until then. A preview is

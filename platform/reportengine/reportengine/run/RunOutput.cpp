@@ -6,8 +6,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "reportengine/engine/Engine.h"
 #include "reportengine/exports/ExportWriter.h"
+#include "reportengine/pages/PreviewFileWriter.h"
 #include "reportengine/paint/PagePainter.h"
 #include "reportengine/run/Job.h"
 #include "reportengine/run/StreamedPdf.h"
@@ -58,7 +58,7 @@ int writeRunOutput(Job &job, EngineUi &ui)
         for (const auto &line : model.table)
             if (line.page >= first && line.page <= last)
                 shown.table.push_back(line);
-        const QString file = Engine::previewFileName(model.projectFile, job.previewPath);
+        const QString file = previewFilePath(model.projectFile, job.previewPath);
         return shown.writeFile(file) ? TB_OK : TB_ERR_OUTPUT;
     }
 

@@ -1,6 +1,5 @@
 #include "reportengine/run/StreamedPreview.h"
 
-#include "reportengine/engine/Engine.h"
 #include "reportengine/run/EngineUi.h"
 #include "reportengine/run/Job.h"
 
@@ -12,7 +11,7 @@ std::unique_ptr<StreamedPreview> StreamedPreview::forRun(Job &job, EngineUi &ui)
         return nullptr;
     const QString projectFile = job.run->model().projectFile;
     std::unique_ptr<StreamedPreview> preview(
-        new StreamedPreview(job, ui, Engine::previewFileName(projectFile, job.previewPath), projectFile));
+        new StreamedPreview(job, ui, previewFilePath(projectFile, job.previewPath), projectFile));
     if (!preview->writer_.ok())
         return nullptr; // written whole at the end then
     return preview;
