@@ -5,11 +5,12 @@ root=platform/reportengine/reportengine
 # From the bottom up; folders named together stand side by side and use neither the other.
 layers=(api model "expression pages" layout "paint exports" run designer windows engine)
 known=" ${layers[*]} "
+failed=0
 for entry in "$root"/*; do
   name=${entry##*/}
   if [[ ! -d $entry || $known != *" $name "* ]]; then
     echo "$entry: every source of the report engine lies in one of its folders (${layers[*]})" >&2
-    exit 1
+    failed=1
   fi
 done
 for ((layer = 0; layer < ${#layers[@]}; ++layer)); do
@@ -23,7 +24,8 @@ for ((layer = 0; layer < ${#layers[@]}; ++layer)); do
     if grep -rnE "#[[:space:]]*include[[:space:]]*[\"<]reportengine/($pattern)/" "$root/$folder"; then
       echo "$root/$folder must not include headers of ${higher[*]} (includes run downwards:" \
         "engine -> windows -> designer -> run -> paint, exports -> layout -> expression, pages -> model -> api)" >&2
-      exit 1
+      failed=1
     fi
   done
 done
+exit $failed
