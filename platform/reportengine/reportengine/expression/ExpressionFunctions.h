@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "reportengine/expression/Expression.h"
+#include "reportengine/expression/EvalContext.h"
 #include "reportengine/model/Value.h"
 
 namespace tb::detail {
