@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <QRegularExpression>
-
 namespace tb {
 
 FittedText fitToWidth(const QString &text, const RunFont &font, double widthPt, bool wrap, double clipPt)
@@ -27,12 +25,6 @@ FittedText fitToWidth(const QString &text, const RunFont &font, double widthPt, 
     if (fitted.cut && wrap && !isNumberText(text))
         fitted.lines = measurer.breakLines(text, fitted.font, widthPt, wrap, clipPt, &fitted.cut, true);
     return fitted;
-}
-
-bool isNumberText(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^[-+]?\\d{1,3}(\\.?\\d)*(,\\d+)?$"));
-    return number.match(text.trimmed()).hasMatch();
 }
 
 } // namespace tb

@@ -22,10 +22,6 @@ struct FittedText {
 // where no line is cut at `widthPt`; at the smallest size the lines are cut as breakLines cuts them.
 FittedText fitToWidth(const QString &text, const RunFont &font, double widthPt, bool wrap, double clipPt);
 
-// Whether a text is one number or date as the reports print them ("-1.234.567,89", "31.12.2024"): such
-// a text must show whole or not at all.
-bool isNumberText(const QString &text);
-
 // What a cell shows of a number that does not fit even at the smallest size.
 inline QString overflowMark()
 {

@@ -1,12 +1,11 @@
 #include "reportengine/layout/TextMeasurer.h"
 
-#include "reportengine/layout/TextFit.h"
-
 #include <deque>
 
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QRegularExpression>
 
 namespace tb {
 
@@ -294,6 +293,12 @@ std::vector<TextMeasurer::Line> TextMeasurer::breakLines(const QString &text, co
         push(line);
     }
     return lines;
+}
+
+bool isNumberText(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?\\d{1,3}(\\.?\\d)*(,\\d+)?$"));
+    return number.match(text.trimmed()).hasMatch();
 }
 
 } // namespace tb

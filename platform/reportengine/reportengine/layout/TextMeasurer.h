@@ -48,4 +48,8 @@ private:
     TextMeasurer();
 };
 
+// Whether a text is one number or date as the reports print them ("-1.234.567,89", "31.12.2024"): such
+// a text must show whole or not at all.
+bool isNumberText(const QString &text);
+
 } // namespace tb
