@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "reportengine/pages/PageModel.h"
+#include "reportengine/pages/PageParts.h"
 
 class QDataStream;
 class QIODevice;
