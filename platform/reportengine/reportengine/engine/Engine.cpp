@@ -18,6 +18,7 @@
 #include "reportengine/pages/PreviewFileWriter.h"
 #include "reportengine/run/Job.h"
 #include "reportengine/run/RunOutput.h"
+#include "reportengine/run/StreamingJob.h"
 
 Q_LOGGING_CATEGORY(lcEngine, "tb.engine")
 
@@ -106,7 +107,7 @@ Engine::Engine(std::unique_ptr<EngineUi> ui, std::unique_ptr<ProjectStore> store
 
 Engine::~Engine() = default;
 
-Job *Engine::find(int job)
+StreamingJob *Engine::find(int job)
 {
     if (job < 0)
         return nullptr;
@@ -133,7 +134,7 @@ int Engine::TbJobOpen(int language)
     if (language < -1 || language >= kLanguages)
         return trace("TbJobOpen", -1, TB_ERR_NO_LANGUAGE);
     const int handle = nextHandle_++;
-    auto job = std::make_unique<Job>(handle, language < 0 ? 0 : language);
+    auto job = std::make_unique<StreamingJob>(handle, language < 0 ? 0 : language);
     job->setNow(now_);
     jobs_[handle] = std::move(job);
     return trace("TbJobOpen", handle, handle);
@@ -145,7 +146,7 @@ int Engine::TbJobOpenCopy(int job)
     if (!source)
         return trace("TbJobOpenCopy", job, TB_ERR_BAD_JOB);
     const int handle = nextHandle_++;
-    auto copy = std::make_unique<Job>(handle, source->language);
+    auto copy = std::make_unique<StreamingJob>(handle, source->language);
     copy->copyOptions(*source);
     copy->optionStrings = source->optionStrings;
     copy->callback = source->callback;
@@ -554,7 +555,7 @@ int Engine::TbPrintSetOption(int job, int option, int value)
 
 int Engine::TbPrint(int job)
 {
-    Job *j = find(job);
+    StreamingJob *j = find(job);
     if (!j)
         return TB_ERR_BAD_JOB;
     if (!j->run)
@@ -567,7 +568,7 @@ int Engine::TbPrint(int job)
 
 int Engine::TbPrintFields(int job)
 {
-    Job *j = find(job);
+    StreamingJob *j = find(job);
     if (!j)
         return TB_ERR_BAD_JOB;
     if (!j->run)
@@ -580,7 +581,7 @@ int Engine::TbPrintFields(int job)
 
 int Engine::TbPrintFieldsEnd(int job)
 {
-    Job *j = find(job);
+    StreamingJob *j = find(job);
     if (!j)
         return TB_ERR_BAD_JOB;
     if (!j->run)
@@ -593,7 +594,7 @@ int Engine::TbPrintFieldsEnd(int job)
 
 int Engine::TbPrintSetBoxTextA(int job, const QString &text, int percent)
 {
-    Job *j = find(job);
+    StreamingJob *j = find(job);
     if (!j)
         return TB_ERR_BAD_JOB;
     if (!j->run)
@@ -666,7 +667,7 @@ int Engine::TbPrintGetPrinterInfoA(int job, QString &name, int nameSize, QString
 
 int Engine::TbPrintEnd(int job, int)
 {
-    Job *j = find(job);
+    StreamingJob *j = find(job);
     if (!j)
         return TB_ERR_BAD_JOB;
     if (!j->run)
@@ -729,7 +730,7 @@ PreviewNotifier Engine::previewNotifier(int job)
     };
 }
 
-bool Engine::cancelled(Job &job)
+bool Engine::cancelled(StreamingJob &job)
 {
     // Closing the preview that follows the run cancels the run.
     if (!job.aborted && job.preview && job.preview->shownWhileRunning() && ui_->runningPreviewClosed())

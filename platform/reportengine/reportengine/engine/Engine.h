@@ -10,6 +10,7 @@
 namespace tb {
 
 class Job;
+class StreamingJob;
 
 // Our report engine: the job registry and the print runs behind the function set.
 class Engine : public IEngine {
@@ -80,15 +81,15 @@ public:
     static QString previewFileName(const QString &project, const QString &directory);
 
 private:
-    Job *find(int job);
+    StreamingJob *find(int job);
     PreviewNotifier previewNotifier(int job);
     // Whether the run was cancelled (Cancel in the progress box, or its preview closed).
-    bool cancelled(Job &job);
+    bool cancelled(StreamingJob &job);
     int trace(const char *function, int job, int result) const;
 
     std::unique_ptr<EngineUi> ui_;
     std::unique_ptr<ProjectStore> store_;
-    std::map<int, std::unique_ptr<Job>> jobs_;
+    std::map<int, std::unique_ptr<StreamingJob>> jobs_;
     std::map<int, intptr_t> globalOptions_;
     int nextHandle_ = 1;
     int debug_ = 0;

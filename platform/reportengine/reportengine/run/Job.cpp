@@ -96,17 +96,6 @@ void Job::copyOptions(const Job &other)
     tabled_ = other.tabled_;
 }
 
-void Job::chooseStreaming(EngineUi &ui)
-{
-    if (!run || run->started())
-        return;
-    stream = StreamedExport::forRun(*this);
-    run->streamLinesTo(stream.get());
-    pdf = stream ? nullptr : StreamedPdf::forRun(*this, ui);
-    preview = stream || pdf ? nullptr : StreamedPreview::forRun(*this, ui);
-    run->streamPagesTo(pdf ? static_cast<PageSink *>(pdf.get()) : preview.get());
-}
-
 PreviewGeometry Job::previewGeometry() const
 {
     PreviewGeometry geometry;
@@ -187,6 +176,18 @@ std::optional<Value> Job::lookup(const QString &name) const
         if (const Value *v = variables.findGiven(name, translate, sensitive))
             return *v;
     return std::nullopt;
+}
+
+PaintNotifier paintNotifier(Job &job)
+{
+    PaintNotifier notifier;
+    const intptr_t mask = job.option(opt::CallbackMask);
+    notifier.objects = mask & TB_MASK_OBJECT;
+    notifier.pages = mask & TB_MASK_PAGE;
+    notifier.project = mask & TB_MASK_PROJECT;
+    notifier.tableLines = job.option(opt::TableColoring) == 1;
+    notifier.raise = [&job](unsigned message, intptr_t parameter) { return job.raise(message, parameter); };
+    return notifier;
 }
 
 } // namespace tb

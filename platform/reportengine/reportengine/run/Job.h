@@ -14,11 +14,9 @@
 
 #include "reportengine/api/EngineTypes.h"
 #include "reportengine/model/Value.h"
+#include "reportengine/paint/PagePainter.h"
 #include "reportengine/run/EngineUi.h"
 #include "reportengine/run/PrintRun.h"
-#include "reportengine/run/StreamedExport.h"
-#include "reportengine/run/StreamedPdf.h"
-#include "reportengine/run/StreamedPreview.h"
 
 class QWidget;
 
@@ -86,11 +84,7 @@ public:
     bool usesName(const QString &name) const;
     void setUsedNames(QSet<QString> keys);
 
-    // The run in progress, and its data export, PDF or preview when that goes as a stream (the run
-    // writes into it, so it outlives the run).
-    std::unique_ptr<StreamedExport> stream;
-    std::unique_ptr<StreamedPdf> pdf;
-    std::unique_ptr<StreamedPreview> preview;
+    // The run in progress.
     std::unique_ptr<PrintRun> run;
     int destination = TB_DEST_PRINTER;
     bool aborted = false;
@@ -113,9 +107,6 @@ public:
     void setOption(int number, intptr_t value);
     // Every option as the other job has it.
     void copyOptions(const Job &other);
-    // Before the run's first page: a data export whose lines can go straight to the file does so, a
-    // PDF is painted and a preview written page by page as the run goes.
-    void chooseStreaming(EngineUi &ui);
     bool caseSensitive() const { return option(opt::VarsCaseSensitive) != 0; }
     // The name as definitions and lookups key it (translated under option 51, folded under option 46).
     QString keyOf(const QString &name) const;
@@ -145,5 +136,8 @@ private:
 
 // The value an option has before anyone sets it (the components' creation values).
 intptr_t defaultOption(int number);
+
+// Who hears of the painting of the job's pages: its callback, as its mask asks (no progress).
+PaintNotifier paintNotifier(Job &job);
 
 } // namespace tb

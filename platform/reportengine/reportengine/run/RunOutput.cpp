@@ -9,24 +9,14 @@
 #include "reportengine/exports/ExportWriter.h"
 #include "reportengine/pages/PreviewFileWriter.h"
 #include "reportengine/paint/PagePainter.h"
-#include "reportengine/run/Job.h"
+#include "reportengine/run/StreamedExport.h"
 #include "reportengine/run/StreamedPdf.h"
+#include "reportengine/run/StreamedPreview.h"
+#include "reportengine/run/StreamingJob.h"
 
 namespace tb {
 
-PaintNotifier paintNotifier(Job &job)
-{
-    PaintNotifier notifier;
-    const intptr_t mask = job.option(opt::CallbackMask);
-    notifier.objects = mask & TB_MASK_OBJECT;
-    notifier.pages = mask & TB_MASK_PAGE;
-    notifier.project = mask & TB_MASK_PROJECT;
-    notifier.tableLines = job.option(opt::TableColoring) == 1;
-    notifier.raise = [&job](unsigned message, intptr_t parameter) { return job.raise(message, parameter); };
-    return notifier;
-}
-
-int writeRunOutput(Job &job, EngineUi &ui)
+int writeRunOutput(StreamingJob &job, EngineUi &ui)
 {
     PageModel &model = job.run->model();
     const int firstOption = job.printOptions[popt::FirstPage];

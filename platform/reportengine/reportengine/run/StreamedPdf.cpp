@@ -5,7 +5,6 @@
 
 #include "reportengine/run/EngineUi.h"
 #include "reportengine/run/Job.h"
-#include "reportengine/run/RunOutput.h"
 
 namespace tb {
 
