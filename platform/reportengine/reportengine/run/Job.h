@@ -22,8 +22,6 @@ class QWidget;
 
 namespace tb {
 
-class EngineUi;
-
 // Defined variables or fields in definition order; a redefinition replaces the value in place.
 class NameList {
 public:
