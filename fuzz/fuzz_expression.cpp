@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "reportengine/Expression.h"
+#include "reportengine/expression/Expression.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

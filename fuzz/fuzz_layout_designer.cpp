@@ -9,11 +9,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "reportengine/Engine.h"
-#include "reportengine/EngineTypes.h"
-#include "reportengine/ScriptedEngineUi.h"
+#include "reportengine/api/EngineTypes.h"
 #include "reportengine/designer/DesignerCanvas.h"
 #include "reportengine/designer/DesignerWindow.h"
+#include "reportengine/engine/Engine.h"
+#include "reportengine/windows/ScriptedEngineUi.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "reportengine/PageModel.h"
-#include "reportengine/PagePainter.h"
+#include "reportengine/pages/PageModel.h"
+#include "reportengine/paint/PagePainter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "reportengine/Expression.h"
-#include "reportengine/ProjectStore.h"
+#include "reportengine/expression/Expression.h"
+#include "reportengine/model/ProjectStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -31,11 +31,11 @@
 #include "dbe/Table.h"
 #include "fleet_generator.h"
 #include "process_usage.h"
-#include "reportengine/Engine.h"
-#include "reportengine/Exporters.h"
-#include "reportengine/ProjectStore.h"
-#include "reportengine/ScriptedEngineUi.h"
-#include "reportengine/StreamedExport.h"
+#include "reportengine/engine/Engine.h"
+#include "reportengine/exports/Exporters.h"
+#include "reportengine/model/ProjectStore.h"
+#include "reportengine/run/StreamedExport.h"
+#include "reportengine/windows/ScriptedEngineUi.h"
 #include "temp_dir.h"
 
 namespace {

@@ -22,10 +22,10 @@
 #include <QTemporaryDir>
 
 #include "process_usage.h"
-#include "reportengine/Engine.h"
-#include "reportengine/ProjectStore.h"
-#include "reportengine/ScriptedEngineUi.h"
-#include "reportengine/XlsWorkbook.h"
+#include "reportengine/engine/Engine.h"
+#include "reportengine/exports/XlsWorkbook.h"
+#include "reportengine/model/ProjectStore.h"
+#include "reportengine/windows/ScriptedEngineUi.h"
 
 namespace {
 

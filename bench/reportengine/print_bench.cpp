@@ -29,12 +29,12 @@
 #include <QTemporaryDir>
 
 #include "process_usage.h"
-#include "reportengine/Engine.h"
-#include "reportengine/PageModel.h"
-#include "reportengine/PagePainter.h"
-#include "reportengine/PreviewPages.h"
-#include "reportengine/PreviewWindow.h"
-#include "reportengine/ScriptedEngineUi.h"
+#include "reportengine/engine/Engine.h"
+#include "reportengine/pages/PageModel.h"
+#include "reportengine/pages/PreviewPages.h"
+#include "reportengine/paint/PagePainter.h"
+#include "reportengine/windows/PreviewWindow.h"
+#include "reportengine/windows/ScriptedEngineUi.h"
 
 using testsupport::cpuSeconds;
 using testsupport::peakMegabytes;

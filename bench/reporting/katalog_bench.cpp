@@ -26,9 +26,9 @@
 #include "kern_umgebung.h"
 #include "ratio_reporter.h"
 #include "regeln/FeldBezeichnungen.h"
-#include "reportengine/Engine.h"
-#include "reportengine/EngineTypes.h"
-#include "reportengine/ScriptedEngineUi.h"
+#include "reportengine/api/EngineTypes.h"
+#include "reportengine/engine/Engine.h"
+#include "reportengine/windows/ScriptedEngineUi.h"
 #include "temp_dir.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "reportengine/PageModel.h"
+#include "reportengine/pages/PageModel.h"
 
 // The floor of a report's PDF: the same laid-out pages on a QPdfWriter, no
 // engine between: each text drawn with plain QPainter::drawText in its font at

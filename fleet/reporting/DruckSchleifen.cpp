@@ -2,7 +2,7 @@
 
 #include "Tb6.h"
 #include "dbe/DataSet.h"
-#include "reportengine/EngineTypes.h"
+#include "reportengine/api/EngineTypes.h"
 #include "ui/Messages.h"
 
 namespace reporting {

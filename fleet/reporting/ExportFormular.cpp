@@ -23,7 +23,7 @@
 #include "navigation/erweiterung/StatusText.h"
 #include "navigation/leiste/DBVNavigator.h"
 #include "navigation/leiste/ExtenderTypes.h"
-#include "reportengine/EngineTypes.h"
+#include "reportengine/api/EngineTypes.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
 #include "ui/Connect.h"

@@ -1,6 +1,6 @@
 #include "PrvAppearance.h"
 
-#include "reportengine/IEngine.h"
+#include "reportengine/api/IEngine.h"
 
 namespace reporting {
 

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "reportengine/EngineTypes.h"
+#include "reportengine/api/EngineTypes.h"
 
 namespace reporting {
 

@@ -5,7 +5,7 @@
 #include "FortschrittsTakt.h"
 #include "base/GermanFormat.h"
 #include "dbe/Field.h"
-#include "reportengine/IEngine.h"
+#include "reportengine/api/IEngine.h"
 #include "ui/Messages.h"
 
 namespace reporting {

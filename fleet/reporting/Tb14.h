@@ -18,7 +18,7 @@
 #include "Tb6.h"
 #include "TbEvents.h"
 #include "TbOptions.h"
-#include "reportengine/EngineTypes.h"
+#include "reportengine/api/EngineTypes.h"
 
 class QWidget;
 

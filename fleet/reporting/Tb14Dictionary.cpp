@@ -1,6 +1,6 @@
 #include "Tb14Dictionary.h"
 
-#include "reportengine/EngineTypes.h"
+#include "reportengine/api/EngineTypes.h"
 
 namespace reporting {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "reportengine/IEngine.h"
+#include "reportengine/api/IEngine.h"
 #include "ui/Messages.h"
 
 namespace reporting {

@@ -10,7 +10,7 @@
 #include "PrvAppearance.h"
 #include "TbEvents.h"
 #include "TbOptions.h"
-#include "reportengine/EngineTypes.h"
+#include "reportengine/api/EngineTypes.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #include "TbJobWrappers.h"
 
-#include "reportengine/IEngine.h"
+#include "reportengine/api/IEngine.h"
 
 namespace reporting {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "reportengine/EngineTypes.h"
+#include "reportengine/api/EngineTypes.h"
 
 class QWidget;
 

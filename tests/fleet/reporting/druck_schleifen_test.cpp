@@ -5,7 +5,7 @@
 #include "DruckSchleifen.h"
 #include "Tb6.h"
 #include "fake_engine_fixture.h"
-#include "reportengine/EngineTypes.h"
+#include "reportengine/api/EngineTypes.h"
 
 using reporting::DruckLauf;
 using ui::Answer;

@@ -20,7 +20,7 @@
 #include "formulare/MandantenFormular.h"
 #include "katalog_umgebung.h"
 #include "navigation/erweiterung/DBVexarion.h"
-#include "reportengine/EngineTypes.h"
+#include "reportengine/api/EngineTypes.h"
 #include "ui/Hourglass.h"
 #include "ui/RadioGroup.h"
 #include "ui/testing/ScriptedMessages.h"

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "reportengine/Engine.h"
-#include "reportengine/Expression.h"
-#include "reportengine/Project.h"
-#include "reportengine/ProjectStore.h"
-#include "reportengine/ScriptedEngineUi.h"
+#include "reportengine/engine/Engine.h"
+#include "reportengine/expression/Expression.h"
+#include "reportengine/model/Project.h"
+#include "reportengine/model/ProjectStore.h"
+#include "reportengine/windows/ScriptedEngineUi.h"
 
 namespace projektlauf {
 

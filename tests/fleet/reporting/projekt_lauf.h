@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "reportengine/PageModel.h"
+#include "reportengine/pages/PageModel.h"
 
 namespace projektlauf {
 

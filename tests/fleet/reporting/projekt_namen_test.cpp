@@ -12,9 +12,9 @@
 #include "dbe/Session.h"
 #include "dbe/Table.h"
 #include "fake_engine_fixture.h"
-#include "reportengine/Expression.h"
-#include "reportengine/NameTranslation.h"
-#include "reportengine/ProjectStore.h"
+#include "reportengine/expression/Expression.h"
+#include "reportengine/model/NameTranslation.h"
+#include "reportengine/model/ProjectStore.h"
 #include "temp_dir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "dbe/Session.h"
 #include "dbe/Table.h"
 #include "fake_engine_fixture.h"
-#include "reportengine/EngineTypes.h"
+#include "reportengine/api/EngineTypes.h"
 #include "temp_dir.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "StandardProjekte.h"
 #include "engine_fixture.h"
 #include "projekt_lauf.h"
-#include "reportengine/Expression.h"
-#include "reportengine/PagePainter.h"
-#include "reportengine/Project.h"
-#include "reportengine/ProjectStore.h"
+#include "reportengine/expression/Expression.h"
+#include "reportengine/model/Project.h"
+#include "reportengine/model/ProjectStore.h"
+#include "reportengine/paint/PagePainter.h"
 #include "temp_dir.h"
 
 using namespace enginetest;

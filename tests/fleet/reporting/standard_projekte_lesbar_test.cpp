@@ -15,11 +15,11 @@
 #include "StandardProjekte.h"
 #include "engine_fixture.h"
 #include "projekt_lauf.h"
-#include "reportengine/Expression.h"
-#include "reportengine/Layouter.h"
-#include "reportengine/PagePainter.h"
-#include "reportengine/ProjectStore.h"
-#include "reportengine/TextMeasurer.h"
+#include "reportengine/expression/Expression.h"
+#include "reportengine/layout/Layouter.h"
+#include "reportengine/layout/TextMeasurer.h"
+#include "reportengine/model/ProjectStore.h"
+#include "reportengine/paint/PagePainter.h"
 #include "temp_dir.h"
 
 using namespace enginetest;

@@ -9,8 +9,8 @@
 
 #include "ReportKatalog.h"
 #include "StandardProjekte.h"
-#include "reportengine/Expression.h"
-#include "reportengine/ProjectStore.h"
+#include "reportengine/expression/Expression.h"
+#include "reportengine/model/ProjectStore.h"
 #include "temp_dir.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "engine_fixture.h"
 #include "formulare/ImportFormular.h"
 #include "katalog_umgebung.h"
-#include "reportengine/EngineTypes.h"
+#include "reportengine/api/EngineTypes.h"
 #include "temp_dir.h"
 #include "ui/Hourglass.h"
 #include "ui/testing/ScriptedMessages.h"

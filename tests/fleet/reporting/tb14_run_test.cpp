@@ -10,8 +10,8 @@
 #include "dbe/Table.h"
 #include "engine_fixture.h"
 #include "fake_engine_fixture.h"
-#include "reportengine/Engine.h"
-#include "reportengine/ScriptedEngineUi.h"
+#include "reportengine/engine/Engine.h"
+#include "reportengine/windows/ScriptedEngineUi.h"
 #include "temp_dir.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "Tb6.h"
-#include "reportengine/Engine.h"
-#include "reportengine/ScriptedEngineUi.h"
 #include "reportengine/designer/DesignerDocument.h"
 #include "reportengine/designer/DesignerWindow.h"
+#include "reportengine/engine/Engine.h"
+#include "reportengine/windows/ScriptedEngineUi.h"
 #include "temp_dir.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include <QTest>
 
 #include "engine_fixture.h"
-#include "reportengine/Job.h"
 #include "reportengine/designer/DesignerCanvas.h"
 #include "reportengine/designer/DesignerDocument.h"
 #include "reportengine/designer/DesignerPreview.h"
@@ -25,6 +24,7 @@
 #include "reportengine/designer/PropertyPanel.h"
 #include "reportengine/designer/Ruler.h"
 #include "reportengine/designer/TableEditor.h"
+#include "reportengine/run/Job.h"
 #include "temp_dir.h"
 
 using namespace enginetest;

@@ -1,10 +1,10 @@
 // The designer's editing model without a window: rules, columns, undo steps, locks and the clipboard form.
 #include <gtest/gtest.h>
 
-#include "reportengine/Expression.h"
-#include "reportengine/ProjectStore.h"
 #include "reportengine/designer/DesignRules.h"
 #include "reportengine/designer/DesignerDocument.h"
+#include "reportengine/expression/Expression.h"
+#include "reportengine/model/ProjectStore.h"
 
 using namespace tb;
 

@@ -14,9 +14,6 @@
 #include <QTimer>
 
 #include "engine_fixture.h"
-#include "reportengine/Job.h"
-#include "reportengine/Layouter.h"
-#include "reportengine/QtEngineUi.h"
 #include "reportengine/designer/CanvasItem.h"
 #include "reportengine/designer/ColumnEditor.h"
 #include "reportengine/designer/DesignRules.h"
@@ -25,6 +22,9 @@
 #include "reportengine/designer/DesignerWindow.h"
 #include "reportengine/designer/ParagraphEditor.h"
 #include "reportengine/designer/PropertyPanel.h"
+#include "reportengine/layout/Layouter.h"
+#include "reportengine/run/Job.h"
+#include "reportengine/windows/QtEngineUi.h"
 #include "temp_dir.h"
 #include "ui/testing/FakeServices.h"
 

@@ -10,11 +10,11 @@
 #include <QRegularExpression>
 
 #include "engine_fixture.h"
-#include "reportengine/Layouter.h"
-#include "reportengine/PageModel.h"
-#include "reportengine/PagePainter.h"
-#include "reportengine/TextFit.h"
-#include "reportengine/TextMeasurer.h"
+#include "reportengine/layout/Layouter.h"
+#include "reportengine/layout/TextFit.h"
+#include "reportengine/layout/TextMeasurer.h"
+#include "reportengine/pages/PageModel.h"
+#include "reportengine/paint/PagePainter.h"
 #include "temp_dir.h"
 
 using namespace enginetest;

@@ -14,9 +14,9 @@
 #include <QToolButton>
 
 #include "engine_fixture.h"
-#include "reportengine/PreviewWindow.h"
-#include "reportengine/PrintOptionsDialog.h"
-#include "reportengine/QtEngineUi.h"
+#include "reportengine/windows/PreviewWindow.h"
+#include "reportengine/windows/PrintOptionsDialog.h"
+#include "reportengine/windows/QtEngineUi.h"
 #include "temp_dir.h"
 
 using namespace enginetest;

@@ -4,7 +4,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "reportengine/ProjectStore.h"
+#include "reportengine/model/ProjectStore.h"
 
 namespace enginetest {
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "reportengine/Engine.h"
-#include "reportengine/Project.h"
-#include "reportengine/ScriptedEngineUi.h"
+#include "reportengine/engine/Engine.h"
+#include "reportengine/model/Project.h"
+#include "reportengine/windows/ScriptedEngineUi.h"
 
 namespace enginetest {
 

@@ -15,14 +15,14 @@
 #include <pugixml.hpp>
 
 #include "engine_fixture.h"
-#include "reportengine/CompoundFile.h"
-#include "reportengine/Engine.h"
-#include "reportengine/ExportWriter.h"
-#include "reportengine/Exporters.h"
-#include "reportengine/PagePainter.h"
-#include "reportengine/ProjectStore.h"
-#include "reportengine/ScriptedEngineUi.h"
-#include "reportengine/XlsWorkbook.h"
+#include "reportengine/engine/Engine.h"
+#include "reportengine/exports/CompoundFile.h"
+#include "reportengine/exports/ExportWriter.h"
+#include "reportengine/exports/Exporters.h"
+#include "reportengine/exports/XlsWorkbook.h"
+#include "reportengine/model/ProjectStore.h"
+#include "reportengine/paint/PagePainter.h"
+#include "reportengine/windows/ScriptedEngineUi.h"
 #include "temp_dir.h"
 
 namespace {

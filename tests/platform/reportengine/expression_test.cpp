@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "base/GermanFormat.h"
-#include "reportengine/Expression.h"
-#include "reportengine/NameTranslation.h"
-#include "reportengine/Value.h"
+#include "reportengine/expression/Expression.h"
+#include "reportengine/model/NameTranslation.h"
+#include "reportengine/model/Value.h"
 
 namespace {
 

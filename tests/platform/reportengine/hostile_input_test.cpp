@@ -8,9 +8,9 @@
 
 #include "base/DateTime.h"
 #include "base/GermanFormat.h"
-#include "reportengine/Expression.h"
-#include "reportengine/PageModel.h"
-#include "reportengine/ProjectStore.h"
+#include "reportengine/expression/Expression.h"
+#include "reportengine/model/ProjectStore.h"
+#include "reportengine/pages/PageModel.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "reportengine/Layouter.h"
-#include "reportengine/PagePainter.h"
+#include "reportengine/layout/Layouter.h"
+#include "reportengine/paint/PagePainter.h"
 #include "temp_dir.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <QToolButton>
 
 #include "engine_fixture.h"
-#include "reportengine/PreviewFileWriter.h"
-#include "reportengine/PreviewPages.h"
-#include "reportengine/PreviewWindow.h"
+#include "reportengine/pages/PreviewFileWriter.h"
+#include "reportengine/pages/PreviewPages.h"
+#include "reportengine/windows/PreviewWindow.h"
 #include "temp_dir.h"
 
 using namespace enginetest;

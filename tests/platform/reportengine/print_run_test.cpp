@@ -3,8 +3,8 @@
 #include <map>
 
 #include "engine_fixture.h"
-#include "reportengine/EngineTypes.h"
-#include "reportengine/PrintRun.h"
+#include "reportengine/api/EngineTypes.h"
+#include "reportengine/run/PrintRun.h"
 
 using namespace enginetest;
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "reportengine/Engine.h"
-#include "reportengine/ProjectStore.h"
-#include "reportengine/ScriptedEngineUi.h"
+#include "reportengine/engine/Engine.h"
+#include "reportengine/model/ProjectStore.h"
+#include "reportengine/windows/ScriptedEngineUi.h"
 #include "temp_dir.h"
 
 namespace {

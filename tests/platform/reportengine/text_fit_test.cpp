@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "reportengine/Layouter.h"
-#include "reportengine/PagePainter.h"
-#include "reportengine/TextFit.h"
+#include "reportengine/layout/Layouter.h"
+#include "reportengine/layout/TextFit.h"
+#include "reportengine/paint/PagePainter.h"
 #include "temp_dir.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
-#include "reportengine/PagePainter.h"
 #include "reportengine/designer/DesignRules.h"
+#include "reportengine/paint/PagePainter.h"
 
 namespace tb {
 

@@ -5,8 +5,8 @@
 
 #include <QGraphicsItem>
 
-#include "reportengine/PageModel.h"
-#include "reportengine/Project.h"
+#include "reportengine/model/Project.h"
+#include "reportengine/pages/PageModel.h"
 
 namespace tb {
 

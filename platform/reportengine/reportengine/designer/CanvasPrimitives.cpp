@@ -1,7 +1,7 @@
 #include "reportengine/designer/CanvasPrimitives.h"
 
-#include "reportengine/Layouter.h"
 #include "reportengine/designer/DesignRules.h"
+#include "reportengine/layout/Layouter.h"
 
 namespace tb::designer {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reportengine/PageModel.h"
-#include "reportengine/Project.h"
+#include "reportengine/model/Project.h"
+#include "reportengine/pages/PageModel.h"
 
 namespace tb::designer {
 

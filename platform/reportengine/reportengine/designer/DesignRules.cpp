@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "reportengine/Layouter.h"
+#include "reportengine/layout/Layouter.h"
 
 namespace tb::designer {
 

@@ -6,7 +6,7 @@
 #include <QSizeF>
 #include <QString>
 
-#include "reportengine/Project.h"
+#include "reportengine/model/Project.h"
 
 // Rules of the layout designer that need no window: snapping, new projects and objects, what may be
 // inserted, and the columns of the table.

@@ -4,8 +4,8 @@
 
 #include <QUndoCommand>
 
-#include "reportengine/ProjectStore.h"
 #include "reportengine/designer/DesignRules.h"
+#include "reportengine/model/ProjectStore.h"
 
 namespace tb {
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QUndoStack>
 
-#include "reportengine/Project.h"
+#include "reportengine/model/Project.h"
 
 namespace tb {
 

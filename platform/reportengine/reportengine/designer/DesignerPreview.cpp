@@ -4,10 +4,10 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-#include "reportengine/EngineTypes.h"
-#include "reportengine/PagePainter.h"
-#include "reportengine/PrintRun.h"
+#include "reportengine/api/EngineTypes.h"
 #include "reportengine/designer/ExpressionCheck.h"
+#include "reportengine/paint/PagePainter.h"
+#include "reportengine/run/PrintRun.h"
 
 namespace tb {
 

@@ -2,8 +2,8 @@
 
 #include <QScrollArea>
 
-#include "reportengine/PageModel.h"
 #include "reportengine/designer/DesignerSession.h"
+#include "reportengine/pages/PageModel.h"
 
 class QVBoxLayout;
 

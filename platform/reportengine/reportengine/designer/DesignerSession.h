@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "reportengine/Job.h"
-#include "reportengine/Project.h"
+#include "reportengine/model/Project.h"
+#include "reportengine/run/Job.h"
 
 class QWidget;
 

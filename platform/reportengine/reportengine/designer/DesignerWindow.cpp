@@ -13,8 +13,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-#include "reportengine/EngineTypes.h"
-#include "reportengine/ProjectStore.h"
+#include "reportengine/api/EngineTypes.h"
 #include "reportengine/designer/ColumnEditor.h"
 #include "reportengine/designer/DesignRules.h"
 #include "reportengine/designer/DesignerCanvas.h"
@@ -29,6 +28,7 @@
 #include "reportengine/designer/PropertyPanel.h"
 #include "reportengine/designer/Ruler.h"
 #include "reportengine/designer/TableEditor.h"
+#include "reportengine/model/ProjectStore.h"
 #include "ui/Clipboard.h"
 
 namespace tb {

@@ -7,8 +7,8 @@
 
 #include <QMainWindow>
 
-#include "reportengine/Project.h"
 #include "reportengine/designer/DesignerSession.h"
+#include "reportengine/model/Project.h"
 
 class QAction;
 class QLineEdit;

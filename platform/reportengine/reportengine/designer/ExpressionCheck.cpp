@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "reportengine/Expression.h"
-#include "reportengine/NameTranslation.h"
+#include "reportengine/expression/Expression.h"
+#include "reportengine/model/NameTranslation.h"
 
 namespace tb::designer {
 

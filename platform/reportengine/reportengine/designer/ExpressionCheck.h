@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "reportengine/Value.h"
 #include "reportengine/designer/DesignerSession.h"
+#include "reportengine/model/Value.h"
 
 // How the designer checks an expression as it is typed: the engine's parser, the functions this run
 // prohibits, the names defined before the designer opened, and a live value from their samples.

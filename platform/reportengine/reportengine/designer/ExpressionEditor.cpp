@@ -9,8 +9,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "reportengine/Expression.h"
 #include "reportengine/designer/NameBrowser.h"
+#include "reportengine/expression/Expression.h"
 
 #include "reportengine/designer/DialogParts.h"
 

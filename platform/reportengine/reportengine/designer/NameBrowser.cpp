@@ -5,9 +5,9 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
-#include "reportengine/EngineTypes.h"
-#include "reportengine/Expression.h"
+#include "reportengine/api/EngineTypes.h"
 #include "reportengine/designer/ExpressionCheck.h"
+#include "reportengine/expression/Expression.h"
 
 namespace tb {
 

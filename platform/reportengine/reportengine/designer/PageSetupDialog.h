@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "reportengine/Project.h"
+#include "reportengine/model/Project.h"
 
 class QComboBox;
 class QDoubleSpinBox;

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "reportengine/Project.h"
+#include "reportengine/model/Project.h"
 
 class QCheckBox;
 class QLabel;

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "reportengine/Project.h"
+#include "reportengine/model/Project.h"
 
 class QLabel;
 class QLineEdit;

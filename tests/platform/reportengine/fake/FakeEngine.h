@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "reportengine/IEngine.h"
+#include "reportengine/api/IEngine.h"
 
 namespace tb::testing {
 
