@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -83,6 +84,13 @@ public:
 fleet::THauptFormular &haupt()
 {
     return *fleet::HauptFormular;
+}
+
+// What a step reports beside its windows (the state it left), when set.
+std::function<QString()> &zusatz()
+{
+    static std::function<QString()> z;
+    return z;
 }
 
 // Buttons and choices inside an opened window or page that lead to its
@@ -264,6 +272,8 @@ private:
             for (const QWidget *w : neu)
                 titel << (w->windowTitle().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
                                                      : w->windowTitle());
+            if (zusatz())
+                titel << zusatz()();
             std::printf("ergebnis\t%s\t%.6f\t%.6f\t%ld\t%s\n", qPrintable(text_), wand, cpu, peakKb(),
                         qPrintable(titel.join(QStringLiteral(", "))));
             std::fflush(stdout);
@@ -350,6 +360,16 @@ void vorschauDrucken(const QString &text, tb::PreviewWindow &vorschau)
 // which a third of the vehicles have a booking (the list shows the other two thirds).
 constexpr int kFreiTagJahr = 2024, kFreiTagMonat = 12, kFreiTagTag = 9;
 const char *const kFreiTagText = "Disposition / Freie Fahrzg.. (BtnFreieFahrzeuge) an einem Tag (09.12.2024)";
+
+// The dispatch page's bookings of all periods, for all vehicles and for the vehicles of one group
+// (Bearbeiten > Filter > Gruppe of the current vehicle, untimed before).
+const char *const kDispoAlleText = "Disposition / Zeitraum Alle, Alle Fahrzeuge";
+const char *const kDispoFilterText = "Disposition / Zeitraum Alle, Filter (Gruppe)";
+// The all-vehicle month with Escape pressed while its rows are written: half way, and at the end
+// (the key waits while the last rows go in). The step reports what the form shows after it.
+const char *const kAbbruchMitteText =
+    "Monatsauswertg. / Alle Fahrzeuge.. → Berechnen, Escape nach der Hälfte";
+const char *const kAbbruchEndeText = "Monatsauswertg. / Alle Fahrzeuge.. → Berechnen, Escape am Ende";
 
 // Where a print asks for its options, the print goes on: to a PDF file where
 // the dialog offers the printers, else (a preview) as it stands.
@@ -485,6 +505,40 @@ ui::PageControl *seiten()
     return haupt().findChild<ui::PageControl *>();
 }
 
+// The monthly evaluation page (with the button of the all-vehicle month), -1 when there is none.
+int monatsSeite(ui::PageControl *pc)
+{
+    for (int i = 0; pc && i < pc->tabBar()->count(); ++i)
+        if (pc->page(i)->findChild<QAbstractButton *>(QStringLiteral("BtnMonatsauswertungAlleFahrzeuge")))
+            return i;
+    return -1;
+}
+
+// Escape pressed once the all-vehicle month's bar has reached `anteil` of its way: the key event
+// waits for the run's next look at the input, as a key the user presses does.
+void escapeBei(QWidget *form, double anteil)
+{
+    auto *balken = form->findChild<QProgressBar *>(QStringLiteral("ProgBarMonatsauswertung"));
+    if (!balken)
+        return;
+    auto gedrueckt = std::make_shared<bool>(false);
+    QObject::connect(balken, &QProgressBar::valueChanged, form, [form, balken, anteil, gedrueckt](int wert) {
+        if (*gedrueckt || balken->maximum() <= 0 || wert < anteil * balken->maximum())
+            return;
+        *gedrueckt = true;
+        QWidget *ziel = QApplication::focusWidget() ? QApplication::focusWidget() : form;
+        QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    });
+    zusatz() = [form] {
+        const auto *zeitraum = form->findChild<QLabel *>(QStringLiteral("LblAuswertungszeitraum"));
+        const auto *gesamt = form->findChild<QLabel *>(QStringLiteral("LblSummeGesamtkosten"));
+        return QStringLiteral("Formular %1; %2; Gesamtkosten %3")
+            .arg(form->isVisible() ? QStringLiteral("offen") : QStringLiteral("geschlossen"),
+                 zeitraum ? zeitraum->text() : QString(), gesamt ? gesamt->text() : QString());
+    };
+}
+
 QAbstractButton *aendernKnopf()
 {
     return haupt().findChild<QAbstractButton *>(QStringLiteral("nbGlobalEdit"));
@@ -548,8 +602,15 @@ void auflisten()
                   name + QStringLiteral(" / ") + schnitt(b->text()) + QStringLiteral(" (") + b->objectName() +
                       QLatin1Char(')'));
     }
-    if (dispoSeite(pc) >= 0)
+    if (dispoSeite(pc) >= 0) {
         punkt(QStringLiteral("frei-tag"), QString::fromUtf8(kFreiTagText));
+        punkt(QStringLiteral("dispo-alle"), QString::fromUtf8(kDispoAlleText));
+        punkt(QStringLiteral("dispo-filter"), QString::fromUtf8(kDispoFilterText));
+    }
+    if (monatsSeite(pc) >= 0) {
+        punkt(QStringLiteral("abbruch-mitte"), QString::fromUtf8(kAbbruchMitteText));
+        punkt(QStringLiteral("abbruch-ende"), QString::fromUtf8(kAbbruchEndeText));
+    }
     leave();
 }
 
@@ -589,6 +650,48 @@ bool punktFinden(const QString &id, Punkt &p)
         p.ausloesen = [pc] {
             if (auto *b = pc->activePage()->findChild<QAbstractButton *>(QStringLiteral("BtnFreieFahrzeuge")))
                 b->click();
+        };
+        return p.seite >= 0;
+    }
+    if (teile[0] == QLatin1String("dispo-alle") || teile[0] == QLatin1String("dispo-filter")) {
+        const bool gefiltert = teile[0] == QLatin1String("dispo-filter");
+        p.aendern = aendernKnopf() != nullptr;
+        p.seite = dispoSeite(pc);
+        p.text = QString::fromUtf8(gefiltert ? kDispoFilterText : kDispoAlleText);
+        p.vorbereiten = [pc, gefiltert] {
+            if (gefiltert)
+                haupt().Gruppe1Click();
+            if (auto *sicht =
+                    pc->activePage()->findChild<ui::RadioGroup *>(QStringLiteral("RadioGrpDispositionSicht")))
+                sicht->setItemIndex(0);
+        };
+        p.ausloesen = [pc, gefiltert] {
+            if (auto *wahl =
+                    pc->activePage()->findChild<ui::RadioGroup *>(QStringLiteral("RadioGrpDispoFahrzeuge")))
+                wahl->setItemIndex(gefiltert ? 2 : 1);
+        };
+        return p.seite >= 0;
+    }
+    if (teile[0] == QLatin1String("abbruch-mitte") || teile[0] == QLatin1String("abbruch-ende")) {
+        const double anteil = teile[0] == QLatin1String("abbruch-mitte") ? 0.5 : 0.9;
+        p.aendern = aendernKnopf() != nullptr;
+        p.seite = monatsSeite(pc);
+        p.text = QString::fromUtf8(anteil < 0.9 ? kAbbruchMitteText : kAbbruchEndeText);
+        // The form opens (modal) untimed; the calculation is the step.
+        p.vorbereiten = [pc] {
+            if (auto *b = pc->activePage()->findChild<QAbstractButton *>(
+                    QStringLiteral("BtnMonatsauswertungAlleFahrzeuge")))
+                b->click();
+        };
+        p.ausloesen = [anteil] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *b =
+                        w->findChild<QAbstractButton *>(QStringLiteral("TBtnMonatsauswertungBerechnen"));
+                    b && w->isVisible()) {
+                    escapeBei(w, anteil);
+                    b->click();
+                    return;
+                }
         };
         return p.seite >= 0;
     }
