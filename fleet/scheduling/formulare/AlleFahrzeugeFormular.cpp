@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "base/Abort.h"
 #include "daten/DataModule1.h"
 #include "dienste/Formularzugriff.h"
 #include "dienste/ReportDienste.h"
@@ -91,6 +92,8 @@ TAlleFahrzeugeFormular::TAlleFahrzeugeFormular(QWidget *parent)
 void TAlleFahrzeugeFormular::FormActivate()
 {
     StatusBarFahrzeugvergleich->showMessage(AuswertungFilterText());
+    // Keys pressed while the run goes are the run's: none reaches the form when it ends.
+    const LaufEingabe eingabe;
     ui::HourglassScope sanduhr;
     ProgBarFahrzeugvergleich->setValue(0);
     ProgBarFahrzeugvergleich->setMaximum(std::max(1, DataModule1->TTblMain.RecordCount()));
@@ -100,8 +103,13 @@ void TAlleFahrzeugeFormular::FormActivate()
         QProgressBar *balken;
         ~Verbergen() { balken->hide(); }
     } verbergen{ProgBarFahrzeugvergleich};
-    if (!FahrzeugvergleichBerechnen(*DataModule1, FortschrittSchritt(ProgBarFahrzeugvergleich)))
-        ui::messages().error(QStringLiteral("Fehler beim Löschen der Fahrzeugvergleichs-Tabelle"));
+    try {
+        if (!FahrzeugvergleichBerechnen(*DataModule1, FortschrittSchritt(ProgBarFahrzeugvergleich)))
+            ui::messages().error(QStringLiteral("Fehler beim Löschen der Fahrzeugvergleichs-Tabelle"));
+    } catch (const base::SilentAbort &) {
+        // The table holds the comparison of the run before.
+        StatusBarFahrzeugvergleich->showMessage(QStringLiteral("Berechnung abgebrochen"));
+    }
 }
 
 void TAlleFahrzeugeFormular::TComboBoxSortChange()

@@ -181,6 +181,8 @@ void TDispoFFFormular::AlleFahrzeugeErmitteln()
 
 void TDispoFFFormular::ermitteln(int modus)
 {
+    // Keys pressed while the run goes are the run's: none reaches the form when it ends.
+    const LaufEingabe eingabe;
     ui::HourglassScope sanduhr;
     ProgBarFF->setValue(0);
     const dispo::FFFortschritt fortschritt{[this](int anzahl) {

@@ -459,7 +459,11 @@ void TTerminFormular::FaelligeTermineEinlesen()
         };
         aufbau.fortschrittSchritt = FortschrittSchritt(ProgBarTermine);
         ui::pushHourglass();
-        const termine::ListenStand stand = aufbau.einlesen(v);
+        const termine::ListenStand stand = [&] {
+            // Keys pressed while the list is read are the run's: none reaches the form when it ends.
+            const LaufEingabe eingabe;
+            return aufbau.einlesen(v);
+        }();
         ui::popHourglass();
         ProgBarTermine->hide();
         if (stand.abgebrochen && !stand.einleseFehler) {
