@@ -34,6 +34,7 @@
 #include "daten/DataModule1.h"
 #include "dbe/Session.h"
 #include "formulare/HauptFormular.h"
+#include "formulare/MonatsauswertungAlleFahrzeugeFormular.h"
 #include "pdf_floor.h"
 #include "process_usage.h"
 #include "programm_rundgang.h"
@@ -509,27 +510,54 @@ ui::PageControl *seiten()
 int monatsSeite(ui::PageControl *pc)
 {
     for (int i = 0; pc && i < pc->tabBar()->count(); ++i)
-        if (pc->page(i)->findChild<QAbstractButton *>(QStringLiteral("BtnMonatsauswertungAlleFahrzeuge")))
+        if (schnitt(pc->tabBar()->tabText(i)) == QLatin1String("Monatsauswertg."))
             return i;
     return -1;
 }
 
-// Escape pressed once the all-vehicle month's bar has reached `anteil` of its way: the key event
-// waits for the run's next look at the input, as a key the user presses does.
+// Escape pressed while the all-vehicle month runs: once its bar has reached `anteil` of its way, or
+// (anteil 1) while its last row is written, after the run's last look at the input. The key event
+// waits for the run's next look, or for its end, as a key the user presses does.
 void escapeBei(QWidget *form, double anteil)
 {
     auto *balken = form->findChild<QProgressBar *>(QStringLiteral("ProgBarMonatsauswertung"));
     if (!balken)
         return;
     auto gedrueckt = std::make_shared<bool>(false);
-    QObject::connect(balken, &QProgressBar::valueChanged, form, [form, balken, anteil, gedrueckt](int wert) {
-        if (*gedrueckt || balken->maximum() <= 0 || wert < anteil * balken->maximum())
-            return;
+    auto gezeigt = std::make_shared<bool>(false);
+    // With FLEET_WALK_BILDER the form is saved as the user sees it while the run goes: at the bar's
+    // first move and when Escape is pressed.
+    const auto bild = [form](const char *wann) {
+        if (const QString ordner = qEnvironmentVariable("FLEET_WALK_BILDER"); !ordner.isEmpty())
+            form->grab().save(QDir(ordner).filePath(QStringLiteral("lauf-%1-%2.png")
+                                                        .arg(QString::fromLatin1(wann))
+                                                        .arg(QCoreApplication::applicationPid())));
+    };
+    const auto druecken = [=] {
+        bild("escape");
         *gedrueckt = true;
         QWidget *ziel = QApplication::focusWidget() ? QApplication::focusWidget() : form;
         QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    };
+    QObject::connect(balken, &QProgressBar::valueChanged, form, [=](int wert) {
+        if (!*gezeigt && wert > 0) {
+            *gezeigt = true;
+            bild("beginn");
+        }
+        if (*gedrueckt || anteil >= 1 || balken->maximum() <= 0 || wert < anteil * balken->maximum())
+            return;
+        druecken();
     });
+    if (auto *monat = dynamic_cast<fleet::TMonatsauswertungAlleFahrzeugeFormular *>(form);
+        monat && anteil >= 1) {
+        const int fahrzeuge = fleet::DataModule1->TTblMain.RecordCount();
+        auto zeilen = std::make_shared<int>(0);
+        monat->TblMonatsauswertungAF.AfterPost = [=](dbe::TDataSet &) {
+            if (++*zeilen == fahrzeuge && !*gedrueckt)
+                druecken();
+        };
+    }
     zusatz() = [form] {
         const auto *zeitraum = form->findChild<QLabel *>(QStringLiteral("LblAuswertungszeitraum"));
         const auto *gesamt = form->findChild<QLabel *>(QStringLiteral("LblSummeGesamtkosten"));
@@ -673,10 +701,10 @@ bool punktFinden(const QString &id, Punkt &p)
         return p.seite >= 0;
     }
     if (teile[0] == QLatin1String("abbruch-mitte") || teile[0] == QLatin1String("abbruch-ende")) {
-        const double anteil = teile[0] == QLatin1String("abbruch-mitte") ? 0.5 : 0.9;
+        const double anteil = teile[0] == QLatin1String("abbruch-mitte") ? 0.5 : 1.0;
         p.aendern = aendernKnopf() != nullptr;
         p.seite = monatsSeite(pc);
-        p.text = QString::fromUtf8(anteil < 0.9 ? kAbbruchMitteText : kAbbruchEndeText);
+        p.text = QString::fromUtf8(anteil < 1 ? kAbbruchMitteText : kAbbruchEndeText);
         // The form opens (modal) untimed; the calculation is the step.
         p.vorbereiten = [pc] {
             if (auto *b = pc->activePage()->findChild<QAbstractButton *>(
@@ -684,14 +712,21 @@ bool punktFinden(const QString &id, Punkt &p)
                 b->click();
         };
         p.ausloesen = [anteil] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *b =
-                        w->findChild<QAbstractButton *>(QStringLiteral("TBtnMonatsauswertungBerechnen"));
-                    b && w->isVisible()) {
-                    escapeBei(w, anteil);
-                    b->click();
-                    return;
-                }
+            // The form may still be on its way up (its activation posted): it is waited for.
+            QElapsedTimer warten;
+            warten.start();
+            while (warten.elapsed() < 5000) {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *b =
+                            w->findChild<QAbstractButton *>(QStringLiteral("TBtnMonatsauswertungBerechnen"));
+                        b && w->isVisible() && w->isActiveWindow()) {
+                        escapeBei(w, anteil);
+                        b->click();
+                        return;
+                    }
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            std::fprintf(stderr, "the all-vehicle month did not open\n");
         };
         return p.seite >= 0;
     }

@@ -92,9 +92,10 @@ TAlleFahrzeugeFormular::TAlleFahrzeugeFormular(QWidget *parent)
 void TAlleFahrzeugeFormular::FormActivate()
 {
     StatusBarFahrzeugvergleich->showMessage(AuswertungFilterText());
-    // Keys pressed while the run goes are the run's: none reaches the form when it ends.
-    const LaufEingabe eingabe;
     ui::HourglassScope sanduhr;
+    // Keys pressed while the run goes are the run's: none reaches the form when it ends (taken
+    // before the hourglass goes, which lets posted events through).
+    const LaufEingabe eingabe;
     ProgBarFahrzeugvergleich->setValue(0);
     ProgBarFahrzeugvergleich->setMaximum(std::max(1, DataModule1->TTblMain.RecordCount()));
     ProgBarFahrzeugvergleich->show();

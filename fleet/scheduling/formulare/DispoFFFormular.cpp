@@ -181,9 +181,10 @@ void TDispoFFFormular::AlleFahrzeugeErmitteln()
 
 void TDispoFFFormular::ermitteln(int modus)
 {
-    // Keys pressed while the run goes are the run's: none reaches the form when it ends.
-    const LaufEingabe eingabe;
     ui::HourglassScope sanduhr;
+    // Keys pressed while the run goes are the run's: none reaches the form when it ends (taken
+    // before the hourglass goes, which lets posted events through).
+    const LaufEingabe eingabe;
     ProgBarFF->setValue(0);
     const dispo::FFFortschritt fortschritt{[this](int anzahl) {
                                                ProgBarFF->setRange(0, std::max(1, anzahl));

@@ -276,9 +276,10 @@ void TFuhrparkKostenFormular::FuhrparkKostenBerechnen()
         QWidget *fenster;
         ~Zeichnen() { fenster->setUpdatesEnabled(true); }
     } zeichnen{this};
-    // Keys pressed while the run goes are the run's: none reaches the form when it ends.
-    const LaufEingabe eingabe;
     ui::HourglassScope sanduhr;
+    // Keys pressed while the run goes are the run's: none reaches the form when it ends (taken
+    // before the hourglass goes, which lets posted events through).
+    const LaufEingabe eingabe;
     // Grid, chart and totals come back with what was reached, also after a failure.
     struct Abschluss {
         TFuhrparkKostenFormular *f;

@@ -167,9 +167,10 @@ void TTourAuswertungFormular::DBGridTourAuswertungDblClick()
 
 bool TTourAuswertungFormular::TourSummenBerechnen()
 {
-    // Keys pressed while the run goes are the run's: none reaches the form when it ends.
-    const LaufEingabe eingabe;
     ui::HourglassScope sanduhr;
+    // Keys pressed while the run goes are the run's: none reaches the form when it ends (taken
+    // before the hourglass goes, which lets posted events through).
+    const LaufEingabe eingabe;
     dbe::TTable &touren = DataModule1->TTblTouren;
     std::unique_ptr<KfzStammKmSaetze> saetze;
     try {

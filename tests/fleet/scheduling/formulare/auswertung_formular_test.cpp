@@ -11,6 +11,7 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include "AufzeichnendeDienste.h"
 #include "FensterAttrappe.h"
@@ -434,9 +435,9 @@ private slots:
         QCOMPARE(berichte.aufrufe, QStringList({"PrintReport(19,1)"}));
     }
 
-    // Escape while the rows are written ends the run: the table, totals and print are those of the
-    // run before, the label says the run was ended, no warning. Escape that comes after the run's
-    // last look (the last row) does not close the form. The bar shows, painted, before any row.
+    // The bar shows, painted, before the run touches the table. Escape while the rows are written
+    // ends the run: the table, totals and print are those of the run before, the label says the run
+    // was ended, no warning.
     void allVehiclesEndedByEscapeKeepTheRunBefore()
     {
         ui::testing::ScriptedMessages meldungen;
@@ -459,21 +460,21 @@ private slots:
             }
         } bilder;
         form.ProgBarMonatsauswertung->installEventFilter(&bilder);
-        int zeilen = 0, bilderVorDerErstenZeile = -1, balkenVorDerErstenZeile = -1;
+        int zeilen = 0, bilderVorDemLeeren = -1;
+        // The first thing the run does to the table is to empty it: the bar is painted by then.
+        form.TblMonatsauswertungAF.BeforeClose = [&](dbe::TDataSet &) {
+            if (bilderVorDemLeeren < 0)
+                bilderVorDemLeeren = bilder.n;
+        };
         const auto taste = [&form] {
             QCoreApplication::postEvent(&form,
                                         new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         };
-        int escapeBei = 12; // the last row: after the run's last look
+        int escapeBei = 0;
         form.TblMonatsauswertungAF.BeforePost = [&](dbe::TDataSet &) {
-            if (++zeilen == 1) {
-                bilderVorDerErstenZeile = bilder.n;
-                balkenVorDerErstenZeile = form.ProgBarMonatsauswertung->value();
-            }
-            if (zeilen == escapeBei) {
+            if (++zeilen == escapeBei) {
                 taste();
-                if (escapeBei < 12)
-                    QThread::msleep(300); // the run looks at the input a quarter of a second on
+                QThread::msleep(300); // the run looks at the input a quarter of a second on
             }
         };
         meldungen.expectWarning(warnung);
@@ -481,15 +482,12 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(meldungen.verifyDone());
         QVERIFY(form.isVisible());
-        QVERIFY(bilderVorDerErstenZeile > 0);
-        QVERIFY(balkenVorDerErstenZeile > 0);
+        form.TblMonatsauswertungAF.BeforeClose = nullptr;
+        QVERIFY(bilderVorDemLeeren > 0);
         QCOMPARE(form.TblMonatsauswertungAF.RecordCount(), 12);
         QCOMPARE(form.LblAuswertungszeitraum->text(), QString("Auswertungszeitraum: April 2024"));
 
         // March, ended after its fifth row.
-        form.TblMonatsauswertungAF.Edit(); // a pending change the run posts first
-        form.TblMonatsauswertungAF.Cancel();
-        u->dm().TTblMain.First();
         const QString kmVorher = form.LBLSummeGefKm->text(), gesamtVorher = form.LblSummeGesamtkosten->text();
         zeilen = 0;
         escapeBei = 5;
@@ -513,6 +511,39 @@ private slots:
         // A print prints the rows the table holds, under their own month.
         form.TBitBtnMonatsauswertungAlleFahrzeugeDrucken->click();
         QCOMPARE(berichte.aufrufe, QStringList({"PrintReport(19,1)"}));
+        QCOMPARE(form.LblAuswertungszeitraum->text(), QString("Auswertungszeitraum: April 2024"));
+    }
+
+    // Escape pressed while the last row is written, after the run's last look at the input, is the
+    // run's: the modal form stays open with the month, as when no key was pressed.
+    void allVehiclesEscapeAtTheEndKeepsTheFormOpen()
+    {
+        ui::testing::ScriptedMessages meldungen;
+        fleet::TMonatsauswertungAlleFahrzeugeFormular form;
+        meldungen.expectWarning("Für diesen Monat konnten bei keinem Fahrzeug gefahrene Kilometer noch var. "
+                                "Kosten ermittelt werden - bitte überprüfen und ändern Sie gegebenenfalls "
+                                "Auswertungsmonat und Auswertungsjahr..");
+        int zeilen = 0;
+        form.TblMonatsauswertungAF.BeforePost = [&](dbe::TDataSet &) {
+            if (++zeilen == 12)
+                QCoreApplication::postEvent(&form,
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        };
+        bool offenNachDemLauf = false;
+        QTimer::singleShot(0, &form, [&] {
+            form.CmbBoxMonatsauswertungAFJahr->setCurrentText("2024");
+            form.CmbBoxMonatsauswertungAFMonat->setCurrentIndex(3);
+            form.TBtnMonatsauswertungBerechnen->click();
+            QTimer::singleShot(50, &form, [&] {
+                offenNachDemLauf = form.isVisible();
+                form.BitBtnSchliessen->click();
+            });
+        });
+        form.showModal();
+        form.TblMonatsauswertungAF.BeforePost = nullptr;
+        QVERIFY(meldungen.verifyDone());
+        QCOMPARE(zeilen, 12);
+        QVERIFY(offenNachDemLauf);
         QCOMPARE(form.LblAuswertungszeitraum->text(), QString("Auswertungszeitraum: April 2024"));
     }
 
