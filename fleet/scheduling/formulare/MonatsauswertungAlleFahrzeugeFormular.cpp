@@ -306,6 +306,14 @@ void TMonatsauswertungAlleFahrzeugeFormular::TBtnMonatsauswertungBerechnenClick(
         return;
     // Keys pressed while the run goes are the run's: none reaches the form when it ends.
     const LaufEingabe eingabe;
+    // The month of the rows the table holds, chosen again when the user ends this run.
+    int monatVorher = CmbBoxMonatsauswertungAFMonat->currentIndex();
+    int jahrVorher = CmbBoxMonatsauswertungAFJahr->currentIndex();
+    if (TblMonatsauswertungAF.Active() && !TblMonatsauswertungAF.IsEmpty()) {
+        monatVorher = TblMonatsauswertungAF.FieldByName(QStringLiteral("AuswMonatNum"))->AsInteger() - 1;
+        jahrVorher = CmbBoxMonatsauswertungAFJahr->findText(
+            TblMonatsauswertungAF.FieldByName(QStringLiteral("AuswJahr"))->AsString());
+    }
     LblAuswertungszeitraum->hide();
     Panel1->hide();
     PanSummen->hide();
@@ -358,6 +366,11 @@ void TMonatsauswertungAlleFahrzeugeFormular::TBtnMonatsauswertungBerechnenClick(
     if (TblMonatsauswertungAF.Active())
         spaltenEinrichten();
     if (abgebrochen) {
+        // The month and year chosen go back to those of the run before, in the main window's boxes too.
+        CmbBoxMonatsauswertungAFMonat->setCurrentIndex(monatVorher);
+        CmbBoxMonatsauswertungAFJahr->setCurrentIndex(jahrVorher);
+        CmbBoxMonatsauswertungAFMonatChange();
+        CmbBoxMonatsauswertungAFJahrChange();
         DBGridMonatsauswertungAF->setFocus();
         return;
     }

@@ -500,14 +500,15 @@ private slots:
         QVERIFY(form.isVisible());
         QVERIFY(!form.ProgBarMonatsauswertung->isVisible());
         QCOMPARE(form.LblAuswertungszeitraum->text(), QString("Berechnung abgebrochen"));
+        QCOMPARE(form.CmbBoxMonatsauswertungAFMonat->currentText(), QString("April"));
+        if (qEnvironmentVariableIsSet("KARVENFP_BILDER"))
+            form.grab().save(qEnvironmentVariable("KARVENFP_BILDER") + "/monatsauswertung_abgebrochen.png");
         QCOMPARE(form.TblMonatsauswertungAF.RecordCount(), 12);
         for (form.TblMonatsauswertungAF.First(); !form.TblMonatsauswertungAF.Eof();
              form.TblMonatsauswertungAF.Next())
             QCOMPARE(form.TblMonatsauswertungAF.FieldByName("AuswMonatText")->AsString(), QString("April"));
         QCOMPARE(form.LBLSummeGefKm->text(), kmVorher);
         QCOMPARE(form.LblSummeGesamtkosten->text(), gesamtVorher);
-        if (qEnvironmentVariableIsSet("KARVENFP_BILDER"))
-            form.grab().save(qEnvironmentVariable("KARVENFP_BILDER") + "/monatsauswertung_abgebrochen.png");
         // A print prints the rows the table holds, under their own month.
         form.TBitBtnMonatsauswertungAlleFahrzeugeDrucken->click();
         QCOMPARE(berichte.aufrufe, QStringList({"PrintReport(19,1)"}));
