@@ -196,9 +196,10 @@ void TDispoFFFormular::ermitteln(int modus)
         e = dispo::FahrzeugeErmitteln(DataModule1->TTblMain, DataModule1->TTblDispo, DataModule1->TTblVar1,
                                       modus, fortschritt);
     } catch (const base::SilentAbort &) {
-        // Escape: the list stays as it was.
+        // Escape: the list stays as it was, and the status says the run was ended.
         ProgBarFF->hide();
         HilfstabellenZuruecksetzen();
+        TPanelStatus->setText(QStringLiteral("Berechnung abgebrochen"));
         return;
     }
     if (e.stand == dispo::FFStand::Belegt) {

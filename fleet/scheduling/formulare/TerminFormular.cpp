@@ -469,6 +469,8 @@ void TTerminFormular::FaelligeTermineEinlesen()
         if (stand.abgebrochen && !stand.einleseFehler) {
             SortIndexNamen = sortVorher;
             TLblTerminart->setText(sichtVorher);
+            // The count is that of the list before; the run that would have replaced it says it ended.
+            TLblTerminAnzahl->setText(QStringLiteral("Berechnung abgebrochen"));
             labelsFaerben();
             DBGrid1->setDataSource(&DataModule1->TDataSrcTermine);
             DBGrid1->show();
