@@ -96,9 +96,7 @@ void TAlleFahrzeugeFormular::FormActivate()
     // Keys pressed while the run goes are the run's: none reaches the form when it ends (taken
     // before the hourglass goes, which lets posted events through).
     const LaufEingabe eingabe;
-    ProgBarFahrzeugvergleich->setValue(0);
-    ProgBarFahrzeugvergleich->setMaximum(std::max(1, DataModule1->TTblMain.RecordCount()));
-    ProgBarFahrzeugvergleich->show();
+    FortschrittBeginnen(ProgBarFahrzeugvergleich, DataModule1->TTblMain.RecordCount());
     // To the end of the run, also when Escape or a failure ends it.
     struct Verbergen {
         QProgressBar *balken;
