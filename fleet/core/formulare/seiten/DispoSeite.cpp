@@ -421,7 +421,15 @@ void DispoSeite::RadioGrpDispoFahrzeugeClick()
             ui::guard(&seite, [this] { seite.DispoGrafikZeitraumSetzen(); });
         }
     } nachher(*this);
+    // The grid counts the bookings once the table stands as chosen, not after each step on the
+    // way: with the vehicle filter every count reads every booking.
+    struct ZaehlenNachher {
+        dbe::TTable &t;
+        explicit ZaehlenNachher(dbe::TTable &tabelle) : t(tabelle) { t.DisableControls(); }
+        ~ZaehlenNachher() { t.EnableControls(); }
+    };
     const auto alle = [&] {
+        const ZaehlenNachher zaehlen(t);
         t.SetMasterSource(nullptr);
         t.SetMasterFields(QString());
         t.FieldByName(QStringLiteral("Kfznr"))->SetVisible(true);
@@ -447,8 +455,11 @@ void DispoSeite::RadioGrpDispoFahrzeugeClick()
             DBGridDispo->setFocus();
             return;
         }
-        t.SetFiltered(true);
-        alle();
+        {
+            const ZaehlenNachher zaehlen(t);
+            t.SetFiltered(true);
+            alle();
+        }
         LblDispositionWelcheFahrzeuge->setText(QStringLiteral("Fahrzeug-Disposition: Filter"));
         break;
     default:

@@ -267,6 +267,31 @@ private slots:
         QVERIFY(dispo().Filter().isEmpty());
     }
 
+    // The view "Filter" tests every booking against the vehicle filter: switching to it reads all
+    // bookings through it once for the grid's count and once for the time line, not again for each
+    // step of the switch (the last booking stands for a read of all of them).
+    void theFilterViewReadsAllBookingsOnceForTheGrid()
+    {
+        jedenTag({"A-1", "B-2"}, kHeute - 30, 60);
+        starten();
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        dm->TTblMain.SetFilter("KfzNr = 'B-2'");
+        dm->TTblMain.SetFiltered(true);
+        navigation.filter = true;
+        int alleGelesen = 0;
+        const dbe::TDataSet::FilterEvent filter = dispo().OnFilterRecord;
+        dispo().OnFilterRecord = [&](dbe::TDataSet &d, bool &annehmen) {
+            if (d.FieldByName("Kfznr")->AsString() == "B-2" && d.FieldByName("Tour")->AsString() == "T59")
+                ++alleGelesen;
+            filter(d, annehmen);
+        };
+        seite().RadioGrpDispoFahrzeuge->setItemIndex(2);
+        dispo().OnFilterRecord = filter;
+        QCOMPARE(dispo().RecordCount(), 60);
+        QCOMPARE(alleGelesen, 2);
+    }
+
     // All vehicles' bookings are more than the time line shows at once: it
     // reads the days of its window only, and again when the window moves.
     void theTimeLineReadsOnlyTheDaysItShows()
