@@ -1,5 +1,7 @@
 #include "walk_child.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -515,16 +517,14 @@ int monatsSeite(ui::PageControl *pc)
     return -1;
 }
 
-// Escape pressed while the all-vehicle month runs: once its bar has reached `anteil` of its way, or
-// (anteil 1) while its last row is written, after the run's last look at the input. The key event
+// Escape pressed while the all-vehicle month writes its rows, once `anteil` of them are written:
+// half way, or (anteil 1) at the last row, after the run's last look at the input. The key event
 // waits for the run's next look, or for its end, as a key the user presses does.
 void escapeBei(QWidget *form, double anteil)
 {
-    auto *balken = form->findChild<QProgressBar *>(QStringLiteral("ProgBarMonatsauswertung"));
-    if (!balken)
+    auto *monat = dynamic_cast<fleet::TMonatsauswertungAlleFahrzeugeFormular *>(form);
+    if (!monat)
         return;
-    auto gedrueckt = std::make_shared<bool>(false);
-    auto gezeigt = std::make_shared<bool>(false);
     // With FLEET_WALK_BILDER the form is saved as the user sees it while the run goes: at the bar's
     // first move and when Escape is pressed.
     const auto bild = [form](const char *wann) {
@@ -533,31 +533,23 @@ void escapeBei(QWidget *form, double anteil)
                                                         .arg(QString::fromLatin1(wann))
                                                         .arg(QCoreApplication::applicationPid())));
     };
-    const auto druecken = [=] {
-        bild("escape");
-        *gedrueckt = true;
-        QWidget *ziel = QApplication::focusWidget() ? QApplication::focusWidget() : form;
-        QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-        QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
-    };
-    QObject::connect(balken, &QProgressBar::valueChanged, form, [=](int wert) {
+    auto gezeigt = std::make_shared<bool>(false);
+    QObject::connect(monat->ProgBarMonatsauswertung, &QProgressBar::valueChanged, form, [=](int wert) {
         if (!*gezeigt && wert > 0) {
             *gezeigt = true;
             bild("beginn");
         }
-        if (*gedrueckt || anteil >= 1 || balken->maximum() <= 0 || wert < anteil * balken->maximum())
-            return;
-        druecken();
     });
-    if (auto *monat = dynamic_cast<fleet::TMonatsauswertungAlleFahrzeugeFormular *>(form);
-        monat && anteil >= 1) {
-        const int fahrzeuge = fleet::DataModule1->TTblMain.RecordCount();
-        auto zeilen = std::make_shared<int>(0);
-        monat->TblMonatsauswertungAF.AfterPost = [=](dbe::TDataSet &) {
-            if (++*zeilen == fahrzeuge && !*gedrueckt)
-                druecken();
-        };
-    }
+    const int bei = std::max(1, int(std::ceil(anteil * fleet::DataModule1->TTblMain.RecordCount())));
+    auto zeilen = std::make_shared<int>(0);
+    monat->TblMonatsauswertungAF.AfterPost = [=](dbe::TDataSet &) {
+        if (++*zeilen != bei)
+            return;
+        bild("escape");
+        QWidget *ziel = QApplication::focusWidget() ? QApplication::focusWidget() : form;
+        QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    };
     zusatz() = [form] {
         const auto *zeitraum = form->findChild<QLabel *>(QStringLiteral("LblAuswertungszeitraum"));
         const auto *gesamt = form->findChild<QLabel *>(QStringLiteral("LblSummeGesamtkosten"));
