@@ -1,5 +1,7 @@
 #include "walk_child.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -33,6 +36,7 @@
 #include "daten/DataModule1.h"
 #include "dbe/Session.h"
 #include "formulare/HauptFormular.h"
+#include "formulare/MonatsauswertungAlleFahrzeugeFormular.h"
 #include "pdf_floor.h"
 #include "process_usage.h"
 #include "programm_rundgang.h"
@@ -83,6 +87,13 @@ public:
 fleet::THauptFormular &haupt()
 {
     return *fleet::HauptFormular;
+}
+
+// What a step reports beside its windows (the state it left), when set.
+std::function<QString()> &zusatz()
+{
+    static std::function<QString()> z;
+    return z;
 }
 
 // Buttons and choices inside an opened window or page that lead to its
@@ -264,6 +275,8 @@ private:
             for (const QWidget *w : neu)
                 titel << (w->windowTitle().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
                                                      : w->windowTitle());
+            if (zusatz())
+                titel << zusatz()();
             std::printf("ergebnis\t%s\t%.6f\t%.6f\t%ld\t%s\n", qPrintable(text_), wand, cpu, peakKb(),
                         qPrintable(titel.join(QStringLiteral(", "))));
             std::fflush(stdout);
@@ -350,6 +363,16 @@ void vorschauDrucken(const QString &text, tb::PreviewWindow &vorschau)
 // which a third of the vehicles have a booking (the list shows the other two thirds).
 constexpr int kFreiTagJahr = 2024, kFreiTagMonat = 12, kFreiTagTag = 9;
 const char *const kFreiTagText = "Disposition / Freie Fahrzg.. (BtnFreieFahrzeuge) an einem Tag (09.12.2024)";
+
+// The dispatch page's bookings of all periods, for all vehicles and for the vehicles of one group
+// (Bearbeiten > Filter > Gruppe of the current vehicle, untimed before).
+const char *const kDispoAlleText = "Disposition / Zeitraum Alle, Alle Fahrzeuge";
+const char *const kDispoFilterText = "Disposition / Zeitraum Alle, Filter (Gruppe)";
+// The all-vehicle month with Escape pressed while its rows are written: half way, and at the end
+// (the key waits while the last rows go in). The step reports what the form shows after it.
+const char *const kAbbruchMitteText =
+    "Monatsauswertg. / Alle Fahrzeuge.. → Berechnen, Escape nach der Hälfte";
+const char *const kAbbruchEndeText = "Monatsauswertg. / Alle Fahrzeuge.. → Berechnen, Escape am Ende";
 
 // Where a print asks for its options, the print goes on: to a PDF file where
 // the dialog offers the printers, else (a preview) as it stands.
@@ -485,6 +508,57 @@ ui::PageControl *seiten()
     return haupt().findChild<ui::PageControl *>();
 }
 
+// The monthly evaluation page (with the button of the all-vehicle month), -1 when there is none.
+int monatsSeite(ui::PageControl *pc)
+{
+    for (int i = 0; pc && i < pc->tabBar()->count(); ++i)
+        if (schnitt(pc->tabBar()->tabText(i)) == QLatin1String("Monatsauswertg."))
+            return i;
+    return -1;
+}
+
+// Escape pressed while the all-vehicle month writes its rows, once `anteil` of them are written:
+// half way, or (anteil 1) at the last row, after the run's last look at the input. The key event
+// waits for the run's next look, or for its end, as a key the user presses does.
+void escapeBei(QWidget *form, double anteil)
+{
+    auto *monat = dynamic_cast<fleet::TMonatsauswertungAlleFahrzeugeFormular *>(form);
+    if (!monat)
+        return;
+    // With FLEET_WALK_BILDER the form is saved as the user sees it while the run goes: at the bar's
+    // first move and when Escape is pressed.
+    const auto bild = [form](const char *wann) {
+        if (const QString ordner = qEnvironmentVariable("FLEET_WALK_BILDER"); !ordner.isEmpty())
+            form->grab().save(QDir(ordner).filePath(QStringLiteral("lauf-%1-%2.png")
+                                                        .arg(QString::fromLatin1(wann))
+                                                        .arg(QCoreApplication::applicationPid())));
+    };
+    auto gezeigt = std::make_shared<bool>(false);
+    QObject::connect(monat->ProgBarMonatsauswertung, &QProgressBar::valueChanged, form, [=](int wert) {
+        if (!*gezeigt && wert > 0) {
+            *gezeigt = true;
+            bild("beginn");
+        }
+    });
+    const int bei = std::max(1, int(std::ceil(anteil * fleet::DataModule1->TTblMain.RecordCount())));
+    auto zeilen = std::make_shared<int>(0);
+    monat->TblMonatsauswertungAF.AfterPost = [=](dbe::TDataSet &) {
+        if (++*zeilen != bei)
+            return;
+        bild("escape");
+        QWidget *ziel = QApplication::focusWidget() ? QApplication::focusWidget() : form;
+        QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    };
+    zusatz() = [form] {
+        const auto *zeitraum = form->findChild<QLabel *>(QStringLiteral("LblAuswertungszeitraum"));
+        const auto *gesamt = form->findChild<QLabel *>(QStringLiteral("LblSummeGesamtkosten"));
+        return QStringLiteral("Formular %1; %2; Gesamtkosten %3")
+            .arg(form->isVisible() ? QStringLiteral("offen") : QStringLiteral("geschlossen"),
+                 zeitraum ? zeitraum->text() : QString(), gesamt ? gesamt->text() : QString());
+    };
+}
+
 QAbstractButton *aendernKnopf()
 {
     return haupt().findChild<QAbstractButton *>(QStringLiteral("nbGlobalEdit"));
@@ -548,8 +622,15 @@ void auflisten()
                   name + QStringLiteral(" / ") + schnitt(b->text()) + QStringLiteral(" (") + b->objectName() +
                       QLatin1Char(')'));
     }
-    if (dispoSeite(pc) >= 0)
+    if (dispoSeite(pc) >= 0) {
         punkt(QStringLiteral("frei-tag"), QString::fromUtf8(kFreiTagText));
+        punkt(QStringLiteral("dispo-alle"), QString::fromUtf8(kDispoAlleText));
+        punkt(QStringLiteral("dispo-filter"), QString::fromUtf8(kDispoFilterText));
+    }
+    if (monatsSeite(pc) >= 0) {
+        punkt(QStringLiteral("abbruch-mitte"), QString::fromUtf8(kAbbruchMitteText));
+        punkt(QStringLiteral("abbruch-ende"), QString::fromUtf8(kAbbruchEndeText));
+    }
     leave();
 }
 
@@ -589,6 +670,55 @@ bool punktFinden(const QString &id, Punkt &p)
         p.ausloesen = [pc] {
             if (auto *b = pc->activePage()->findChild<QAbstractButton *>(QStringLiteral("BtnFreieFahrzeuge")))
                 b->click();
+        };
+        return p.seite >= 0;
+    }
+    if (teile[0] == QLatin1String("dispo-alle") || teile[0] == QLatin1String("dispo-filter")) {
+        const bool gefiltert = teile[0] == QLatin1String("dispo-filter");
+        p.aendern = aendernKnopf() != nullptr;
+        p.seite = dispoSeite(pc);
+        p.text = QString::fromUtf8(gefiltert ? kDispoFilterText : kDispoAlleText);
+        p.vorbereiten = [pc, gefiltert] {
+            if (gefiltert)
+                haupt().Gruppe1Click();
+            if (auto *sicht =
+                    pc->activePage()->findChild<ui::RadioGroup *>(QStringLiteral("RadioGrpDispositionSicht")))
+                sicht->setItemIndex(0);
+        };
+        p.ausloesen = [pc, gefiltert] {
+            if (auto *wahl =
+                    pc->activePage()->findChild<ui::RadioGroup *>(QStringLiteral("RadioGrpDispoFahrzeuge")))
+                wahl->setItemIndex(gefiltert ? 2 : 1);
+        };
+        return p.seite >= 0;
+    }
+    if (teile[0] == QLatin1String("abbruch-mitte") || teile[0] == QLatin1String("abbruch-ende")) {
+        const double anteil = teile[0] == QLatin1String("abbruch-mitte") ? 0.5 : 1.0;
+        p.aendern = aendernKnopf() != nullptr;
+        p.seite = monatsSeite(pc);
+        p.text = QString::fromUtf8(anteil < 1 ? kAbbruchMitteText : kAbbruchEndeText);
+        // The form opens (modal) untimed; the calculation is the step.
+        p.vorbereiten = [pc] {
+            if (auto *b = pc->activePage()->findChild<QAbstractButton *>(
+                    QStringLiteral("BtnMonatsauswertungAlleFahrzeuge")))
+                b->click();
+        };
+        p.ausloesen = [anteil] {
+            // The form may still be on its way up (its activation posted): it is waited for.
+            QElapsedTimer warten;
+            warten.start();
+            while (warten.elapsed() < 5000) {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *b =
+                            w->findChild<QAbstractButton *>(QStringLiteral("TBtnMonatsauswertungBerechnen"));
+                        b && w->isVisible() && w->isActiveWindow()) {
+                        escapeBei(w, anteil);
+                        b->click();
+                        return;
+                    }
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            std::fprintf(stderr, "the all-vehicle month did not open\n");
         };
         return p.seite >= 0;
     }

@@ -72,11 +72,12 @@ bool starten(const DruckLauf &lauf, int objektArt)
     return false;
 }
 
+// The options dialog; with `seiten` above 0 it names them.
 bool optionenBestaetigt(const DruckLauf &lauf, long seiten)
 {
-    const QString text = (lauf.vorschau ? QStringLiteral("Drucke in Vorschau\nCa. %1 Seite(n)")
-                                        : QStringLiteral("Drucke\nCa. %1 Seite(n)"))
-                             .arg(seiten);
+    QString text = lauf.vorschau ? QStringLiteral("Drucke in Vorschau") : QStringLiteral("Drucke");
+    if (seiten > 0)
+        text += QStringLiteral("\nCa. %1 Seite(n)").arg(seiten);
     return lauf.tb.PrintOptionsDialog(lauf.fenster, text) == 0;
 }
 
@@ -99,9 +100,9 @@ void listeDrucken(const DruckLauf &lauf, Zeilen &zeilen)
     if (!starten(lauf, tb::TB_OBJECT_LIST))
         return;
     LaufEnde ende(tb);
-    const int proTabelle = tb.PrintGetItemsPerTable();
-    const long seiten = (proTabelle > 0 ? zeilen.anzahl / proTabelle : 0) + 1;
-    if (!optionenBestaetigt(lauf, seiten))
+    // No page estimate: the engine counts the rows a page holds by the first line of a row, and a
+    // list whose rows take several lines or wrap has twice the pages and more.
+    if (!optionenBestaetigt(lauf, 0))
         return; // cancelled: the run ends without a word
     const int letzte = tb.PrintGetOption(tb::popt::LastPage);
     const long gesamt =

@@ -7,6 +7,7 @@
 #include "daten/Aliase.h"
 #include "daten/DataModule1.h"
 #include "daten/Hilfstabellen.h"
+#include "dbe/Field.h"
 #include "dbe/Table.h"
 #include "ui/DBGrid.h"
 
@@ -91,6 +92,22 @@ template <class Arbeit> bool mitFeldPositionen(const QString &tabKz, Arbeit arbe
 
 } // namespace
 
+bool EigeneOrdnung(const dbe::TDataSet &liste)
+{
+    // Stored fields first, in their table's order; calculated and lookup fields after them.
+    int gespeicherte = 0;
+    for (int i = 0; i < liste.FieldCount(); ++i)
+        if (liste.Fields(i)->FieldKind() == dbe::TFieldKind::fkData && liste.Fields(i)->FieldNo() > 0)
+            ++gespeicherte;
+    for (int i = 0; i < liste.FieldCount(); ++i) {
+        const dbe::TField *feld = liste.Fields(i);
+        const bool gespeichert = feld->FieldKind() == dbe::TFieldKind::fkData && feld->FieldNo() > 0;
+        if (gespeichert ? feld->FieldNo() != i + 1 : i < gespeicherte)
+            return false;
+    }
+    return true;
+}
+
 bool FeldPositionenLaden(const QString &tabKz)
 {
     return mitFeldPositionen(tabKz, [](dbe::TTable &var, dbe::TField *name, dbe::TField *position,
@@ -115,9 +132,12 @@ bool FeldPositionenSpeichern(const QString &tabKz)
 {
     return mitFeldPositionen(
         tabKz, [&tabKz](dbe::TTable &var, dbe::TField *name, dbe::TField *position, dbe::TDataSet &liste) {
+            // Only what the user changed is written: a record whose position stands, and the first
+            // save of a field list in its own order, write nothing.
             if (var.RecordCount() > 0) {
                 for (var.First(); !var.Eof(); var.Next()) {
-                    if (dbe::TField *feld = feldMitName(liste, name->AsString())) {
+                    dbe::TField *feld = feldMitName(liste, name->AsString());
+                    if (feld && position->AsInteger() != feld->Index()) {
                         var.Edit();
                         position->SetAsInteger(feld->Index());
                         var.Post();
@@ -125,6 +145,8 @@ bool FeldPositionenSpeichern(const QString &tabKz)
                 }
                 return;
             }
+            if (EigeneOrdnung(liste))
+                return;
             var.CancelRange();
             for (int i = 0; i < liste.FieldCount(); ++i) {
                 var.Append();

@@ -23,10 +23,15 @@ dbe::TDataSet *FeldListeVon(const QString &tabKz);
 // field list. Engine errors go to the caller; the scratch table is reset.
 bool FeldPositionenLaden(const QString &tabKz);
 
-// Stores the current order of a TabKz: updates the fields already recorded,
-// or records every field when there is no record yet. False while TTblVar is
-// lent elsewhere; else true.
+// Stores the current order of a TabKz: updates the recorded fields whose
+// position changed, or, when there is no record yet, records every field
+// unless the list stands in its own order (nothing was moved). False while
+// TTblVar is lent elsewhere; else true.
 bool FeldPositionenSpeichern(const QString &tabKz);
+
+// Whether a field list stands in its own order: its stored fields in their
+// table's order, then the calculated and lookup ones.
+bool EigeneOrdnung(const dbe::TDataSet &liste);
 
 // Selects the grid column of the named field (exact name). A name that no
 // column shows leaves the selection as it is. Always true.

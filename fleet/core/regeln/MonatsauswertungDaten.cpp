@@ -109,8 +109,13 @@ bool MonatsEingabenLesbar(const dbe::TTable &kosten, const dbe::TTable *touren)
            felder[1].compare(QStringLiteral("BelegDatum"), Qt::CaseInsensitive) == 0;
 }
 
-MonatsEingaben MonatsEingabenLesen(dbe::TTable &kosten, dbe::TTable *touren, int jahr, int monat)
+MonatsEingaben MonatsEingabenLesen(dbe::TTable &kosten, dbe::TTable *touren, int jahr, int monat,
+                                   const std::function<void()> &gelesen)
 {
+    const auto teil = [&gelesen] {
+        if (gelesen)
+            gelesen();
+    };
     MonatsEingaben e;
     if (monat < 1 || monat > 12)
         return e; // no row is in such a month
@@ -141,6 +146,7 @@ MonatsEingaben MonatsEingabenLesen(dbe::TTable &kosten, dbe::TTable *touren, int
                         z.Betraege[i] = q.Fields(4 + i)->AsFloat();
                     e.Kosten[q.Fields(0)->AsString()].push_back(z);
                 });
+    teil();
     // The rows before the month come first in the cursor (a blank date too);
     // the odometer rule takes only the highest of their readings.
     zeilenLesen(kosten,
@@ -155,6 +161,7 @@ MonatsEingaben MonatsEingabenLesen(dbe::TTable &kosten, dbe::TTable *touren, int
                     vorher.Mwst = q.Fields(1)->AsFloat();
                     it->insert(it->begin(), vorher);
                 });
+    teil();
 
     if (touren) {
         const QString datum = dbe::QuotedName(QStringLiteral("Datum"));
@@ -169,6 +176,7 @@ MonatsEingaben MonatsEingabenLesen(dbe::TTable &kosten, dbe::TTable *touren, int
                         e.Touren[q.Fields(0)->AsString()].push_back(
                             {q.Fields(1)->AsDateTime(), q.Fields(2)->AsFloat(), q.Fields(3)->AsFloat()});
                     });
+        teil();
     }
     return e;
 }

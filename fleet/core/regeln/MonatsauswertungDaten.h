@@ -43,7 +43,10 @@ struct MonatsEingaben {
     QHash<QString, std::vector<KostenZeile>> Kosten;
     QHash<QString, std::vector<TourZeile>> Touren;
 };
-MonatsEingaben MonatsEingabenLesen(dbe::TTable &kosten, dbe::TTable *touren, int jahr, int monat);
+// `gelesen` runs after each statement (three, two outside tours mode): a caller
+// that shows progress moves it on there.
+MonatsEingaben MonatsEingabenLesen(dbe::TTable &kosten, dbe::TTable *touren, int jahr, int monat,
+                                   const std::function<void()> &gelesen = {});
 
 // "Januar" … "Dezember"; empty outside 1..12.
 QString Monatsname(int monat);

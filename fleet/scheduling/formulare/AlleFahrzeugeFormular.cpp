@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "base/Abort.h"
 #include "daten/DataModule1.h"
 #include "dienste/Formularzugriff.h"
 #include "dienste/ReportDienste.h"
@@ -92,16 +93,22 @@ void TAlleFahrzeugeFormular::FormActivate()
 {
     StatusBarFahrzeugvergleich->showMessage(AuswertungFilterText());
     ui::HourglassScope sanduhr;
-    ProgBarFahrzeugvergleich->setValue(0);
-    ProgBarFahrzeugvergleich->setMaximum(std::max(1, DataModule1->TTblMain.RecordCount()));
-    ProgBarFahrzeugvergleich->show();
+    // Keys pressed while the run goes are the run's: none reaches the form when it ends (taken
+    // before the hourglass goes, which lets posted events through).
+    const LaufEingabe eingabe;
+    FortschrittBeginnen(ProgBarFahrzeugvergleich, DataModule1->TTblMain.RecordCount());
     // To the end of the run, also when Escape or a failure ends it.
     struct Verbergen {
         QProgressBar *balken;
         ~Verbergen() { balken->hide(); }
     } verbergen{ProgBarFahrzeugvergleich};
-    if (!FahrzeugvergleichBerechnen(*DataModule1, FortschrittSchritt(ProgBarFahrzeugvergleich)))
-        ui::messages().error(QStringLiteral("Fehler beim Löschen der Fahrzeugvergleichs-Tabelle"));
+    try {
+        if (!FahrzeugvergleichBerechnen(*DataModule1, FortschrittSchritt(ProgBarFahrzeugvergleich)))
+            ui::messages().error(QStringLiteral("Fehler beim Löschen der Fahrzeugvergleichs-Tabelle"));
+    } catch (const base::SilentAbort &) {
+        // The table holds the comparison of the run before.
+        StatusBarFahrzeugvergleich->showMessage(QStringLiteral("Berechnung abgebrochen"));
+    }
 }
 
 void TAlleFahrzeugeFormular::TComboBoxSortChange()

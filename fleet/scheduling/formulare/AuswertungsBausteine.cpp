@@ -1,5 +1,6 @@
 #include "formulare/AuswertungsBausteine.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QElapsedTimer>
@@ -49,6 +50,7 @@ std::function<void()> FortschrittSchritt(QProgressBar *balken)
         qint64 naechsterBlick = 250; // ms: a short run is not held up
         qint64 naechstesBild = 0;    // ms: when the bar is drawn next
         int offen = 0;               // steps not yet shown
+        bool voll = false;           // the bar has been filled
     };
     auto uhr = std::make_shared<Uhr>();
     uhr->seit.start();
@@ -62,12 +64,33 @@ std::function<void()> FortschrittSchritt(QProgressBar *balken)
             uhr->offen = 0;
             uhr->naechstesBild = jetzt + 50;
         }
-        if (jetzt < uhr->naechsterBlick)
+        const bool fuellt = !uhr->voll && balken->value() + uhr->offen >= balken->maximum();
+        if (fuellt) {
+            uhr->voll = true;
+            balken->setValue(balken->maximum());
+            uhr->offen = 0;
+        }
+        if (jetzt < uhr->naechsterBlick && !fuellt)
             return;
         uhr->naechsterBlick = jetzt + 100;
         if (ui::escapePressed())
             throw base::SilentAbort();
     };
+}
+
+void FortschrittBeginnen(QProgressBar *balken, int schritte)
+{
+    balken->setRange(0, std::max(1, schritte));
+    balken->setValue(0);
+    balken->show();
+    // Painted now, not when the run first looks at the input a quarter of a second on.
+    if (QWidget *fenster = balken->window(); fenster->isVisible())
+        fenster->repaint();
+}
+
+LaufEingabe::~LaufEingabe()
+{
+    ui::escapePressed();
 }
 
 } // namespace fleet

@@ -182,6 +182,9 @@ void TDispoFFFormular::AlleFahrzeugeErmitteln()
 void TDispoFFFormular::ermitteln(int modus)
 {
     ui::HourglassScope sanduhr;
+    // Keys pressed while the run goes are the run's: none reaches the form when it ends (taken
+    // before the hourglass goes, which lets posted events through).
+    const LaufEingabe eingabe;
     ProgBarFF->setValue(0);
     const dispo::FFFortschritt fortschritt{[this](int anzahl) {
                                                ProgBarFF->setRange(0, std::max(1, anzahl));
@@ -193,9 +196,10 @@ void TDispoFFFormular::ermitteln(int modus)
         e = dispo::FahrzeugeErmitteln(DataModule1->TTblMain, DataModule1->TTblDispo, DataModule1->TTblVar1,
                                       modus, fortschritt);
     } catch (const base::SilentAbort &) {
-        // Escape: the list stays as it was.
+        // Escape: the list stays as it was, and the status says the run was ended.
         ProgBarFF->hide();
         HilfstabellenZuruecksetzen();
+        TPanelStatus->setText(QStringLiteral("Berechnung abgebrochen"));
         return;
     }
     if (e.stand == dispo::FFStand::Belegt) {

@@ -10,12 +10,15 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "base/Abort.h"
 #include "base/GermanFormat.h"
 #include "daten/DataModule1.h"
 #include "daten/Einstellungswerte.h"
+#include "daten/TabellenRoutinen.h"
 #include "dbe/Field.h"
 #include "dienste/Formularzugriff.h"
 #include "dienste/ReportDienste.h"
@@ -274,6 +277,9 @@ void TFuhrparkKostenFormular::FuhrparkKostenBerechnen()
         ~Zeichnen() { fenster->setUpdatesEnabled(true); }
     } zeichnen{this};
     ui::HourglassScope sanduhr;
+    // Keys pressed while the run goes are the run's: none reaches the form when it ends (taken
+    // before the hourglass goes, which lets posted events through).
+    const LaufEingabe eingabe;
     // Grid, chart and totals come back with what was reached, also after a failure.
     struct Abschluss {
         TFuhrparkKostenFormular *f;
@@ -298,9 +304,36 @@ void TFuhrparkKostenFormular::FuhrparkKostenBerechnen()
         }
     } abschluss{this, {}};
     abschluss.spalte.feld = diagrammFeld_;
-    abschluss.mitgeschrieben =
-        fleet::FuhrparkKostenBerechnen(*DataModule1, FuhrparkZeitraumFilter(zeitraum, jahr, monat), Summen,
-                                       FortschrittSchritt(ProgBarFuhrparkkosten), &abschluss.spalte);
+    try {
+        abschluss.mitgeschrieben = fleet::FuhrparkKostenBerechnen(
+            *DataModule1, FuhrparkZeitraumFilter(zeitraum, jahr, monat), Summen,
+            FortschrittSchritt(ProgBarFuhrparkkosten), &abschluss.spalte);
+    } catch (const base::SilentAbort &) {
+        abgebrochen();
+        return;
+    }
+    gerechnet_ = {RadioGrpSicht->itemIndex(), ComboBoxJahr->currentIndex(), CmbBoxMonat->currentIndex()};
+}
+
+void TFuhrparkKostenFormular::abgebrochen()
+{
+    // The table and the totals are those before the run: the choice goes back to their period, so
+    // that a print names it. Before any whole run the table holds rows of no known period: emptied.
+    if (gerechnet_.sicht >= 0) {
+        const QSignalBlocker sicht(RadioGrpSicht), jahr(ComboBoxJahr), monat(CmbBoxMonat);
+        RadioGrpSicht->setItemIndex(gerechnet_.sicht);
+        ComboBoxJahr->setCurrentIndex(gerechnet_.jahr);
+        CmbBoxMonat->setCurrentIndex(gerechnet_.monat);
+        const auto zeitraum = static_cast<FuhrparkZeitraum>(std::max(0, gerechnet_.sicht));
+        ComboBoxJahr->setEnabled(zeitraum != FuhrparkZeitraum::Alle);
+        CmbBoxMonat->setEnabled(zeitraum == FuhrparkZeitraum::Monat);
+    } else {
+        TabelleLeeren(DataModule1->TTblFuhrparkKosten);
+        Summen = TFuhrparkSummen();
+        summenZeigen();
+        diagrammFuellen(diagrammFeld_);
+    }
+    LblAuswertungszeitraum->setText(QStringLiteral("Berechnung abgebrochen"));
 }
 
 void TFuhrparkKostenFormular::summenZeigen()

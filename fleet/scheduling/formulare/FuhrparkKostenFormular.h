@@ -62,7 +62,12 @@ private:
     void diagrammZeigen(const FuhrparkSpalte &spalte);
     void summenZeigen();
     void drucken(int modus);
+    void abgebrochen();
     QString diagrammFeld_ = QStringLiteral("GesamtKosten");
+    // The period choice of the rows the table holds, once a run of this form has ended whole.
+    struct Wahl {
+        int sicht = -1, jahr = -1, monat = -1;
+    } gerechnet_;
 };
 
 // The one instance, created by the program body.

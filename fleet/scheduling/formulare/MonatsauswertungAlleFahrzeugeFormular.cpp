@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/Abort.h"
 #include "base/GermanFormat.h"
 #include "daten/Aliase.h"
 #include "daten/DataModule1.h"
@@ -303,17 +304,31 @@ void TMonatsauswertungAlleFahrzeugeFormular::TBtnMonatsauswertungBerechnenClick(
     const int monat = CmbBoxMonatsauswertungAFMonat->currentIndex() + 1;
     if (!zahl || monat < 1)
         return;
+    // Keys pressed while the run goes are the run's: none reaches the form when it ends.
+    const LaufEingabe eingabe;
+    // The month of the rows the table holds, chosen again when the user ends this run.
+    int monatVorher = CmbBoxMonatsauswertungAFMonat->currentIndex();
+    int jahrVorher = CmbBoxMonatsauswertungAFJahr->currentIndex();
+    if (TblMonatsauswertungAF.Active() && !TblMonatsauswertungAF.IsEmpty()) {
+        monatVorher = TblMonatsauswertungAF.FieldByName(QStringLiteral("AuswMonatNum"))->AsInteger() - 1;
+        jahrVorher = CmbBoxMonatsauswertungAFJahr->findText(
+            TblMonatsauswertungAF.FieldByName(QStringLiteral("AuswJahr"))->AsString());
+    }
     LblAuswertungszeitraum->hide();
     Panel1->hide();
     PanSummen->hide();
-    ProgBarMonatsauswertung->setMaximum(std::max(1, dm.TTblMain.RecordCount()));
-    ProgBarMonatsauswertung->setValue(0);
-    ProgBarMonatsauswertung->show();
+    // Reading the month's data takes as long as writing the rows: it has half the bar.
+    const int fahrzeuge = std::max(1, dm.TTblMain.RecordCount());
+    const int jeTeil = std::max(1, fahrzeuge / kMonatsAlleLeseTeile);
+    FortschrittBeginnen(ProgBarMonatsauswertung, fahrzeuge + kMonatsAlleLeseTeile * jeTeil);
+    const std::function<void()> schritt = FortschrittSchritt(ProgBarMonatsauswertung);
     bool geleert = true;
+    bool abgebrochen = false;
     {
-        // Bar, panels and totals come back also when a vehicle fails.
+        // Bar, panels and totals come back also when a vehicle fails or the user ends the run.
         struct Abschluss {
             TMonatsauswertungAlleFahrzeugeFormular *f;
+            const bool &abgebrochen;
             ~Abschluss()
             {
                 f->ProgBarMonatsauswertung->hide();
@@ -324,25 +339,45 @@ void TMonatsauswertungAlleFahrzeugeFormular::TBtnMonatsauswertungBerechnenClick(
                     // Stays where the failure left it.
                 }
                 f->AuswertungszeitraumSetzen();
+                // An ended run says so where its month would stand; the table is the one before it.
+                if (abgebrochen)
+                    f->LblAuswertungszeitraum->setText(QStringLiteral("Berechnung abgebrochen"));
                 f->LblAuswertungszeitraum->show();
                 f->Panel1->show();
                 f->PanSummen->show();
                 f->SummenBerechnen();
                 f->TblMonatsauswertungAFAfterScroll();
             }
-        } abschluss{this};
-        geleert = MonatsauswertungAlleBerechnen(
-            dm, TblMonatsauswertungAF, std::uint16_t(jahr), std::uint16_t(monat),
-            CmbBoxMonatsauswertungAFMonat->currentText(), FortschrittSchritt(ProgBarMonatsauswertung),
-            // The grid shows the new fields with their titles, hidden ones hidden, from the start.
-            [this] { spaltenEinrichten(); });
+        } abschluss{this, abgebrochen};
+        try {
+            geleert = MonatsauswertungAlleBerechnen(
+                dm, TblMonatsauswertungAF, std::uint16_t(jahr), std::uint16_t(monat),
+                CmbBoxMonatsauswertungAFMonat->currentText(), schritt,
+                // The grid shows the new fields with their titles, hidden ones hidden, from the start.
+                [this] { spaltenEinrichten(); },
+                [&schritt, jeTeil] {
+                    for (int i = 0; i < jeTeil; ++i)
+                        schritt();
+                });
+        } catch (const base::SilentAbort &) {
+            abgebrochen = true;
+        }
+    }
+    if (TblMonatsauswertungAF.Active())
+        spaltenEinrichten();
+    if (abgebrochen) {
+        // The month and year chosen go back to those of the run before, in the main window's boxes too.
+        CmbBoxMonatsauswertungAFMonat->setCurrentIndex(monatVorher);
+        CmbBoxMonatsauswertungAFJahr->setCurrentIndex(jahrVorher);
+        CmbBoxMonatsauswertungAFMonatChange();
+        CmbBoxMonatsauswertungAFJahrChange();
+        DBGridMonatsauswertungAF->setFocus();
+        return;
     }
     if (!geleert) {
         ui::messages().error(QStringLiteral("Fehler beim Löschen der Monatsauswertungs-Tabelle"));
         return;
     }
-    if (TblMonatsauswertungAF.Active())
-        spaltenEinrichten();
     const QString warnung = MonatsAlleWarnung(LBLSummeGefKm->text(), LblSummeVarkosten->text());
     if (!warnung.isEmpty())
         ui::messages().warning(warnung);
@@ -369,9 +404,12 @@ void TMonatsauswertungAlleFahrzeugeFormular::SummenBerechnen()
 
 void TMonatsauswertungAlleFahrzeugeFormular::AuswertungszeitraumSetzen()
 {
+    // Before any run there is no period to name.
+    if (!TblMonatsauswertungAF.Active() || TblMonatsauswertungAF.IsEmpty()) {
+        LblAuswertungszeitraum->setText(QStringLiteral("Auswertungszeitraum: –"));
+        return;
+    }
     try {
-        if (!TblMonatsauswertungAF.Active() || TblMonatsauswertungAF.IsEmpty())
-            throw std::runtime_error("leer");
         LblAuswertungszeitraum->setText(
             QStringLiteral("Auswertungszeitraum: ") +
             TblMonatsauswertungAF.FieldByName(QStringLiteral("AuswMonatText"))->AsString() +
@@ -473,6 +511,8 @@ void TMonatsauswertungAlleFahrzeugeFormular::drucken(int modus)
         ui::messages().information(QStringLiteral("Sie haben noch keine Monatsauswertungen ermittelt"));
         return;
     }
+    // The report's period is the label's: after an ended run it names the rows' own month again.
+    AuswertungszeitraumSetzen();
     reportDienste().PrintReport(kReportMonatsauswertungAlle, modus);
 }
 

@@ -459,12 +459,18 @@ void TTerminFormular::FaelligeTermineEinlesen()
         };
         aufbau.fortschrittSchritt = FortschrittSchritt(ProgBarTermine);
         ui::pushHourglass();
-        const termine::ListenStand stand = aufbau.einlesen(v);
+        const termine::ListenStand stand = [&] {
+            // Keys pressed while the list is read are the run's: none reaches the form when it ends.
+            const LaufEingabe eingabe;
+            return aufbau.einlesen(v);
+        }();
         ui::popHourglass();
         ProgBarTermine->hide();
         if (stand.abgebrochen && !stand.einleseFehler) {
             SortIndexNamen = sortVorher;
             TLblTerminart->setText(sichtVorher);
+            // The count is that of the list before; the run that would have replaced it says it ended.
+            TLblTerminAnzahl->setText(QStringLiteral("Berechnung abgebrochen"));
             labelsFaerben();
             DBGrid1->setDataSource(&DataModule1->TDataSrcTermine);
             DBGrid1->show();

@@ -165,9 +165,12 @@ void TTourAuswertungFormular::DBGridTourAuswertungDblClick()
     ui::messages().information(QStringLiteral("Alle bisherigen Tourmarkierungen wurden gelöscht"));
 }
 
-void TTourAuswertungFormular::TourSummenBerechnen()
+bool TTourAuswertungFormular::TourSummenBerechnen()
 {
     ui::HourglassScope sanduhr;
+    // Keys pressed while the run goes are the run's: none reaches the form when it ends (taken
+    // before the hourglass goes, which lets posted events through).
+    const LaufEingabe eingabe;
     dbe::TTable &touren = DataModule1->TTblTouren;
     std::unique_ptr<KfzStammKmSaetze> saetze;
     try {
@@ -185,12 +188,17 @@ void TTourAuswertungFormular::TourSummenBerechnen()
         TTourAuswertungFormular *form;
         dbe::TTable &touren;
         TourSummierer &summierer;
+        bool abgebrochen = false;
         ~Abschluss()
         {
-            form->Summen = summierer.Summen();
+            // A run the user ended leaves the sums of the run before: a part is no sum of the tours.
+            if (!abgebrochen)
+                form->Summen = summierer.Summen();
             form->ProgBarTourenAuswertung->hide();
             touren.EnableControls();
             form->summenZeigen();
+            if (abgebrochen)
+                form->PanelTourenStatus->setText(QStringLiteral("Berechnung abgebrochen"));
         }
     } abschluss{this, touren, summierer};
     const int marken = DBGridTourAuswertung->markedCount();
@@ -199,7 +207,7 @@ void TTourAuswertungFormular::TourSummenBerechnen()
     const bool alle = marken < 2;
     ProgBarTourenAuswertung->setMaximum(
         std::max(1, alle ? (touren.RecordCount() + kTourenJeSchritt - 1) / kTourenJeSchritt : marken));
-    // Escape ends the summing; the labels show what was summed until then.
+    // Escape ends the summing; the labels keep the sums of the run before.
     const std::function<void()> balken = FortschrittSchritt(ProgBarTourenAuswertung);
     const std::function<void()> schritt = alle ? std::function<void()>([balken, n = 0]() mutable {
         if (++n == kTourenJeSchritt) {
@@ -215,7 +223,10 @@ void TTourAuswertungFormular::TourSummenBerechnen()
             TourSummenMarkiert(
                 touren, marken, [this](int i) { DBGridTourAuswertung->gotoMark(i); }, summierer, schritt);
     } catch (const base::SilentAbort &) {
+        abschluss.abgebrochen = true;
+        return false;
     }
+    return true;
 }
 
 void TTourAuswertungFormular::summenZeigen()
@@ -229,8 +240,9 @@ void TTourAuswertungFormular::summenZeigen()
 
 void TTourAuswertungFormular::drucken(int modus)
 {
-    if (DBGridTourAuswertung->markedCount() > 1)
-        TourSummenBerechnen();
+    // The report prints the sums of its marked tours: none when their summing was ended.
+    if (DBGridTourAuswertung->markedCount() > 1 && !TourSummenBerechnen())
+        return;
     reportDienste().PrintReport(kReportTouren, modus);
 }
 

@@ -35,7 +35,8 @@ public:
     void TBitBtnAlleFahrzeugeAuswertungDruckenClick();
     void TBitBtnDurchschnittVorschauClick();
 
-    void TourSummenBerechnen();
+    // False when the user ended the run: the sums shown are those before it.
+    bool TourSummenBerechnen();
 
     // The last computation's result, as the labels show it.
     TourSummen Summen;

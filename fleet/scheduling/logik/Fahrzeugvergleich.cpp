@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "base/Abort.h"
 #include "daten/Aliase.h"
 #include "daten/DataModule1.h"
 #include "daten/TabellenRoutinen.h"
@@ -46,6 +47,8 @@ bool FahrzeugvergleichBerechnen(TDataModule1 &dm, const std::function<void()> &s
     vergleich.Close();
     vergleich.SetDatabaseName(kAliasFuhrparkPriv);
     vergleich.SetTableName(QStringLiteral("KfzVergl.db"));
+    // Opened before the emptying: a run the user ends takes the emptying back with its rows.
+    ErgebnisTransaktion transaktion(vergleich);
     if (!TabelleLeeren(vergleich)) {
         vergleich.Close(); // the old rows are no result of this run
         return false;
@@ -53,7 +56,6 @@ bool FahrzeugvergleichBerechnen(TDataModule1 &dm, const std::function<void()> &s
     if (!vergleich.Active())
         vergleich.Open();
     dbe::TTable &stamm = dm.TTblMain;
-    ErgebnisTransaktion transaktion(vergleich);
     // Its sort indexes are not updated for every row: each is built from the rows when the table is
     // first sorted by it.
     try {
@@ -74,17 +76,23 @@ bool FahrzeugvergleichBerechnen(TDataModule1 &dm, const std::function<void()> &s
     const QStringList summenFelder{QStringLiteral("GefKilometer"), QStringLiteral("VerbrauchLiter"),
                                    QStringLiteral("GesamtKosten"), QStringLiteral("GesamtKostenProKm"),
                                    QStringLiteral("VerbrauchKosten")};
-    FahrzeugeMitMonatsSummen(
-        stamm, dm.TTblMonatKosten, QString(), felder, summenFelder,
-        [&](const std::vector<QVariant> &fahrzeug, const TMonatsSummen &s) {
-            if (schritt)
-                schritt();
-            // Money as the currency fields store it: the amount as a double.
-            anfuegen.Append({fahrzeug[0].toString(), fahrzeug[1].toString(), fahrzeug[2].toString(),
-                             fahrzeug[3].toString(), s.SchnittGefKilometer, s.SchnittGesamtKosten.toDouble(),
-                             s.SchnittGesamtKostenProKm.toDouble(), s.SchnittVerbrauchLiter,
-                             s.SchnittVerbrauchKosten.toDouble(), s.SchnittVerbrauchLiterPro100Km});
-        });
+    try {
+        FahrzeugeMitMonatsSummen(
+            stamm, dm.TTblMonatKosten, QString(), felder, summenFelder,
+            [&](const std::vector<QVariant> &fahrzeug, const TMonatsSummen &s) {
+                if (schritt)
+                    schritt();
+                // Money as the currency fields store it: the amount as a double.
+                anfuegen.Append({fahrzeug[0].toString(), fahrzeug[1].toString(), fahrzeug[2].toString(),
+                                 fahrzeug[3].toString(), s.SchnittGefKilometer,
+                                 s.SchnittGesamtKosten.toDouble(), s.SchnittGesamtKostenProKm.toDouble(),
+                                 s.SchnittVerbrauchLiter, s.SchnittVerbrauchKosten.toDouble(),
+                                 s.SchnittVerbrauchLiterPro100Km});
+            });
+    } catch (const base::SilentAbort &) {
+        transaktion.Verwerfen(vergleich);
+        throw;
+    }
     transaktion.Abschliessen();
     vergleich.First();
     return true;

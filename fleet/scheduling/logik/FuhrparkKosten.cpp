@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 
+#include "base/Abort.h"
 #include "base/GermanFormat.h"
 #include "daten/Aliase.h"
 #include "daten/DataModule1.h"
@@ -116,6 +117,7 @@ double SchadstoffKg(double grammProKm, double km)
 bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TFuhrparkSummen &summen,
                              const std::function<void()> &schritt, FuhrparkSpalte *spalte)
 {
+    const TFuhrparkSummen vorher = summen;
     summen = TFuhrparkSummen();
     if (spalte) {
         spalte->kfzNr.clear();
@@ -126,6 +128,8 @@ bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TF
     ergebnis.Close();
     ergebnis.SetDatabaseName(kAliasFuhrparkPriv);
     ergebnis.SetTableName(QStringLiteral("KfzFuKst.db"));
+    // Opened before the emptying: a run the user ends takes the emptying back with its rows.
+    ErgebnisTransaktion transaktion(ergebnis);
     if (!TabelleLeeren(ergebnis))
         throw dbe::EDatabaseError(QStringLiteral("Die Tabelle KfzFuKst.db konnte nicht geleert werden"));
     if (!ergebnis.Active())
@@ -148,7 +152,6 @@ bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TF
             gezeigt = i;
     const bool spalteMitschreiben =
         gezeigt < std::size(kZahlFelder) && nachKfzNr(stamm) && nachKfzNr(ergebnis);
-    ErgebnisTransaktion transaktion(ergebnis);
     // The rows' fields: the vehicle's texts, then the numbers in the order below.
     QStringList spalten;
     for (const char *text : kTextFelder)
@@ -231,6 +234,14 @@ bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TF
         summenFelder.removeAll(QStringLiteral("GesamtKostenProKm"));
         FahrzeugeMitMonatsSummen(stamm, monate, zeitraumFilter, felder, summenFelder, zeileSchreiben);
         transaktion.Abschliessen();
+    } catch (const base::SilentAbort &) {
+        if (spalte) {
+            spalte->kfzNr.clear();
+            spalte->werte.clear();
+        }
+        transaktion.Verwerfen(ergebnis);
+        summen = vorher;
+        throw;
     } catch (...) {
         if (spalte) {
             spalte->kfzNr.clear();

@@ -44,10 +44,10 @@ struct FuhrparkSpalte {
 // monthly table's filter and the vehicle table's position are as before
 // afterwards, also when a step fails; the failure then goes to the caller
 // with `summen` holding what was summed.
-// `schritt` runs once per vehicle. With `spalte`, the column spalte->feld of
-// the rows written is kept there as well, when the run ends without failure
-// and the vehicles come in the result table's order (by vehicle number);
-// true then, else false and `spalte` empty.
+// `schritt` runs once per vehicle; a base::SilentAbort out of it (the user
+// ended the run) leaves the table and `summen` as they were before the run. With `spalte`, the column
+// spalte->feld of the rows written is kept there as well, when the run ends without failure and the vehicles
+// come in the result table's order (by vehicle number); true then, else false and `spalte` empty.
 bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TFuhrparkSummen &summen,
                              const std::function<void()> &schritt = {}, FuhrparkSpalte *spalte = nullptr);
 

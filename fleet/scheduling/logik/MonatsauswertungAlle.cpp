@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/Abort.h"
 #include "base/GermanFormat.h"
 #include "daten/DataModule1.h"
 #include "daten/Einstellungswerte.h"
@@ -41,14 +42,22 @@ QVariantList schluessel(dbe::TDataSet &zeile)
 bool MonatsauswertungAlleBerechnen(TDataModule1 &dm, dbe::TTable &ergebnis, std::uint16_t jahr,
                                    std::uint16_t monat, const QString &monatText,
                                    const std::function<void()> &schritt,
-                                   const std::function<void()> &geoeffnet)
+                                   const std::function<void()> &geoeffnet,
+                                   const std::function<void()> &gelesen)
 {
+    const auto teil = [&gelesen] {
+        if (gelesen)
+            gelesen();
+    };
+    // Opened before the emptying: a run the user ends takes the emptying back with its rows.
+    ErgebnisTransaktion transaktion(ergebnis);
     if (!TabelleLeeren(ergebnis))
         return false;
     if (!ergebnis.Active())
         ergebnis.Open();
     if (geoeffnet)
         geoeffnet();
+    teil();
     // Frozen only now: the emptying closes and reopens the table, which its
     // grid must hear of.
     ergebnis.DisableControls();
@@ -57,7 +66,6 @@ bool MonatsauswertungAlleBerechnen(TDataModule1 &dm, dbe::TTable &ergebnis, std:
         ~Frei() { t.EnableControls(); }
     } frei{ergebnis};
     const QString jahrText = QString::number(jahr);
-    ErgebnisTransaktion transaktion(ergebnis);
     const auto zeileSchreiben = [&](const MonatsauswertungEingabe &e) {
         if (schritt)
             schritt();
@@ -90,40 +98,49 @@ bool MonatsauswertungAlleBerechnen(TDataModule1 &dm, dbe::TTable &ergebnis, std:
             feld(ergebnis, name)->SetAsCurrency(wert);
         ergebnis.Post();
     };
-    MonatsauswertungEingabe e;
-    e.Jahr = jahr;
-    e.Monat = monat;
-    e.TourenModus = TourenModus;
-    dbe::TTable *touren = TourenModus ? &dm.TTblTouren : nullptr;
-    if (MonatsEingabenLesbar(dm.TTblVarKosten, touren)) {
-        // The month's rows of every vehicle at once, the vehicles through a
-        // cursor of their own: the vehicle table stays where it is.
-        MonatsEingaben daten = MonatsEingabenLesen(dm.TTblVarKosten, touren, jahr, monat);
-        QStringList felder{QStringLiteral("KfzNr")};
-        for (const char *f : kStammFelder)
-            felder << QString::fromLatin1(f);
-        const dbe::TReadScope lesen(dm.TTblMain);
-        SichtLesen(dm.TTblMain, felder, [&](const std::vector<QVariant> &fahrzeug) {
-            e.KfzNr = fahrzeug[0].toString();
-            for (int i = 0; i < kStammBetraege; ++i)
-                e.Stammbetraege[i] = fahrzeug[i + 1].toDouble();
-            e.Kosten = daten.Kosten.take(e.KfzNr);
-            e.Touren = daten.Touren.take(e.KfzNr);
-            zeileSchreiben(e);
-        });
-    } else {
-        // A filtered cost or tour view: its rows as the cursor shows them.
-        std::vector<dbe::TDataSet *> gelesen{&dm.TTblVarKosten};
-        if (touren)
-            gelesen.push_back(touren);
-        FahrzeugeDurchlaufen(dm.TTblMain, gelesen, [&] {
-            e.KfzNr = feld(dm.TTblMain, "KfzNr")->AsString();
-            e.Stammbetraege = StammbetraegeLesen(dm.TTblMain);
-            e.Kosten = KostenZeilenLesen(dm.TTblVarKosten);
+    try {
+        MonatsauswertungEingabe e;
+        e.Jahr = jahr;
+        e.Monat = monat;
+        e.TourenModus = TourenModus;
+        dbe::TTable *touren = TourenModus ? &dm.TTblTouren : nullptr;
+        if (MonatsEingabenLesbar(dm.TTblVarKosten, touren)) {
+            // The month's rows of every vehicle at once, the vehicles through a
+            // cursor of their own: the vehicle table stays where it is.
+            MonatsEingaben daten = MonatsEingabenLesen(dm.TTblVarKosten, touren, jahr, monat, teil);
+            if (!touren)
+                teil();
+            QStringList felder{QStringLiteral("KfzNr")};
+            for (const char *f : kStammFelder)
+                felder << QString::fromLatin1(f);
+            const dbe::TReadScope lesen(dm.TTblMain);
+            SichtLesen(dm.TTblMain, felder, [&](const std::vector<QVariant> &fahrzeug) {
+                e.KfzNr = fahrzeug[0].toString();
+                for (int i = 0; i < kStammBetraege; ++i)
+                    e.Stammbetraege[i] = fahrzeug[i + 1].toDouble();
+                e.Kosten = daten.Kosten.take(e.KfzNr);
+                e.Touren = daten.Touren.take(e.KfzNr);
+                zeileSchreiben(e);
+            });
+        } else {
+            // A filtered cost or tour view: its rows as the cursor shows them, read vehicle by vehicle.
+            for (int i = 0; i < 3; ++i)
+                teil();
+            std::vector<dbe::TDataSet *> details{&dm.TTblVarKosten};
             if (touren)
-                e.Touren = TourZeilenLesen(*touren);
-            zeileSchreiben(e);
-        });
+                details.push_back(touren);
+            FahrzeugeDurchlaufen(dm.TTblMain, details, [&] {
+                e.KfzNr = feld(dm.TTblMain, "KfzNr")->AsString();
+                e.Stammbetraege = StammbetraegeLesen(dm.TTblMain);
+                e.Kosten = KostenZeilenLesen(dm.TTblVarKosten);
+                if (touren)
+                    e.Touren = TourZeilenLesen(*touren);
+                zeileSchreiben(e);
+            });
+        }
+    } catch (const base::SilentAbort &) {
+        transaktion.Verwerfen(ergebnis);
+        throw;
     }
     transaktion.Abschliessen();
     ergebnis.First();

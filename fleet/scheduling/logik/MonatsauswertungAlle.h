@@ -27,11 +27,19 @@ class TDataModule1;
 // with those rules held off. The result table's controls are frozen while
 // rows are appended. `schritt` runs once per vehicle; `geoeffnet` as soon as
 // the emptied table is open again, before any row is written (its fields are
-// new then: the caller sets their titles and visibility).
+// new then: the caller sets their titles and visibility); `gelesen` four times
+// before the first row, after the emptying and after each read of the month's
+// data, so that progress shows from the start. A base::SilentAbort out of a
+// callback (the user ended the run) leaves the table as it was before the
+// run, emptying undone, and goes on to the caller.
 bool MonatsauswertungAlleBerechnen(TDataModule1 &dm, dbe::TTable &ergebnis, std::uint16_t jahr,
                                    std::uint16_t monat, const QString &monatText,
                                    const std::function<void()> &schritt = {},
-                                   const std::function<void()> &geoeffnet = {});
+                                   const std::function<void()> &geoeffnet = {},
+                                   const std::function<void()> &gelesen = {});
+
+// The steps of MonatsauswertungAlleBerechnen's `gelesen`.
+constexpr int kMonatsAlleLeseTeile = 4;
 
 // The totals over the rows; the walk ends on the first row.
 struct TMonatsAlleSummen {

@@ -80,9 +80,9 @@ TEST_F(DruckSchleifenTest, RowThatDoesNotFitIsPrintedAgainOnTheNextPage)
     EXPECT_EQ(ablauf(), erwartet);
     EXPECT_EQ(fake_->callsStartingWith("TbPrintWithBoxStartA").value(0),
               QStringLiteral("TbPrintWithBoxStartA(%1, 2, Touren.lst, 256, 1, Drucke...)").arg(job_));
-    // Page estimate: 3 rows / 2 per table + 1.
+    // No page estimate for a list: the engine's rows per page hold for one-line rows only.
     EXPECT_EQ(fake_->callsStartingWith("TbPrintOptionsDialogA").value(0),
-              QStringLiteral("TbPrintOptionsDialogA(%1, Drucke\nCa. 2 Seite(n))").arg(job_));
+              QStringLiteral("TbPrintOptionsDialogA(%1, Drucke)").arg(job_));
     EXPECT_EQ(fake_->callsStartingWith("TbPrintSetBoxTextA").value(3),
               QStringLiteral("TbPrintSetBoxTextA(%1, Drucke auf Fake, 100)").arg(job_));
 }
@@ -122,7 +122,7 @@ TEST_F(DruckSchleifenTest, EmptyListPrintsTheFooterAndShowsThePreview)
                                      "TbPreviewDisplayA", "TbPreviewDeleteFilesA"}));
     EXPECT_EQ(
         fake_->callsStartingWith("TbPrintOptionsDialogA").value(0),
-        QStringLiteral("TbPrintOptionsDialogA(%1, Drucke in Vorschau\nCa. 1 Seite(n))")
+        QStringLiteral("TbPrintOptionsDialogA(%1, Drucke in Vorschau)")
             .arg(job_)); // The preview is shown after the run: the engine may show it from its first page on.
     EXPECT_EQ(fake_->callsStartingWith("TbSetOption").value(0),
               QStringLiteral("TbSetOption(%1, %2, 1)").arg(job_).arg(tb::opt::PreviewWhileRunning));

@@ -1,6 +1,7 @@
 #include "formulare/seiten/DispoSeite.h"
 
 #include <cmath>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -31,6 +32,7 @@
 #include "ui/DatePicker.h"
 #include "ui/FormBase.h"
 #include "ui/GanttChart.h"
+#include "ui/Hourglass.h"
 #include "ui/Messages.h"
 #include "ui/PageControl.h"
 #include "ui/RadioGroup.h"
@@ -409,6 +411,11 @@ void DispoSeite::RadioGrpDispoFahrzeugeClick()
                 l->activate();
         }
     } layoutNachher{window()};
+    // With the vehicle filter every booking goes through it, for the grid and the time line: at
+    // fleet size that takes seconds, under the hourglass.
+    std::optional<ui::HourglassScope> sanduhr;
+    if (auswahl == 2 && HauptFormular && HauptFormular->FahrzeugFilterAktiv())
+        sanduhr.emplace();
     // The time line follows the table once, after the choice is made, on every path.
     struct ZeitleisteNachher {
         DispoSeite &seite;
@@ -421,7 +428,15 @@ void DispoSeite::RadioGrpDispoFahrzeugeClick()
             ui::guard(&seite, [this] { seite.DispoGrafikZeitraumSetzen(); });
         }
     } nachher(*this);
+    // The grid counts the bookings once the table stands as chosen, not after each step on the
+    // way: with the vehicle filter every count reads every booking.
+    struct ZaehlenNachher {
+        dbe::TTable &t;
+        explicit ZaehlenNachher(dbe::TTable &tabelle) : t(tabelle) { t.DisableControls(); }
+        ~ZaehlenNachher() { t.EnableControls(); }
+    };
     const auto alle = [&] {
+        const ZaehlenNachher zaehlen(t);
         t.SetMasterSource(nullptr);
         t.SetMasterFields(QString());
         t.FieldByName(QStringLiteral("Kfznr"))->SetVisible(true);
@@ -447,8 +462,11 @@ void DispoSeite::RadioGrpDispoFahrzeugeClick()
             DBGridDispo->setFocus();
             return;
         }
-        t.SetFiltered(true);
-        alle();
+        {
+            const ZaehlenNachher zaehlen(t);
+            t.SetFiltered(true);
+            alle();
+        }
         LblDispositionWelcheFahrzeuge->setText(QStringLiteral("Fahrzeug-Disposition: Filter"));
         break;
     default:

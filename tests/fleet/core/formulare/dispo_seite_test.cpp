@@ -26,6 +26,7 @@
 #include "ui/DBGrid.h"
 #include "ui/DatePicker.h"
 #include "ui/GanttChart.h"
+#include "ui/Hourglass.h"
 #include "ui/PageControl.h"
 #include "ui/RadioGroup.h"
 #include "ui/testing/FakeServices.h"
@@ -265,6 +266,37 @@ private slots:
         seite().RadioGrpDispositionSicht->setItemIndex(0);
         QVERIFY(dispo().Filtered());
         QVERIFY(dispo().Filter().isEmpty());
+    }
+
+    // The view "Filter" tests every booking against the vehicle filter: switching to it reads all
+    // bookings through it once for the grid's count and once for the time line, not again for each
+    // step of the switch (the last booking stands for a read of all of them).
+    void theFilterViewReadsAllBookingsOnceForTheGrid()
+    {
+        // The vehicle filter keeps the first vehicle: the grid's rows on screen are read from the
+        // first bookings on, without reaching the last.
+        jedenTag({"A-1", "B-2"}, kHeute - 75, 150);
+        starten();
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        dm->TTblMain.SetFilter("KfzNr = 'A-1'");
+        dm->TTblMain.SetFiltered(true);
+        navigation.filter = true;
+        int alleGelesen = 0;
+        bool sanduhr = true; // shown while all bookings are read
+        const dbe::TDataSet::FilterEvent filter = dispo().OnFilterRecord;
+        dispo().OnFilterRecord = [&](dbe::TDataSet &d, bool &annehmen) {
+            if (d.FieldByName("Kfznr")->AsString() == "B-2" && d.FieldByName("Tour")->AsString() == "T149") {
+                ++alleGelesen;
+                sanduhr = sanduhr && ui::hourglassDepth() > 0;
+            }
+            filter(d, annehmen);
+        };
+        seite().RadioGrpDispoFahrzeuge->setItemIndex(2);
+        dispo().OnFilterRecord = filter;
+        QCOMPARE(dispo().RecordCount(), 150);
+        QCOMPARE(alleGelesen, 2);
+        QVERIFY(sanduhr);
     }
 
     // All vehicles' bookings are more than the time line shows at once: it

@@ -485,13 +485,13 @@ private slots:
         QVERIFY(!fenster->isVisible());
         QVERIFY(meldungen.verifyDone());
 
-        // Without another keeper the order of the vehicles is stored in FeldPos.db.
+        // Without another keeper the order of the vehicles would be stored in FeldPos.db: no
+        // column was moved, so nothing is written.
         dbe::TTable feldPos(&umgebung->session());
         feldPos.SetDatabaseName(fleet::kAliasFuhrparkPriv);
         feldPos.SetTableName("FeldPos.db");
         feldPos.Open();
-        QCOMPARE(feldPos.RecordCount(), dm->TTblMain.FieldCount());
-        QCOMPARE(feldPos.FieldByName("TabKz")->AsString(), QString("Main"));
+        QCOMPARE(feldPos.RecordCount(), 0);
     }
 
     void anIndexErrorIsExplainedOtherTextsPass()

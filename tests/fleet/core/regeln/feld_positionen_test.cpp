@@ -86,7 +86,13 @@ TEST_F(FeldPositionen, StoredOrderComesBackForEveryPermutation)
 
 TEST_F(FeldPositionen, FirstSaveRecordsEveryFieldLaterSavesOnlyTheRecordedOnes)
 {
+    // Nothing moved: nothing written, however often the program ends.
+    ASSERT_TRUE(fleet::EigeneOrdnung(dm().TTblMain));
     ASSERT_TRUE(gespeichert("Main").isEmpty());
+    ASSERT_TRUE(FeldPositionenSpeichern("Main"));
+    ASSERT_TRUE(gespeichert("Main").isEmpty());
+    dm().TTblMain.MoveField(dm().TTblMain.FieldByName("Info"), dm().TTblMain.FieldCount() - 1);
+    ASSERT_FALSE(fleet::EigeneOrdnung(dm().TTblMain));
     ASSERT_TRUE(FeldPositionenSpeichern("Main"));
     const QStringList main = gespeichert("Main");
     EXPECT_EQ(main.size(), dm().TTblMain.FieldCount());
@@ -95,6 +101,7 @@ TEST_F(FeldPositionen, FirstSaveRecordsEveryFieldLaterSavesOnlyTheRecordedOnes)
 
     // A field without a record gets none when the others are updated.
     dbe::TTable &dispo = dm().TTblDispo;
+    dispo.MoveField(dispo.FieldByName("Bemerkung1"), 0);
     ASSERT_TRUE(FeldPositionenSpeichern("Dispo"));
     {
         dbe::TTable t(&m.session());

@@ -11,6 +11,7 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include "AufzeichnendeDienste.h"
 #include "FensterAttrappe.h"
@@ -349,11 +350,12 @@ private slots:
 
         stand.clear();
         abbrechenBei = 5;
-        QVERIFY_THROWS_EXCEPTION(base::SilentAbort, form.FormActivate());
+        form.FormActivate();
         vergleich.BeforePost = nullptr;
+        QCOMPARE(form.StatusBarFahrzeugvergleich->currentMessage(), QString("Berechnung abgebrochen"));
         QVERIFY(!form.ProgBarFahrzeugvergleich->isVisible());
         QVERIFY(vergleich.Active());
-        QCOMPARE(vergleich.RecordCount(), 4); // the rows reached stay, as after a failure
+        QCOMPARE(vergleich.RecordCount(), fahrzeuge); // the rows of the run before, not a part
     }
 
     void anEmptyOrUnbuildableComparisonStartsNoReport()
@@ -391,7 +393,8 @@ private slots:
         meldungen.expectInformation("Sie haben noch keine Monatsauswertungen ermittelt");
         form.TBitBtnMonatsauswertungAlleFahrzeugeVorschau->click();
         QVERIFY(berichte.aufrufe.isEmpty());
-        QCOMPARE(form.LblAuswertungszeitraum->text(), QString("Auswertungszeitraum: ???"));
+        // No period before any run.
+        QCOMPARE(form.LblAuswertungszeitraum->text(), QString("Auswertungszeitraum: –"));
 
         form.CmbBoxMonatsauswertungAFJahr->setCurrentText("2024");
         form.CmbBoxMonatsauswertungAFMonat->setCurrentIndex(3);
@@ -430,6 +433,177 @@ private slots:
             form.grab().save(qEnvironmentVariable("KARVENFP_BILDER") + "/monatsauswertung_alle.png");
         form.TBitBtnMonatsauswertungAlleFahrzeugeDrucken->click();
         QCOMPARE(berichte.aufrufe, QStringList({"PrintReport(19,1)"}));
+    }
+
+    // The bar shows, painted, before the run touches the table. Escape while the rows are written
+    // ends the run: the table, totals and print are those of the run before, the label says the run
+    // was ended, no warning.
+    void allVehiclesEndedByEscapeKeepTheRunBefore()
+    {
+        ui::testing::ScriptedMessages meldungen;
+        fleet::testing::AufzeichnendeReportDienste berichte;
+        fleet::TMonatsauswertungAlleFahrzeugeFormular form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.FormActivate();
+        const QString warnung = "Für diesen Monat konnten bei keinem Fahrzeug gefahrene Kilometer noch var. "
+                                "Kosten ermittelt werden - bitte überprüfen und ändern Sie gegebenenfalls "
+                                "Auswertungsmonat und Auswertungsjahr..";
+        form.CmbBoxMonatsauswertungAFJahr->setCurrentText("2024");
+        form.CmbBoxMonatsauswertungAFMonat->setCurrentIndex(3);
+        struct Bilder : QObject {
+            int n = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                n += e->type() == QEvent::Paint;
+                return false;
+            }
+        } bilder;
+        form.ProgBarMonatsauswertung->installEventFilter(&bilder);
+        int zeilen = 0, bilderVorDemLeeren = -1;
+        // The first thing the run does to the table is to empty it: the bar is painted by then.
+        form.TblMonatsauswertungAF.BeforeClose = [&](dbe::TDataSet &) {
+            if (bilderVorDemLeeren < 0)
+                bilderVorDemLeeren = bilder.n;
+        };
+        const auto taste = [&form] {
+            QCoreApplication::postEvent(&form,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        };
+        int escapeBei = 0;
+        form.TblMonatsauswertungAF.BeforePost = [&](dbe::TDataSet &) {
+            if (++zeilen == escapeBei) {
+                taste();
+                QThread::msleep(300); // the run looks at the input a quarter of a second on
+            }
+        };
+        meldungen.expectWarning(warnung);
+        form.TBtnMonatsauswertungBerechnen->click();
+        QCoreApplication::processEvents();
+        QVERIFY(meldungen.verifyDone());
+        QVERIFY(form.isVisible());
+        form.TblMonatsauswertungAF.BeforeClose = nullptr;
+        QVERIFY(bilderVorDemLeeren > 0);
+        QCOMPARE(form.TblMonatsauswertungAF.RecordCount(), 12);
+        QCOMPARE(form.LblAuswertungszeitraum->text(), QString("Auswertungszeitraum: April 2024"));
+
+        // March, ended after its fifth row.
+        const QString kmVorher = form.LBLSummeGefKm->text(), gesamtVorher = form.LblSummeGesamtkosten->text();
+        zeilen = 0;
+        escapeBei = 5;
+        form.CmbBoxMonatsauswertungAFMonat->setCurrentIndex(2);
+        form.TBtnMonatsauswertungBerechnen->click();
+        QCoreApplication::processEvents();
+        form.TblMonatsauswertungAF.BeforePost = nullptr;
+        QVERIFY(meldungen.verifyDone());
+        QVERIFY(zeilen >= 5 && zeilen < 12);
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.ProgBarMonatsauswertung->isVisible());
+        QCOMPARE(form.LblAuswertungszeitraum->text(), QString("Berechnung abgebrochen"));
+        QCOMPARE(form.CmbBoxMonatsauswertungAFMonat->currentText(), QString("April"));
+        if (qEnvironmentVariableIsSet("KARVENFP_BILDER"))
+            form.grab().save(qEnvironmentVariable("KARVENFP_BILDER") + "/monatsauswertung_abgebrochen.png");
+        QCOMPARE(form.TblMonatsauswertungAF.RecordCount(), 12);
+        for (form.TblMonatsauswertungAF.First(); !form.TblMonatsauswertungAF.Eof();
+             form.TblMonatsauswertungAF.Next())
+            QCOMPARE(form.TblMonatsauswertungAF.FieldByName("AuswMonatText")->AsString(), QString("April"));
+        QCOMPARE(form.LBLSummeGefKm->text(), kmVorher);
+        QCOMPARE(form.LblSummeGesamtkosten->text(), gesamtVorher);
+        // A print prints the rows the table holds, under their own month.
+        form.TBitBtnMonatsauswertungAlleFahrzeugeDrucken->click();
+        QCOMPARE(berichte.aufrufe, QStringList({"PrintReport(19,1)"}));
+        QCOMPARE(form.LblAuswertungszeitraum->text(), QString("Auswertungszeitraum: April 2024"));
+    }
+
+    // Escape pressed while the last row is written, after the run's last look at the input, is the
+    // run's: the modal form stays open with the month, as when no key was pressed.
+    void allVehiclesEscapeAtTheEndKeepsTheFormOpen()
+    {
+        ui::testing::ScriptedMessages meldungen;
+        fleet::TMonatsauswertungAlleFahrzeugeFormular form;
+        meldungen.expectWarning("Für diesen Monat konnten bei keinem Fahrzeug gefahrene Kilometer noch var. "
+                                "Kosten ermittelt werden - bitte überprüfen und ändern Sie gegebenenfalls "
+                                "Auswertungsmonat und Auswertungsjahr..");
+        int zeilen = 0;
+        form.TblMonatsauswertungAF.BeforePost = [&](dbe::TDataSet &) {
+            if (++zeilen == 12)
+                QCoreApplication::postEvent(&form,
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        };
+        bool offenNachDemLauf = false;
+        QTimer::singleShot(0, &form, [&] {
+            form.CmbBoxMonatsauswertungAFJahr->setCurrentText("2024");
+            form.CmbBoxMonatsauswertungAFMonat->setCurrentIndex(3);
+            form.TBtnMonatsauswertungBerechnen->click();
+            QTimer::singleShot(50, &form, [&] {
+                offenNachDemLauf = form.isVisible();
+                form.BitBtnSchliessen->click();
+            });
+        });
+        form.showModal();
+        form.TblMonatsauswertungAF.BeforePost = nullptr;
+        QVERIFY(meldungen.verifyDone());
+        QCOMPARE(zeilen, 12);
+        QVERIFY(offenNachDemLauf);
+        QCOMPARE(form.LblAuswertungszeitraum->text(), QString("Auswertungszeitraum: April 2024"));
+    }
+
+    // The other runs the user can end leave their table and totals as before the run, and say so.
+    void fleetCostsAndComparisonEndedByEscapeKeepTheRunBefore()
+    {
+        ui::testing::ScriptedMessages meldungen;
+        // Escape waiting once the bar has moved, with time enough for the run to look at it.
+        const auto escapeNachDemErstenSchritt = [](QProgressBar *balken, QWidget *form) {
+            auto *verbindung = new QMetaObject::Connection;
+            *verbindung = QObject::connect(balken, &QProgressBar::valueChanged, [=](int wert) {
+                if (wert < 1)
+                    return;
+                QObject::disconnect(*verbindung);
+                delete verbindung;
+                QCoreApplication::postEvent(form,
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                QThread::msleep(300);
+            });
+        };
+        {
+            fleet::TFuhrparkKostenFormular form;
+            form.show();
+            form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form)); // its own run at activation is over
+            dbe::TTable &ergebnis = u->dm().TTblFuhrparkKosten;
+            QCOMPARE(ergebnis.RecordCount(), 12);
+            const QString gesamt = form.LblSummeFuhrparkGesamtkosten->text();
+            const QString zeitraum = form.LblAuswertungszeitraum->text();
+            escapeNachDemErstenSchritt(form.ProgBarFuhrparkkosten, &form);
+            form.RadioGrpSicht->setItemIndex(2); // one month: a run of its own, ended
+            QCoreApplication::processEvents();
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.LblAuswertungszeitraum->text(), QString("Berechnung abgebrochen"));
+            QCOMPARE(ergebnis.RecordCount(), 12);
+            QCOMPARE(form.LblSummeFuhrparkGesamtkosten->text(), gesamt);
+            QCOMPARE(zeitraum, QString("Auswertungszeitraum: Alle Daten"));
+            // The choice names the period of the rows again.
+            QCOMPARE(form.RadioGrpSicht->itemIndex(), 0);
+            QVERIFY(!form.ComboBoxJahr->isEnabled() && !form.CmbBoxMonat->isEnabled());
+            QCOMPARE(form.DBChartFuhrpark->marken().size(), 12);
+        }
+        {
+            fleet::TAlleFahrzeugeFormular form;
+            form.show();
+            form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            dbe::TTable &vergleich = u->dm().TTblAlleFahrzeuge;
+            QCOMPARE(vergleich.RecordCount(), 12);
+            u->dm().TTblMain.SetFilter("Gruppe = 'Pritsche'");
+            u->dm().TTblMain.SetFiltered(true);
+            escapeNachDemErstenSchritt(form.ProgBarFahrzeugvergleich, &form);
+            form.FormActivate();
+            QCoreApplication::processEvents();
+            QVERIFY(form.isVisible());
+            QCOMPARE(vergleich.RecordCount(), 12);
+            QCOMPARE(form.StatusBarFahrzeugvergleich->currentMessage(), QString("Berechnung abgebrochen"));
+        }
+        QVERIFY(meldungen.verifyDone());
     }
 
     void allVehiclesSaveAsksOnceAndRespectsAnotherWorkstationsLock()

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
@@ -235,6 +237,25 @@ private slots:
         QCOMPARE(form()->StrGridFreieFahrzeuge->columnCount(), 6);
         QVERIFY(dm->TTblVar1.Active());
         QVERIFY(form()->StrGridFreieFahrzeuge->isVisibleTo(form()));
+        dm->TTblVar1.Close();
+
+        // Escape while all vehicles are read (seen at the last vehicle): the list of the free ones as
+        // it was, the status says the run was ended.
+        form()->RadioGrpFahrzeuge->setItemIndex(0);
+        QCOMPARE(form()->TPanelStatus->text(), QString("Freie Fahrzeuge: 0"));
+        const QMetaObject::Connection taste =
+            QObject::connect(form()->ProgBarFF, &QProgressBar::valueChanged, [this](int wert) {
+                if (wert == 1)
+                    QCoreApplication::postEvent(
+                        form(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            });
+        form()->RadioGrpFahrzeuge->setItemIndex(1);
+        QObject::disconnect(taste);
+        QCoreApplication::processEvents();
+        QVERIFY(form()->isVisible());
+        QCOMPARE(form()->TPanelStatus->text(), QString("Berechnung abgebrochen"));
+        QCOMPARE(form()->StrGridFreieFahrzeuge->rowCount(), 1);
+        QCOMPARE(form()->StrGridFreieFahrzeuge->columnCount(), 6);
     }
 
     void theVehicleFilterQuestionComesFirst()

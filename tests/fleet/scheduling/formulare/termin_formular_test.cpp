@@ -1,5 +1,6 @@
 // The due list and the note dialog offscreen, over a real data module.
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -125,6 +126,29 @@ private slots:
                  form->BtnMarkierteTermineFortschreiben, form->ChkBoxTermineMarkieren,
                  form->BtnTermineZeigeStammdaten, form->BtnTermineGehezuStammdaten, form->BtnTerminInfo})
             QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
+    }
+
+    // Escape while the list is rebuilt (seen at its last vehicle): the list as it was, the count's
+    // place says the run was ended, the form stays open.
+    void aRebuildEndedByEscapeKeepsTheList()
+    {
+        ui::testing::ScriptedMessages meldungen;
+        starten();
+        QCOMPARE(u->dm().TTblTermine.RecordCount(), 2);
+        const QMetaObject::Connection taste =
+            QObject::connect(form->ProgBarTermine, &QProgressBar::valueChanged, [this](int wert) {
+                if (wert == 1)
+                    QCoreApplication::postEvent(
+                        form.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            });
+        form->FaelligeTermineEinlesen();
+        QObject::disconnect(taste);
+        QCoreApplication::processEvents();
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->TLblTerminAnzahl->text(), QString("Berechnung abgebrochen"));
+        QCOMPARE(form->TLblTerminart->text(), QString("Fällige Termine (Sicht: Alle Termine)"));
+        QCOMPARE(u->dm().TTblTermine.RecordCount(), 2);
+        QVERIFY(!form->ProgBarTermine->isVisible());
     }
 
     void titleClicksSortByTheKindAndMarkOneTitle()

@@ -1,8 +1,10 @@
 // The tour edit dialog and the tour evaluation offscreen, over a real data module.
 #include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -313,6 +315,48 @@ private slots:
         form.close();
         QCOMPARE(touren.RecordCount(), 4);
         QVERIFY(u->dm().TTblVar.Active());
+    }
+
+    // Escape pressed while the marked tours are summed for a print, seen by the run's last step:
+    // the sums stay those of the run before, the status says the run was ended, nothing is printed
+    // and the form stays open.
+    void aSumEndedByEscapeKeepsTheSumsBeforeAndPrintsNothing()
+    {
+        ui::testing::ScriptedMessages meldungen;
+        fleet::testing::AufzeichnendeReportDienste berichte;
+        fahrzeug("A-1", 0.35);
+        tour("A-1", 1, 100, 1500);
+        tour("A-1", 2, 200, 2500.25);
+        tour("A-1", 3, 40, 100);
+        dbe::TTable &touren = u->dm().TTblTouren;
+        touren.SetMasterSource(nullptr);
+        touren.SetMasterFields({});
+        touren.Refresh();
+        fleet::TTourAuswertungFormular form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(form.TLblSummeTouren->text(), QString("3"));
+        markieren(form.DBGridTourAuswertung, 0);
+        markieren(form.DBGridTourAuswertung, 2);
+        // Pressed once the first tour is summed.
+        const QMetaObject::Connection taste =
+            QObject::connect(form.ProgBarTourenAuswertung, &QProgressBar::valueChanged, [&form](int wert) {
+                if (wert == 1)
+                    QCoreApplication::postEvent(
+                        &form, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            });
+        form.TBitBtnAlleFahrzeugeAuswertungDrucken->click();
+        QObject::disconnect(taste);
+        QCoreApplication::processEvents();
+        QVERIFY(form.isVisible());
+        QVERIFY(berichte.aufrufe.isEmpty());
+        QCOMPARE(form.TLblSummeTouren->text(), QString("3"));
+        QCOMPARE(form.TLblSummeTourenKm->text(), QString("340"));
+        QCOMPARE(form.PanelTourenStatus->text(), QString("Berechnung abgebrochen"));
+        form.TBitBtnAlleFahrzeugeAuswertungDrucken->click();
+        QCOMPARE(berichte.aufrufe, QStringList({"PrintReport(9,1)"}));
+        QCOMPARE(form.TLblSummeTouren->text(), QString("2"));
     }
 
     void costsAreNotAvailableWithoutTheVehicleMaster()
