@@ -1,4 +1,6 @@
 // The data export form over the fleet fixture: its decisions, and exports through the real engine.
+#include <map>
+
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -6,6 +8,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include "ExportEntscheidungen.h"
@@ -13,6 +20,7 @@
 #include "StandardProjekte.h"
 #include "Tb14.h"
 #include "daten/DataModule1.h"
+#include "daten/FeldListen.h"
 #include "engine_fixture.h"
 #include "formulare/HauptFormular.h"
 #include "katalog_umgebung.h"
@@ -174,10 +182,10 @@ TEST_F(ExportFormularTest, TextSpreadsheetAndXmlHoldOneRowPerRecord)
         else if (token == QXmlStreamReader::Characters && !leser.isWhitespace()) {
             // Dates and numbers as a program reads them, not as German text.
             const QString text = leser.text().toString();
-            if (feld == QLatin1String("Datum")) {
+            if (feld == QLatin1String("Datum_Von")) {
                 EXPECT_TRUE(QDate::fromString(text, Qt::ISODate).isValid()) << text.toStdString();
             }
-            if (feld == QLatin1String("GefahrenKm") || feld == QLatin1String("Ertrag")) {
+            if (feld == QLatin1String("Gefahren_Km") || feld == QLatin1String("Ertrag")) {
                 bool zahl = false;
                 (void)text.toDouble(&zahl);
                 EXPECT_TRUE(zahl) << text.toStdString();
@@ -287,6 +295,151 @@ TEST_F(ExportFormularTest, TheTableViewAloneGetsItsOwnNavigatorButtons)
         EXPECT_EQ(rec.VisBtnsSearch, tabelle ? 5 : 1);
         EXPECT_EQ(rec.VisBtnsMove, tabelle ? 45 : 1);
         EXPECT_EQ(rec.VisBtnsExtend, tabelle ? 2 : 1);
+    }
+}
+
+// The records of an XML export as a parser reads them: each record's fields by element name.
+std::vector<std::map<QString, QString>> xmlRecords(const QString &xml)
+{
+    std::vector<std::map<QString, QString>> records;
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    QString field;
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (depth == 2)
+                records.emplace_back();
+            else if (depth == 3)
+                records.back()[field = reader.name().toString()];
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        } else if (token == QXmlStreamReader::Characters && depth == 3) {
+            records.back()[field] += reader.text().toString();
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return records;
+}
+
+// The first sheet of a workbook as the spreadsheet reader sees it: row -> column -> value.
+std::map<int, std::map<int, QJsonValue>> xlsCells(const QString &file)
+{
+    std::map<int, std::map<int, QJsonValue>> cells;
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KARVEN_READ_XLS), file});
+    EXPECT_TRUE(reader.waitForFinished(20000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QJsonObject sheet = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    for (const QJsonValue &v : sheet.value(QStringLiteral("cells")).toArray()) {
+        const QJsonArray cell = v.toArray();
+        cells[cell[0].toInt()][cell[1].toInt()] = cell[3];
+    }
+    return cells;
+}
+
+// A caption as an XML element name: what a name may not hold becomes one "_".
+QString xmlName(const QString &caption)
+{
+    QString name = caption;
+    name.replace(QRegularExpression(QStringLiteral("[^\\w.-]+")), QStringLiteral("_"));
+    return name;
+}
+
+// The spreadsheet, text and XML exports head each field with the caption the program shows for it,
+// and a spreadsheet and an XML reader find the amounts that were stored, to the cent, in the millions.
+TEST_F(ExportFormularTest, DataExportsUseTheProgramsCaptionsAndHoldTheStoredAmounts)
+{
+    if (QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral("-c"), QStringLiteral("import xlrd")}) != 0)
+        GTEST_SKIP() << "python3-xlrd is not installed: the workbook cannot be read back";
+    waehlen(6, 1, 6);
+    dbe::TTable &kosten = form_->TblExport;
+    kosten.Append();
+    const std::pair<const char *, double> betraege[] = {
+        {"Mwst", 1234000},           {"Benzin/Liter", 1234.56},       {"Benzin/Preis", 99999999.99},
+        {"ReparaturKosten", 1234567.89}, {"SonstigeKosten", 112345702.55}, {"PflegeKosten", 12345678.9}};
+    kosten.FieldByName(QStringLiteral("KfzNr"))->SetAsString(QStringLiteral("M-ÖL 77"));
+    for (const auto &[feld, betrag] : betraege)
+        kosten.FieldByName(QString::fromLatin1(feld))->SetAsFloat(betrag);
+    kosten.Post();
+
+    // The captions of the cost list, by field; the vehicle is "Kennzeichen" wherever it shows.
+    std::map<QString, QString> beschriftung;
+    QStringList erwartet;
+    for (const fleet::feldlisten::Feld &f : fleet::feldlisten::VarKosten()) {
+        if (f.name.endsWith(QLatin1String("Dummy")))
+            continue;
+        beschriftung[f.name] = f.name == QLatin1String("KfzNr") ? QStringLiteral("Kennzeichen")
+                               : f.beschriftung.isEmpty()       ? f.name
+                                                                : f.beschriftung;
+        erwartet << beschriftung[f.name];
+    }
+    EXPECT_EQ(beschriftung[QStringLiteral("Mwst")], QStringLiteral("Km.Stand"));
+
+    const auto records = xmlRecords(exportieren());
+    ASSERT_EQ(records.size(), 7u);
+    QStringList namen;
+    for (const auto &[name, wert] : records.back())
+        namen << name;
+    QStringList xmlErwartet;
+    for (const QString &b : erwartet)
+        xmlErwartet << xmlName(b);
+    namen.sort();
+    xmlErwartet.sort();
+    EXPECT_EQ(namen, xmlErwartet);
+    const auto &xml = records.back();
+    EXPECT_EQ(xml.at(QStringLiteral("Kennzeichen")), QStringLiteral("M-ÖL 77"));
+    EXPECT_EQ(xml.at(QStringLiteral("Km.Stand")), QStringLiteral("1234000"));
+    EXPECT_EQ(xml.at(QStringLiteral("Verbrauch_Liter")), QStringLiteral("1234.56"));
+    EXPECT_EQ(xml.at(QStringLiteral("Verbrauch")), QStringLiteral("99999999.99"));
+    EXPECT_EQ(xml.at(QStringLiteral("Reparatur")), QStringLiteral("1234567.89"));
+    EXPECT_EQ(xml.at(QStringLiteral("Sonstige")), QStringLiteral("112345702.55"));
+    EXPECT_EQ(xml.at(QStringLiteral("Pflege")), QStringLiteral("12345678.90"));
+    for (const auto &[feld, betrag] : betraege)
+        EXPECT_EQ(xml.at(xmlName(beschriftung[QString::fromLatin1(feld)])).toDouble(), betrag) << feld;
+
+    waehlen(6, 1, 1);
+    exportieren();
+    const auto zellen = xlsCells(form_->EditExportdateiName->text());
+    ASSERT_EQ(zellen.size(), 8u); // header and seven records
+    QStringList kopf;
+    for (const auto &[spalte, wert] : zellen.at(0))
+        kopf << wert.toString();
+    EXPECT_EQ(kopf, erwartet);
+    const auto &zeile = zellen.at(7);
+    for (const auto &[feld, betrag] : betraege) {
+        const int spalte = int(erwartet.indexOf(beschriftung[QString::fromLatin1(feld)]));
+        EXPECT_EQ(zeile.at(spalte).toDouble(), betrag) << feld;
+    }
+
+    waehlen(6, 1, 5);
+    EXPECT_EQ(exportieren().section(QStringLiteral("\r\n"), 0, 0).split(u'\t'), erwartet);
+}
+
+// The tours' and the monthly overview's exports in every data format carry the grid's captions.
+TEST_F(ExportFormularTest, ToursAndMonthlyExportsUseTheGridsCaptions)
+{
+    for (const int daten : {2, 5}) {
+        SCOPED_TRACE(daten);
+        QStringList erwartet;
+        for (const fleet::feldlisten::Feld &f :
+             daten == 5 ? fleet::feldlisten::Touren() : fleet::feldlisten::MonatKosten())
+            if (!f.name.endsWith(QLatin1String("Dummy")))
+                erwartet << (f.name == QLatin1String("KfzNr") ? QStringLiteral("Kennzeichen")
+                             : f.beschriftung.isEmpty()       ? f.name
+                                                              : f.beschriftung);
+        waehlen(daten, 1, 5);
+        QStringList kopf = exportieren().section(QStringLiteral("\r\n"), 0, 0).split(u'\t');
+        kopf.sort();
+        erwartet.sort();
+        EXPECT_EQ(kopf, erwartet);
+        waehlen(daten, 1, 6);
+        const auto records = xmlRecords(exportieren());
+        ASSERT_FALSE(records.empty());
+        for (const QString &b : erwartet)
+            EXPECT_TRUE(records.front().count(xmlName(b))) << b.toStdString();
     }
 }
 
