@@ -6,13 +6,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
 
 #include "ExportEntscheidungen.h"
@@ -29,6 +30,7 @@
 #include "temp_dir.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
+#include "ui/OutputFolder.h"
 #include "ui/RadioGroup.h"
 #include "ui/testing/FakeServices.h"
 #include "ui/testing/ScriptedMessages.h"
@@ -92,6 +94,8 @@ protected:
         ASSERT_TRUE(reporting::StandardProjekteKopieren(programm()).isEmpty());
         QDir::setCurrent(programm());
         fleet::ProgrammVerzeichnis = programm();
+        // The files of the runs go to the test's folder, as if the user had chosen it.
+        ui::rememberOutputFolder(QDir(programm()).filePath(QStringLiteral("gewaehlt")));
         form_ = std::make_unique<reporting::TExportFormular>();
         form_->show();
     }
@@ -100,6 +104,7 @@ protected:
         form_.reset();
         QDir::setCurrent(alt_);
         fleet::ProgrammVerzeichnis.clear();
+        ui::forgetOutputFolder();
         EXPECT_TRUE(meldungen_.verifyDone());
         umgebung_.reset();
         tb::setEngine(std::move(vorher_));
@@ -136,28 +141,40 @@ protected:
     std::unique_ptr<reporting::TExportFormular> form_;
 };
 
-TEST_F(ExportFormularTest, StartsOnTheMasterDataOfAllVehiclesAsPdfInTheProgramDirectory)
+TEST_F(ExportFormularTest, StartsOnTheMasterDataOfAllVehiclesAsPdfInTheUsersFolder)
 {
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Datenexport"));
     EXPECT_EQ(form_->RadioGrpDaten->itemIndex(), 4);
     EXPECT_EQ(form_->RadioGrpFahrzeuge->itemIndex(), 1);
     EXPECT_EQ(form_->CmbBoxFormat->currentText(), QStringLiteral("Adobe Reader  (pdf)"));
-    EXPECT_EQ(form_->EditExportdateiName->text(), programm() + QStringLiteral("/export.pdf"));
     EXPECT_FALSE(form_->DBVNavExport->isEnabled());
     EXPECT_TRUE(form_->TblExport.Active());
+    // Before the user chose a folder: the documents folder, never the hidden program directory.
+    ui::forgetOutputFolder();
+    form_ = std::make_unique<reporting::TExportFormular>();
+    const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(
+        form_->EditExportdateiName->text(),
+        QDir(QDir(dokumente).exists() ? dokumente : QDir::homePath()).filePath(QStringLiteral("export.pdf")));
+    EXPECT_FALSE(form_->EditExportdateiName->text().startsWith(programm()));
     EXPECT_EQ(form_->TblExport.TableName(), QStringLiteral("KfzStamm.db"));
 }
 
-TEST_F(ExportFormularTest, AFormatChangeBringsBackTheDefaultFileAlsoAfterAChosenOne)
+// The folder chosen once is proposed again, for another format and on the next opening of the form.
+TEST_F(ExportFormularTest, AFormatChangeBringsBackTheDefaultFileInTheFolderChosenLast)
 {
+    const QString anders = QDir(programm()).filePath(QStringLiteral("anders"));
+    ASSERT_TRUE(QDir().mkpath(anders));
     ui::testing::FakeDialogs dialoge;
-    dialoge.answerFile(QStringLiteral("/tmp/anders/touren.xls"));
+    dialoge.answerFile(anders + QStringLiteral("/touren.xls"));
     form_->BtnFileSelect->click();
-    EXPECT_EQ(form_->EditExportdateiName->text(), QStringLiteral("/tmp/anders/touren.xls"));
+    EXPECT_EQ(form_->EditExportdateiName->text(), anders + QStringLiteral("/touren.xls"));
     EXPECT_EQ(QDir::currentPath(), programm());
     form_->CmbBoxFormat->setItemIndex(5);
     form_->CmbBoxFormatChange();
-    EXPECT_EQ(form_->EditExportdateiName->text(), programm() + QStringLiteral("/export.txt"));
+    EXPECT_EQ(form_->EditExportdateiName->text(), anders + QStringLiteral("/export.txt"));
+    form_ = std::make_unique<reporting::TExportFormular>();
+    EXPECT_EQ(form_->EditExportdateiName->text(), anders + QStringLiteral("/export.pdf"));
 }
 
 TEST_F(ExportFormularTest, TextSpreadsheetAndXmlHoldOneRowPerRecord)
@@ -282,6 +299,27 @@ TEST_F(ExportFormularTest, LeavingTheFilterScopeSwitchesTheUsersFilterOffAndTheN
     EXPECT_EQ(form_->TblExport.RecordCount(), 3);
 }
 
+// The filter of the export data lists the fields as the grids name them, without the spare fields
+// no grid shows; the vehicle is the "Kennzeichen" there too.
+TEST_F(ExportFormularTest, TheFilterListsTheFieldsByTheirCaptions)
+{
+    EXPECT_FALSE(form_->DBVexdExport->UseNonVisFields);
+    waehlen(5, 2, 5);
+    QStringList sichtbar;
+    for (int i = 0; i < form_->TblExport.FieldCount(); ++i)
+        if (const dbe::TField *f = form_->TblExport.Fields(i); f->Visible())
+            sichtbar << f->DisplayLabel();
+    for (const char *beschriftung :
+         {"Kennzeichen", "Abfahrt/Km", "Gefahren/Km", "Paletten/Plus", "Rech.Betrag"})
+        EXPECT_TRUE(sichtbar.contains(QString::fromUtf8(beschriftung))) << beschriftung;
+    for (const char *name : {"KfzNr", "GefahrenKm", "Reserve1", "Reserve3", "Reserve8"})
+        EXPECT_FALSE(sichtbar.contains(QString::fromUtf8(name))) << name;
+    // The labels stay with the table when the choice of data changes.
+    waehlen(1, 2, 5);
+    EXPECT_EQ(form_->TblExport.FieldByName(QStringLiteral("Reserve4"))->DisplayLabel(),
+              QStringLiteral("Km.Stand"));
+}
+
 TEST_F(ExportFormularTest, TheTableViewAloneGetsItsOwnNavigatorButtons)
 {
     for (const nav::TSpecialFormType art : {nav::sfTableView, nav::sfMemo}) {
@@ -357,25 +395,28 @@ TEST_F(ExportFormularTest, DataExportsUseTheProgramsCaptionsAndHoldTheStoredAmou
     waehlen(6, 1, 6);
     dbe::TTable &kosten = form_->TblExport;
     kosten.Append();
-    const std::pair<const char *, double> betraege[] = {
-        {"Mwst", 1234000},           {"Benzin/Liter", 1234.56},       {"Benzin/Preis", 99999999.99},
-        {"ReparaturKosten", 1234567.89}, {"SonstigeKosten", 112345702.55}, {"PflegeKosten", 12345678.9}};
+    const std::pair<const char *, double> betraege[] = {{"Mwst", 1234000},
+                                                        {"Benzin/Liter", 1234.56},
+                                                        {"Benzin/Preis", 99999999.99},
+                                                        {"ReparaturKosten", 1234567.89},
+                                                        {"SonstigeKosten", 112345702.55},
+                                                        {"PflegeKosten", 12345678.9}};
     kosten.FieldByName(QStringLiteral("KfzNr"))->SetAsString(QStringLiteral("M-ÖL 77"));
     for (const auto &[feld, betrag] : betraege)
         kosten.FieldByName(QString::fromLatin1(feld))->SetAsFloat(betrag);
     kosten.Post();
 
-    // The captions of the cost list, by field; the vehicle is "Kennzeichen" wherever it shows.
+    // The captions of the cost list, by field.
+    const QList<fleet::feldlisten::Feld> liste = fleet::feldlisten::VarKosten();
     std::map<QString, QString> beschriftung;
     QStringList erwartet;
-    for (const fleet::feldlisten::Feld &f : fleet::feldlisten::VarKosten()) {
+    for (const fleet::feldlisten::Feld &f : liste) {
         if (f.name.endsWith(QLatin1String("Dummy")))
             continue;
-        beschriftung[f.name] = f.name == QLatin1String("KfzNr") ? QStringLiteral("Kennzeichen")
-                               : f.beschriftung.isEmpty()       ? f.name
-                                                                : f.beschriftung;
+        beschriftung[f.name] = fleet::feldlisten::beschriftung(liste, f.name);
         erwartet << beschriftung[f.name];
     }
+    EXPECT_EQ(beschriftung[QStringLiteral("KfzNr")], QStringLiteral("Kennzeichen"));
     EXPECT_EQ(beschriftung[QStringLiteral("Mwst")], QStringLiteral("Km.Stand"));
 
     const auto records = xmlRecords(exportieren());
@@ -424,12 +465,11 @@ TEST_F(ExportFormularTest, ToursAndMonthlyExportsUseTheGridsCaptions)
     for (const int daten : {2, 5}) {
         SCOPED_TRACE(daten);
         QStringList erwartet;
-        for (const fleet::feldlisten::Feld &f :
-             daten == 5 ? fleet::feldlisten::Touren() : fleet::feldlisten::MonatKosten())
+        const QList<fleet::feldlisten::Feld> liste =
+            daten == 5 ? fleet::feldlisten::Touren() : fleet::feldlisten::MonatKosten();
+        for (const fleet::feldlisten::Feld &f : liste)
             if (!f.name.endsWith(QLatin1String("Dummy")))
-                erwartet << (f.name == QLatin1String("KfzNr") ? QStringLiteral("Kennzeichen")
-                             : f.beschriftung.isEmpty()       ? f.name
-                                                              : f.beschriftung);
+                erwartet << fleet::feldlisten::beschriftung(liste, f.name);
         waehlen(daten, 1, 5);
         QStringList kopf = exportieren().section(QStringLiteral("\r\n"), 0, 0).split(u'\t');
         kopf.sort();

@@ -381,7 +381,7 @@ TEST_F(ExportTest, XmlRecordsOfSeveralLinesWithTheShownTextWhereAskedFor)
     ASSERT_EQ(std::distance(report.children("record").begin(), report.children("record").end()), 3);
     const pugi::xml_node first = report.child("record");
     EXPECT_STREQ(first.child_value("_1._Nr"), "1");
-    EXPECT_STREQ(first.child_value("Betrag"), "1234.5");
+    EXPECT_STREQ(first.child_value("Betrag"), "1234.50");
     EXPECT_STREQ(first.child("Betrag").attribute("text").value(), "1.234,50");
     EXPECT_STREQ(first.child("Datum").attribute("text").value(), "15.03.2023");
     EXPECT_STREQ(first.child_value("Name"), "Müller; Sohn");
@@ -988,21 +988,28 @@ TEST(DataExports, XmlNumbersReadBackAsTheStoredValues)
         double value;
         const char *format, *text;
     } cases[] = {
-        {1234567.89, "#,##0.00", "1234567.89"},    {99999999.99, "#,##0.00", "99999999.99"},
-        {112345702.55, "#,##0.00", "112345702.55"}, {12345678.9, "#,##0.00", "12345678.90"},
-        {-0.5, "#,##0.00", "-0.50"},                {0, "#,##0.00", "0.00"},
-        {0.125, "0.00", "0.125"},                   {1234567, "#,##0", "1234567"},
-        {0.1 + 0.2, "", "0.30000000000000004"},     {1e21, "", "1000000000000000000000"},
+        {1234567.89, "#,##0.00", "1234567.89"},
+        {99999999.99, "#,##0.00", "99999999.99"},
+        {112345702.55, "#,##0.00", "112345702.55"},
+        {12345678.9, "#,##0.00", "12345678.90"},
+        {-0.5, "#,##0.00", "-0.50"},
+        {0, "#,##0.00", "0.00"},
+        {0.125, "0.00", "0.125"},
+        {1234567, "#,##0", "1234567"},
+        {0.1 + 0.2, "", "0.30000000000000004"},
+        {1e21, "", "1000000000000000000000"},
     };
     tb::PageModel model;
     model.projectFile = QStringLiteral("Kosten.lst");
     tb::TableLineRecord header;
     header.kind = tb::TableLineRecord::Kind::Header;
+    header.page = 1;
     header.cells.resize(1);
     header.cells[0].text = QStringLiteral("Betrag");
     model.table.push_back(header);
     for (const Case &c : cases) {
         tb::TableLineRecord row;
+        row.page = 1;
         row.startsRecord = true;
         tb::TableCellRecord cell;
         cell.type = tb::Value::Kind::Number;
