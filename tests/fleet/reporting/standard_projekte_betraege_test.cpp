@@ -259,3 +259,48 @@ TEST_F(ShippedProjectsWithRealData, NoTextBoxLosesCharacters)
 }
 
 } // namespace
+
+namespace {
+
+// A list's cell that prints one field as a number prints nothing for an empty field and its zero for
+// a zero, as the cards and the data exports do: an empty amount is no "0,00".
+TEST(ShippedLists, AnEmptyNumberPrintsEmptyAndZeroAsZero)
+{
+    testsupport::TempDir dir;
+    const QString ordner = QString::fromStdString(dir.path().string());
+    ASSERT_TRUE(reporting::StandardProjekteKopieren(ordner).isEmpty());
+    int geprueft = 0;
+    for (const QString &name : reporting::StandardProjektNamen()) {
+        tb::Project project;
+        ASSERT_TRUE(tb::JsonProjectStore().load(QDir(ordner).filePath(name), project, nullptr));
+        const tb::PageObject *table = project.table();
+        if (!table || nurTabelle(name))
+            continue;
+        for (const auto &line : table->table.rows) {
+            for (const auto &cell : line.cells) {
+                const auto expression = tb::Expression::parse(cell.expr);
+                if (!expression || expression->names().size() != 1 ||
+                    !cell.expr.contains(QLatin1String("FStr$(")))
+                    continue;
+                SCOPED_TRACE(name.toStdString() + ": " + cell.expr.toStdString());
+                for (const char *wert : {"", "0"}) {
+                    tb::EvalContext context;
+                    context.lookup = [wert](const QString &) -> std::optional<tb::Value> {
+                        return tb::Value::ofText(
+                            QString::fromLatin1(wert)); // as the program hands fields over
+                    };
+                    const QString text = expression->evaluate(context).toText();
+                    if (*wert)
+                        EXPECT_TRUE(text == QLatin1String("0") || text == QLatin1String("0,00"))
+                            << text.toStdString();
+                    else
+                        EXPECT_EQ(text.toStdString(), "");
+                }
+                ++geprueft;
+            }
+        }
+    }
+    EXPECT_GT(geprueft, 100);
+}
+
+} // namespace
