@@ -1,6 +1,8 @@
 // Every shipped project printed with the values a real fleet holds: amounts of millions, zero,
 // negative and up to 99.999.999,99, empty fields, long names. A reader must find every amount as its
 // value (every digit, two decimals, thousands separators) and every text box whole.
+#include <map>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -301,6 +303,61 @@ TEST(ShippedLists, AnEmptyNumberPrintsEmptyAndZeroAsZero)
         }
     }
     EXPECT_GT(geprueft, 100);
+}
+
+} // namespace
+
+namespace {
+
+// One format per kind of figure on every printed page: kilometres whole with separators, money and
+// litres with two decimals and separators. Each text that shows one such field alone is checked.
+TEST(ShippedProjects, EveryFigureOfAKindPrintsInTheFormatOfItsKind)
+{
+    testsupport::TempDir dir;
+    const QString ordner = QString::fromStdString(dir.path().string());
+    ASSERT_TRUE(reporting::StandardProjekteKopieren(ordner).isEmpty());
+    enum class Art { Keine, Kilometer, ZweiStellen };
+    const auto artVon = [](const QString &name) {
+        const QString n = name.toLower();
+        if (n.startsWith(u"name"))
+            return Art::Keine; // the caption of a field
+        if (n.contains(u"liter") || n.contains(u"pro100km") || n.contains(u"menge") || istBetrag(name))
+            return Art::ZweiStellen;
+        if ((n.contains(u"km") && !n.contains(u"prokm")) || n.contains(u"kilometer"))
+            return Art::Kilometer;
+        return Art::Keine;
+    };
+    std::map<Art, int> geprueft;
+    for (const QString &name : reporting::StandardProjektNamen()) {
+        if (name.startsWith(QLatin1String("Export")))
+            continue; // the data exports keep what is stored
+        tb::Project project;
+        ASSERT_TRUE(tb::JsonProjectStore().load(QDir(ordner).filePath(name), project, nullptr));
+        for (const QString &source : project.expressions()) {
+            const auto expression = tb::Expression::parse(source);
+            if (!expression || expression->names().size() != 1)
+                continue;
+            const Art art = artVon(expression->names().front());
+            if (art == Art::Keine)
+                continue;
+            tb::EvalContext context;
+            context.lookup = [](const QString &) -> std::optional<tb::Value> {
+                return tb::Value::ofText(QStringLiteral("1234567,891"));
+            };
+            const tb::Value value = expression->evaluate(context);
+            if (value.kind != tb::Value::Kind::Text)
+                continue; // what a sum adds up or a condition, not a printed figure
+            const QString text = value.toText();
+            SCOPED_TRACE(name.toStdString() + ": " + source.toStdString());
+            EXPECT_TRUE(text.contains(art == Art::Kilometer ? QStringLiteral("1.234.568")
+                                                            : QStringLiteral("1.234.567,89")))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains(QLatin1String("1234567"))) << text.toStdString();
+            ++geprueft[art];
+        }
+    }
+    EXPECT_GT(geprueft[Art::Kilometer], 10);
+    EXPECT_GT(geprueft[Art::ZweiStellen], 50);
 }
 
 } // namespace
