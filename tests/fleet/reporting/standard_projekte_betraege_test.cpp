@@ -337,6 +337,9 @@ TEST(ShippedProjects, EveryFigureOfAKindPrintsInTheFormatOfItsKind)
             const auto expression = tb::Expression::parse(source);
             if (!expression || expression->names().size() != 1)
                 continue;
+            // The lease-end forecast is the vehicle page's text, "n.v." where there is none.
+            if (expression->names().front() == QLatin1String("LsEndKmStand"))
+                continue;
             const Art art = artVon(expression->names().front());
             if (art == Art::Keine)
                 continue;
