@@ -300,7 +300,10 @@ void PropertyPanel::refresh()
                               object.rectMm.height()};
     for (int i = 0; i < 4; ++i)
         geometry_[i]->setValue(values[i]);
-    const FontSpec font = object.font.over(document_.project().font.over(defaultProjectFont()));
+    FontSpec font = object.font.over(document_.project().font.over(defaultProjectFont()));
+    // A text prints in its paragraphs' fonts: the panel shows the first one's, as the print has it.
+    if (text && !object.paragraphs.empty())
+        font = object.paragraphs.front().font.over(font);
     fontFamily_->setCurrentFont(QFont(font.family.value_or(QStringLiteral("Liberation Sans"))));
     double size = object.font.sizePt.value_or(0);
     if (text && !object.font.sizePt && !object.paragraphs.empty() && object.paragraphs.front().font.sizePt)
