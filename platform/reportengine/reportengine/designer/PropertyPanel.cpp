@@ -174,7 +174,12 @@ PropertyPanel::PropertyPanel(DesignerDocument &document, QWidget *parent)
     });
     connect(fontFamily_, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
         if (!loading_)
-            commit([&](PageObject &o) { o.font.family = font.family(); });
+            commit([&](PageObject &o) {
+                o.font.family = font.family();
+                // A paragraph's own family would hide the object's.
+                for (auto &p : o.paragraphs)
+                    p.font.family.reset();
+            });
     });
     connect(fontSize_, &QDoubleSpinBox::valueChanged, this, [this](double size) {
         if (!loading_)
