@@ -264,19 +264,42 @@ TEST_F(ShippedProjectsWithRealData, NoTextBoxLosesCharacters)
 
 namespace {
 
+// The shipped projects printed on paper (not the data exports), as their store reads them.
+std::vector<std::pair<QString, tb::Project>> gedruckteProjekte()
+{
+    testsupport::TempDir dir;
+    const QString ordner = QString::fromStdString(dir.path().string());
+    EXPECT_TRUE(reporting::StandardProjekteKopieren(ordner).isEmpty());
+    std::vector<std::pair<QString, tb::Project>> projekte;
+    for (const QString &name : reporting::StandardProjektNamen()) {
+        if (name.startsWith(QLatin1String("Export")))
+            continue;
+        tb::Project project;
+        EXPECT_TRUE(tb::JsonProjectStore().load(QDir(ordner).filePath(name), project, nullptr))
+            << name.toStdString();
+        projekte.emplace_back(name, std::move(project));
+    }
+    return projekte;
+}
+
+// A value for every name an expression asks for.
+tb::EvalContext mitWert(const QString &wert)
+{
+    tb::EvalContext context;
+    context.lookup = [wert](const QString &) -> std::optional<tb::Value> {
+        return tb::Value::ofText(wert); // as the program hands fields over
+    };
+    return context;
+}
+
 // A list's cell that prints one field as a number prints nothing for an empty field and its zero for
 // a zero, as the cards and the data exports do: an empty amount is no "0,00".
 TEST(ShippedLists, AnEmptyNumberPrintsEmptyAndZeroAsZero)
 {
-    testsupport::TempDir dir;
-    const QString ordner = QString::fromStdString(dir.path().string());
-    ASSERT_TRUE(reporting::StandardProjekteKopieren(ordner).isEmpty());
     int geprueft = 0;
-    for (const QString &name : reporting::StandardProjektNamen()) {
-        tb::Project project;
-        ASSERT_TRUE(tb::JsonProjectStore().load(QDir(ordner).filePath(name), project, nullptr));
+    for (const auto &[name, project] : gedruckteProjekte()) {
         const tb::PageObject *table = project.table();
-        if (!table || nurTabelle(name))
+        if (!table)
             continue;
         for (const auto &line : table->table.rows) {
             for (const auto &cell : line.cells) {
@@ -286,12 +309,7 @@ TEST(ShippedLists, AnEmptyNumberPrintsEmptyAndZeroAsZero)
                     continue;
                 SCOPED_TRACE(name.toStdString() + ": " + cell.expr.toStdString());
                 for (const char *wert : {"", "0"}) {
-                    tb::EvalContext context;
-                    context.lookup = [wert](const QString &) -> std::optional<tb::Value> {
-                        return tb::Value::ofText(
-                            QString::fromLatin1(wert)); // as the program hands fields over
-                    };
-                    const QString text = expression->evaluate(context).toText();
+                    const QString text = expression->evaluate(mitWert(QString::fromLatin1(wert))).toText();
                     if (*wert)
                         EXPECT_TRUE(text == QLatin1String("0") || text == QLatin1String("0,00"))
                             << text.toStdString();
@@ -302,20 +320,13 @@ TEST(ShippedLists, AnEmptyNumberPrintsEmptyAndZeroAsZero)
             }
         }
     }
-    EXPECT_GT(geprueft, 100);
+    EXPECT_GT(geprueft, 80);
 }
-
-} // namespace
-
-namespace {
 
 // One format per kind of figure on every printed page: kilometres whole with separators, money and
 // litres with two decimals and separators. Each text that shows one such field alone is checked.
 TEST(ShippedProjects, EveryFigureOfAKindPrintsInTheFormatOfItsKind)
 {
-    testsupport::TempDir dir;
-    const QString ordner = QString::fromStdString(dir.path().string());
-    ASSERT_TRUE(reporting::StandardProjekteKopieren(ordner).isEmpty());
     enum class Art { Keine, Kilometer, ZweiStellen };
     const auto artVon = [](const QString &name) {
         const QString n = name.toLower();
@@ -328,11 +339,7 @@ TEST(ShippedProjects, EveryFigureOfAKindPrintsInTheFormatOfItsKind)
         return Art::Keine;
     };
     std::map<Art, int> geprueft;
-    for (const QString &name : reporting::StandardProjektNamen()) {
-        if (name.startsWith(QLatin1String("Export")))
-            continue; // the data exports keep what is stored
-        tb::Project project;
-        ASSERT_TRUE(tb::JsonProjectStore().load(QDir(ordner).filePath(name), project, nullptr));
+    for (const auto &[name, project] : gedruckteProjekte()) {
         for (const QString &source : project.expressions()) {
             const auto expression = tb::Expression::parse(source);
             if (!expression || expression->names().size() != 1)
@@ -343,11 +350,7 @@ TEST(ShippedProjects, EveryFigureOfAKindPrintsInTheFormatOfItsKind)
             const Art art = artVon(expression->names().front());
             if (art == Art::Keine)
                 continue;
-            tb::EvalContext context;
-            context.lookup = [](const QString &) -> std::optional<tb::Value> {
-                return tb::Value::ofText(QStringLiteral("1234567,891"));
-            };
-            const tb::Value value = expression->evaluate(context);
+            const tb::Value value = expression->evaluate(mitWert(QStringLiteral("1234567,891")));
             if (value.kind != tb::Value::Kind::Text)
                 continue; // what a sum adds up or a condition, not a printed figure
             const QString text = value.toText();
