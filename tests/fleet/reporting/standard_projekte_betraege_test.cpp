@@ -344,7 +344,7 @@ TEST(ShippedProjects, EveryFigureOfAKindPrintsInTheFormatOfItsKind)
             const auto expression = tb::Expression::parse(source);
             if (!expression || expression->names().size() != 1)
                 continue;
-            // The lease-end forecast is the vehicle page's text, "n.v." where there is none.
+            // The lease-end forecast prints the vehicle page's text ("1.234.567", "n.v." for none).
             if (expression->names().front() == QLatin1String("LsEndKmStand"))
                 continue;
             const Art art = artVon(expression->names().front());
