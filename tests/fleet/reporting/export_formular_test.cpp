@@ -314,6 +314,15 @@ TEST_F(ExportFormularTest, TheFilterListsTheFieldsByTheirCaptions)
         EXPECT_TRUE(sichtbar.contains(QString::fromUtf8(beschriftung))) << beschriftung;
     for (const char *name : {"KfzNr", "GefahrenKm", "Reserve1", "Reserve3", "Reserve8"})
         EXPECT_FALSE(sichtbar.contains(QString::fromUtf8(name))) << name;
+    // The filter finds a field by its label: within a table no two fields share one.
+    for (int daten = 0; daten < reporting::kExportTabellen; ++daten) {
+        waehlen(daten, 2, 5);
+        QStringList labels;
+        for (int i = 0; i < form_->TblExport.FieldCount(); ++i)
+            if (const dbe::TField *f = form_->TblExport.Fields(i); f->Visible())
+                labels << f->DisplayLabel();
+        EXPECT_EQ(labels.removeDuplicates(), 0) << form_->TblExport.TableName().toStdString();
+    }
     // The labels stay with the table when the choice of data changes.
     waehlen(1, 2, 5);
     EXPECT_EQ(form_->TblExport.FieldByName(QStringLiteral("Reserve4"))->DisplayLabel(),
