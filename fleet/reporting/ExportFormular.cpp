@@ -15,6 +15,7 @@
 #include "ExportEntscheidungen.h"
 #include "Tb14.h"
 #include "daten/DataModule1.h"
+#include "daten/FeldListen.h"
 #include "dbe/Errors.h"
 #include "dbe/Field.h"
 #include "dbe/ReadScope.h"
@@ -29,6 +30,7 @@
 #include "ui/Connect.h"
 #include "ui/Dialogs.h"
 #include "ui/Messages.h"
+#include "ui/OutputFolder.h"
 #include "ui/RadioGroup.h"
 
 namespace reporting {
@@ -100,6 +102,7 @@ TExportFormular::TExportFormular(QWidget *parent)
     DBVexdExport->setObjectName(QStringLiteral("DBVexdExport"));
     DBVexdExport->SetShowStatusOptions(nav::ssRecCount | nav::ssTblName);
     DBVexdExport->SetFlatNavBtns(true);
+    DBVexdExport->SetUseNonVisFields(false); // spare fields no grid shows stay out of the filter
     DBVexdExport->OnSpecialForm = [this](nav::TDBVexarion &sender, nav::TFormEventRec &record) {
         DBVexdExportSpecialForm(sender, record);
     };
@@ -183,8 +186,8 @@ TExportFormular::~TExportFormular()
 
 void TExportFormular::FormCreate()
 {
-    // The export projects are installed in the program directory, and the export files go there
-    // unless the user chooses another place.
+    // The export projects are installed in the program directory; the export files go to the
+    // user's output folder.
     const QString verzeichnis =
         fleet::ProgrammVerzeichnis.isEmpty() ? QDir::currentPath() : fleet::ProgrammVerzeichnis;
     ProgrammPfad = QDir(verzeichnis).absolutePath() + QLatin1Char('/');
@@ -207,7 +210,7 @@ void TExportFormular::FormShow()
         // The binding needs its master: asked without one (in the constructor,
         // or after the last closing took the master away) it is stored as none.
         DBVexdExport->SetStayOnMasterSource(nav::TStayOnMasterSource::somAllFuncs);
-        TblExport.Open();
+        TabelleOeffnen();
     });
 }
 
@@ -224,8 +227,15 @@ void TExportFormular::RadioGrpDatenClick()
     still([this] {
         TblExport.Close();
         TblExport.SetTableName(ExportTabelle(RadioGrpDaten->itemIndex()));
-        TblExport.Open();
+        TabelleOeffnen();
     });
+}
+
+void TExportFormular::TabelleOeffnen()
+{
+    TblExport.Open();
+    // The filter's field list and the table view name the fields as the program's grids do.
+    fleet::feldlisten::beschriften(TblExport, fleet::feldlisten::zurTabelle(TblExport.TableName()));
 }
 
 void TExportFormular::RadioGrpFahrzeugeClick()
@@ -241,7 +251,7 @@ void TExportFormular::CmbBoxFormatChange()
     const int format = CmbBoxFormat->itemIndex();
     DateiFilter = ExportDateiFilter(format);
     ExportZiel = ExportZielZu(format);
-    DateiName = ProgrammPfad + ExportStandardDatei(format);
+    DateiName = QDir(ui::outputFolder()).filePath(ExportStandardDatei(format));
     EditExportdateiName->setText(DateiName);
 }
 
@@ -250,9 +260,11 @@ void TExportFormular::BtnFileSelectClick()
     ui::FileDialogOptions optionen;
     optionen.filter = DateiFilter;
     optionen.fileName = DateiName;
+    optionen.initialDirectory = ui::outputFolder();
     const std::optional<QString> gewaehlt = ui::dialogs().saveFile(optionen);
     if (gewaehlt) {
         DateiName = *gewaehlt;
+        ui::rememberOutputFolder(DateiName);
         EditExportdateiName->setText(DateiName);
     }
     // The engine finds its projects in the current directory.

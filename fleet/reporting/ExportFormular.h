@@ -53,6 +53,7 @@ public:
 
     void ExportAusfuehren(bool designer);
     void ExportFilterLoesen();
+    void TabelleOeffnen();
 
     ui::RadioGroup *RadioGrpDaten, *RadioGrpFahrzeuge;
     ui::ComboBox *CmbBoxFormat;

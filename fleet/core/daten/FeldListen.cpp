@@ -1,5 +1,7 @@
 #include "daten/FeldListen.h"
 
+#include <algorithm>
+
 #include "dbe/Table.h"
 
 namespace fleet::feldlisten {
@@ -299,6 +301,53 @@ QList<Feld> Mandanten()
 QList<Feld> Leasinggesellschaften()
 {
     return {f("Name1", "Leasinggesellschaft")};
+}
+
+QList<Feld> zurTabelle(const QString &tabelle)
+{
+    const struct {
+        const char *tabelle;
+        QList<Feld> (*liste)();
+    } tabellen[] = {{"KfzStamm.db", Stamm},
+                    {"KfzTour.db", Touren},
+                    {"KfzVar.db", VarKosten},
+                    {"KfzMonat.db", MonatKosten},
+                    {"KfzVergl.db", AlleFahrzeuge},
+                    {"Termine.db", Termine},
+                    {"KfzFuKst.db", FuhrparkKosten},
+                    {"KfzHisto.db", Historie},
+                    {"KfzDispo.db", Dispo},
+                    {"KfzBild.db", Bild},
+                    {"KfzSchad.db", Schadensmanagement},
+                    {"Mandant.db", Mandanten},
+                    {"LeasGes.db", Leasinggesellschaften}};
+    for (const auto &t : tabellen)
+        if (tabelle.compare(QLatin1String(t.tabelle), Qt::CaseInsensitive) == 0)
+            return t.liste();
+    return {};
+}
+
+QString beschriftung(const QList<Feld> &felder, const QString &name)
+{
+    for (const Feld &feld : felder)
+        if (feld.name.compare(name, Qt::CaseInsensitive) == 0 && !feld.beschriftung.isEmpty())
+            return feld.beschriftung;
+    return name.compare(QLatin1String("KfzNr"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Kennzeichen")
+                                                                          : name;
+}
+
+void beschriften(dbe::TDataSet &daten, const QList<Feld> &felder)
+{
+    if (felder.isEmpty())
+        return;
+    for (int i = 0; i < daten.FieldCount(); ++i) {
+        dbe::TField *field = daten.Fields(i);
+        const bool genannt = std::any_of(felder.begin(), felder.end(), [field](const Feld &feld) {
+            return feld.name.compare(field->FieldName(), Qt::CaseInsensitive) == 0;
+        });
+        field->SetDisplayLabel(beschriftung(felder, field->FieldName()));
+        field->SetVisible(genannt);
+    }
 }
 
 void anlegen(dbe::TTable &tabelle, const QList<Feld> &felder,

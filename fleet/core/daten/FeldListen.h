@@ -6,6 +6,7 @@
 #include <QString>
 
 namespace dbe {
+class TDataSet;
 class TField;
 class TTable;
 } // namespace dbe
@@ -41,5 +42,16 @@ QList<Feld> Leasinggesellschaften(); // LeasGes.db
 // `lookupAnlegen` adds at its place and anlegen() then labels.
 void anlegen(dbe::TTable &tabelle, const QList<Feld> &felder,
              const std::function<dbe::TField *(const Feld &)> &lookupAnlegen);
+
+// The list of a table by its file name ("KfzTour.db", case ignored); empty for a table without one.
+QList<Feld> zurTabelle(const QString &tabelle);
+
+// The caption the program shows for a field of the list (case ignored): its own, "Kennzeichen" for
+// the vehicle wherever the list gives none, else the field name.
+QString beschriftung(const QList<Feld> &felder, const QString &name);
+
+// Labels the fields of an open data set read without the lists (an export's table) as the program
+// shows them; a spare field no list names is hidden. Nothing changes without a list.
+void beschriften(dbe::TDataSet &daten, const QList<Feld> &felder);
 
 } // namespace fleet::feldlisten

@@ -27,7 +27,8 @@ void LeasingEndKmStand(const QString &leasingBeginn, int dauerMonate, QString &e
         ergebnis = QStringLiteral("Fehler");
         return;
     }
-    ergebnis = base::de::formatFixed(kmStand + schnittKmProMonat * *restMonate, 0);
+    // Kilometres as every figure of the kind: whole, with thousands separators.
+    ergebnis = base::de::formatMask(kmStand + schnittKmProMonat * *restMonate, QStringLiteral("#,##0"));
 }
 
 void LeasingEndKmStand(const QString &leasingBeginn, int dauerMonate, QString &ergebnis,

@@ -166,6 +166,15 @@ QString KmText(double km)
     return base::de::formatFixed(km, 0);
 }
 
+TortenMarke TortenMarkeZu(const QString &name, double wert, double summe)
+{
+    if (summe <= 0 || wert <= 0)
+        return {name, false};
+    const double anteil = wert / summe * 100;
+    return {name + QStringLiteral(" ") + base::de::formatFixed(anteil, 1) + QStringLiteral(" %"),
+            base::de::roundHalfAwayFromZero(anteil, 1) >= 5};
+}
+
 QString LiterText(double liter)
 {
     return base::de::formatFixed(liter, 2);

@@ -107,6 +107,15 @@ ErtragAnzeige ErtragAnzeigeBerechnen(base::Currency ertrag, base::Currency gesam
 // The label texts: money two decimals, kilometres none, decimal comma.
 QString GeldText(base::Currency betrag);
 QString KmText(double km);
+
+// What the pie shows of a slice: its name and share ("Pflege 1,2 %"), which the legend always
+// lists, and whether the label also stands beside the slice: not for a slice under 5 % of the
+// whole, whose label would overprint its neighbours'.
+struct TortenMarke {
+    QString Text;
+    bool AmStueck = false;
+};
+TortenMarke TortenMarkeZu(const QString &name, double wert, double summe);
 QString LiterText(double liter);
 
 } // namespace fleet

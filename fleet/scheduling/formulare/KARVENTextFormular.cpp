@@ -40,6 +40,7 @@
 #include "ui/FindDialog.h"
 #include "ui/LetterFile.h"
 #include "ui/Messages.h"
+#include "ui/OutputFolder.h"
 #include "ui/ParagraphIndents.h"
 #include "ui/PopupMenu.h"
 #include "ui/Printer.h"
@@ -181,7 +182,7 @@ bool TKARVENTextFormular::FileSaveAs()
     optionen.title = QStringLiteral("Speichern unter");
     optionen.filter = brief::kBriefFilter;
     optionen.defaultExtension = QStringLiteral("rtf");
-    optionen.initialDirectory = ProgrammVerzeichnis;
+    optionen.initialDirectory = ui::outputFolder();
     optionen.fileName = FileName == brief::kNeuerText ? QString() : FileName;
     optionen.overwritePrompt = false; // the form asks itself
     const std::optional<QString> name = ui::dialogs().saveFile(optionen);
@@ -194,6 +195,7 @@ bool TKARVENTextFormular::FileSaveAs()
         return false;
     if (!Speichern(*name))
         return false;
+    ui::rememberOutputFolder(*name);
     FileName = *name;
     TitelSetzen();
     return true;

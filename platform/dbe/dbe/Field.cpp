@@ -408,7 +408,10 @@ QVariant TField::FromText(const QString &text) const
     case TFieldType::ftDate: {
         auto v = base::de::parseDate(text);
         if (!v)
-            databaseError(QStringLiteral("'%1' ist kein gültiges Datum").arg(text));
+            databaseError(
+                QStringLiteral(
+                    "%1: '%2' ist kein gültiges Datum. Bitte ein Datum eingeben (z. B. 31.12.2024).")
+                    .arg(DisplayLabel(), text));
         return *v;
     }
     case TFieldType::ftTime: {
@@ -420,7 +423,8 @@ QVariant TField::FromText(const QString &text) const
     case TFieldType::ftDateTime: {
         auto v = base::de::parseDateTime(text);
         if (!v)
-            databaseError(QStringLiteral("'%1' ist kein gültiges Datum und Zeit").arg(text));
+            databaseError(
+                QStringLiteral("%1: '%2' ist kein gültiges Datum und Zeit").arg(DisplayLabel(), text));
         return *v;
     }
     case TFieldType::ftBoolean: {

@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStandardPaths>
+
+#include "ui/OutputFolder.h"
 
 namespace ui {
 
@@ -17,17 +18,15 @@ bool SystemPrinter::print(const QString &jobName, const Job &job, bool askUser)
     device.setDocName(QFileInfo(jobName).fileName());
     if (askUser) {
         // The dialog proposes its PDF file in the working directory, which is
-        // the program's; the user's documents folder is where such a file belongs.
+        // the program's; the user's output folder is where such a file belongs.
         const QString arbeitsverzeichnis = QDir::currentPath();
-        QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (dokumente.isEmpty() || !QDir(dokumente).exists())
-            dokumente = QDir::homePath();
-        QDir::setCurrent(dokumente);
+        QDir::setCurrent(outputFolder());
         QPrintDialog dialog(&device, QApplication::activeWindow());
         const bool accepted = dialog.exec() == QDialog::Accepted;
         QDir::setCurrent(arbeitsverzeichnis);
         if (!accepted)
             return false;
+        rememberOutputFolder(device.outputFileName());
     }
     job(device);
     return true;

@@ -1,6 +1,8 @@
 // Every shipped project printed with the values a real fleet holds: amounts of millions, zero,
 // negative and up to 99.999.999,99, empty fields, long names. A reader must find every amount as its
 // value (every digit, two decimals, thousands separators) and every text box whole.
+#include <map>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -256,6 +258,112 @@ TEST_F(ShippedProjectsWithRealData, NoTextBoxLosesCharacters)
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The shipped projects printed on paper (not the data exports), as their store reads them.
+std::vector<std::pair<QString, tb::Project>> gedruckteProjekte()
+{
+    testsupport::TempDir dir;
+    const QString ordner = QString::fromStdString(dir.path().string());
+    EXPECT_TRUE(reporting::StandardProjekteKopieren(ordner).isEmpty());
+    std::vector<std::pair<QString, tb::Project>> projekte;
+    for (const QString &name : reporting::StandardProjektNamen()) {
+        if (name.startsWith(QLatin1String("Export")))
+            continue;
+        tb::Project project;
+        EXPECT_TRUE(tb::JsonProjectStore().load(QDir(ordner).filePath(name), project, nullptr))
+            << name.toStdString();
+        projekte.emplace_back(name, std::move(project));
+    }
+    return projekte;
+}
+
+// A value for every name an expression asks for.
+tb::EvalContext mitWert(const QString &wert)
+{
+    tb::EvalContext context;
+    context.lookup = [wert](const QString &) -> std::optional<tb::Value> {
+        return tb::Value::ofText(wert); // as the program hands fields over
+    };
+    return context;
+}
+
+// A list's cell that prints one field as a number prints nothing for an empty field and its zero for
+// a zero, as the cards and the data exports do: an empty amount is no "0,00".
+TEST(ShippedLists, AnEmptyNumberPrintsEmptyAndZeroAsZero)
+{
+    int geprueft = 0;
+    for (const auto &[name, project] : gedruckteProjekte()) {
+        const tb::PageObject *table = project.table();
+        if (!table)
+            continue;
+        for (const auto &line : table->table.rows) {
+            for (const auto &cell : line.cells) {
+                const auto expression = tb::Expression::parse(cell.expr);
+                if (!expression || expression->names().size() != 1 ||
+                    !cell.expr.contains(QLatin1String("FStr$(")))
+                    continue;
+                SCOPED_TRACE(name.toStdString() + ": " + cell.expr.toStdString());
+                for (const char *wert : {"", "0"}) {
+                    const QString text = expression->evaluate(mitWert(QString::fromLatin1(wert))).toText();
+                    if (*wert)
+                        EXPECT_TRUE(text == QLatin1String("0") || text == QLatin1String("0,00"))
+                            << text.toStdString();
+                    else
+                        EXPECT_EQ(text.toStdString(), "");
+                }
+                ++geprueft;
+            }
+        }
+    }
+    EXPECT_GT(geprueft, 80);
+}
+
+// One format per kind of figure on every printed page: kilometres whole with separators, money and
+// litres with two decimals and separators. Each text that shows one such field alone is checked.
+TEST(ShippedProjects, EveryFigureOfAKindPrintsInTheFormatOfItsKind)
+{
+    enum class Art { Keine, Kilometer, ZweiStellen };
+    const auto artVon = [](const QString &name) {
+        const QString n = name.toLower();
+        if (n.startsWith(u"name"))
+            return Art::Keine; // the caption of a field
+        if (n.contains(u"liter") || n.contains(u"pro100km") || n.contains(u"menge") || istBetrag(name))
+            return Art::ZweiStellen;
+        if ((n.contains(u"km") && !n.contains(u"prokm")) || n.contains(u"kilometer"))
+            return Art::Kilometer;
+        return Art::Keine;
+    };
+    std::map<Art, int> geprueft;
+    for (const auto &[name, project] : gedruckteProjekte()) {
+        for (const QString &source : project.expressions()) {
+            const auto expression = tb::Expression::parse(source);
+            if (!expression || expression->names().size() != 1)
+                continue;
+            // The lease-end forecast prints the vehicle page's text ("1.234.567", "n.v." for none).
+            if (expression->names().front() == QLatin1String("LsEndKmStand"))
+                continue;
+            const Art art = artVon(expression->names().front());
+            if (art == Art::Keine)
+                continue;
+            const tb::Value value = expression->evaluate(mitWert(QStringLiteral("1234567,891")));
+            if (value.kind != tb::Value::Kind::Text)
+                continue; // what a sum adds up or a condition, not a printed figure
+            const QString text = value.toText();
+            SCOPED_TRACE(name.toStdString() + ": " + source.toStdString());
+            EXPECT_TRUE(text.contains(art == Art::Kilometer ? QStringLiteral("1.234.568")
+                                                            : QStringLiteral("1.234.567,89")))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains(QLatin1String("1234567"))) << text.toStdString();
+            ++geprueft[art];
+        }
+    }
+    EXPECT_GT(geprueft[Art::Kilometer], 10);
+    EXPECT_GT(geprueft[Art::ZweiStellen], 50);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The layout designer through the engine, offscreen: opening, new projects, refusals, edits on the
 // canvas and in the panels, undo, saving, closing, and printing what was saved.
+#include <map>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -506,6 +508,44 @@ TEST(ParagraphFonts, ShowTheEffectiveFontAndKeepWhatIsInherited)
     EXPECT_FALSE(editor.paragraphs()[0].font.bold.has_value());
     EXPECT_FALSE(editor.paragraphs()[0].font.family.has_value());
     EXPECT_EQ(editor.paragraphs()[1].font.bold, std::optional<bool>(false));
+}
+
+} // namespace
+
+namespace {
+
+// The property panel shows the font a print uses: a title made bold and large in its paragraph shows
+// "Fett" and its family there, not the object's plain defaults.
+TEST(PropertyPanelFonts, ShowTheFontTheTitlePrintsIn)
+{
+    tb::Project project = listProject();
+    tb::PageObject titel;
+    titel.type = tb::PageObject::Type::Text;
+    titel.name = QStringLiteral("Titel");
+    titel.rectMm = QRectF(100, 9, 90, 8);
+    tb::Paragraph absatz;
+    absatz.expr = QStringLiteral("\"Variable Kosten\"");
+    absatz.font.bold = true;
+    absatz.font.italic = true;
+    absatz.font.sizePt = 14;
+    absatz.font.family = QStringLiteral("DejaVu Sans");
+    titel.paragraphs.push_back(absatz);
+    project.objects.push_back(titel);
+    tb::DesignerDocument document(project);
+    tb::PropertyPanel panel(document);
+    panel.showObject(int(project.objects.size()) - 1);
+    std::map<QString, bool> angekreuzt;
+    for (auto *box : panel.findChildren<QCheckBox *>())
+        angekreuzt[box->text()] = box->isChecked();
+    EXPECT_TRUE(angekreuzt[QStringLiteral("Fett")]);
+    EXPECT_TRUE(angekreuzt[QStringLiteral("Kursiv")]);
+    auto *schrift = panel.findChild<QFontComboBox *>();
+    ASSERT_TRUE(schrift);
+    EXPECT_EQ(schrift->currentFont().family(), QStringLiteral("DejaVu Sans"));
+    bool vierzehn = false;
+    for (auto *groesse : panel.findChildren<QDoubleSpinBox *>())
+        vierzehn = vierzehn || groesse->value() == 14;
+    EXPECT_TRUE(vierzehn);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "reportengine/pages/PageModel.h"
 #include "reportengine/paint/PagePainter.h"
 #include "temp_dir.h"
+#include "ui/OutputFolder.h"
 
 using namespace enginetest;
 
@@ -64,6 +65,23 @@ protected:
     int job_ = -1;
     QString pdf_;
 };
+
+// Printing to the PDF printer without a file asks for one in the user's output folder, named after
+// the project, and the folder chosen is proposed the next time.
+TEST_F(EngineContract, ThePdfPrinterProposesItsFileInTheUsersFolderAndRemembersTheChoice)
+{
+    ui::forgetOutputFolder();
+    const QString proposed = QDir(ui::outputFolder()).filePath(QStringLiteral("Liste.pdf"));
+    ui_->script.pdfFile.clear();
+    ui_->script.fileAnswer = pdf_;
+    const QString file = project(listProject());
+    ASSERT_EQ(runListLoop(*engine_, job_, file, tb::TB_PRINT_PRINTER, 3, rowDefiner()).end, 0);
+    EXPECT_GE(pdfPageCount(pdf_), 1);
+    EXPECT_EQ(ui_->record.fileProposals, QStringList{proposed});
+    EXPECT_FALSE(proposed.startsWith(QFileInfo(file).absolutePath())); // not beside the program's projects
+    EXPECT_EQ(ui::outputFolder(), QFileInfo(pdf_).absolutePath());
+    ui::forgetOutputFolder();
+}
 
 TEST_F(EngineContract, ListToPdfBreaksPagesAndRepeatsTheRowThatDidNotFit)
 {

@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <iterator>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -331,7 +334,7 @@ TEST_F(ExportTest, XmlHasOneElementPerRecordWithTypedFieldsNamedByTheirCaptions)
                                            {"Name", "Müller; Sohn"},
                                            {"Datum", "2023-03-15"},
                                            {"Aktiv", "true"},
-                                           {"Betrag", "1234.5"},
+                                           {"Betrag", "1234.50"},
                                            {"Leer", ""}},
                                           {{"Nr", "2"},
                                            {"Name", "Zeile\nzwei \"B\""},
@@ -343,7 +346,7 @@ TEST_F(ExportTest, XmlHasOneElementPerRecordWithTypedFieldsNamedByTheirCaptions)
                                            {"Name", "Ohne Datum"},
                                            {"Datum", ""},
                                            {"Aktiv", "true"},
-                                           {"Betrag", "0"},
+                                           {"Betrag", "0.00"},
                                            {"Leer", ""}}};
     size_t index = 0;
     for (const pugi::xml_node record : report.children("record"))
@@ -378,7 +381,7 @@ TEST_F(ExportTest, XmlRecordsOfSeveralLinesWithTheShownTextWhereAskedFor)
     ASSERT_EQ(std::distance(report.children("record").begin(), report.children("record").end()), 3);
     const pugi::xml_node first = report.child("record");
     EXPECT_STREQ(first.child_value("_1._Nr"), "1");
-    EXPECT_STREQ(first.child_value("Betrag"), "1234.5");
+    EXPECT_STREQ(first.child_value("Betrag"), "1234.50");
     EXPECT_STREQ(first.child("Betrag").attribute("text").value(), "1.234,50");
     EXPECT_STREQ(first.child("Datum").attribute("text").value(), "15.03.2023");
     EXPECT_STREQ(first.child_value("Name"), "Müller; Sohn");
@@ -975,6 +978,58 @@ TEST(DataExports, XmlReplacesForbiddenCharactersAndStaysWellFormed)
     if (QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--version")}) < 0)
         GTEST_SKIP() << "xmllint is not installed";
     EXPECT_EQ(QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}), 0);
+}
+
+// Amounts in the millions as an XML reader takes them: the digits written read back as the stored
+// double, and a reader that cuts to cents finds the cents that were stored; money keeps two decimals.
+TEST(DataExports, XmlNumbersReadBackAsTheStoredValues)
+{
+    struct Case {
+        double value;
+        const char *format, *text;
+    } cases[] = {
+        {1234567.89, "#,##0.00", "1234567.89"},
+        {99999999.99, "#,##0.00", "99999999.99"},
+        {112345702.55, "#,##0.00", "112345702.55"},
+        {12345678.9, "#,##0.00", "12345678.90"},
+        {-0.5, "#,##0.00", "-0.50"},
+        {0, "#,##0.00", "0.00"},
+        {0.125, "0.00", "0.125"},
+        {1234567, "#,##0", "1234567"},
+        {0.1 + 0.2, "", "0.30000000000000004"},
+        {1e21, "", "1000000000000000000000"},
+    };
+    tb::PageModel model;
+    model.projectFile = QStringLiteral("Kosten.lst");
+    tb::TableLineRecord header;
+    header.kind = tb::TableLineRecord::Kind::Header;
+    header.page = 1;
+    header.cells.resize(1);
+    header.cells[0].text = QStringLiteral("Betrag");
+    model.table.push_back(header);
+    for (const Case &c : cases) {
+        tb::TableLineRecord row;
+        row.page = 1;
+        row.startsRecord = true;
+        tb::TableCellRecord cell;
+        cell.type = tb::Value::Kind::Number;
+        cell.number = c.value;
+        cell.format = QString::fromLatin1(c.format);
+        row.cells = {cell};
+        model.table.push_back(row);
+    }
+    const QByteArray bytes = tb::exportXml(tb::ExportSource{model, {}, 1, 32767});
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(bytes.constData(), size_t(bytes.size())));
+    size_t index = 0;
+    for (const pugi::xml_node record : doc.child("report").children("record")) {
+        ASSERT_LT(index, std::size(cases));
+        const Case &c = cases[index++];
+        const std::string text = record.child_value("Betrag");
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), c.value) << text;
+    }
+    EXPECT_EQ(index, std::size(cases));
 }
 
 // A run that fails while painting leaves the earlier file of its name; a good one replaces it.

@@ -146,3 +146,43 @@ TEST(PrintRunPages, HandedOnOneByOneAsTheyAreFinishedAndLaidOutAsWhenKept)
 }
 
 } // namespace
+
+namespace {
+
+// A chart printed on the first page alone above the table: from the second page on the table starts
+// where the chart stood, below what every page prints; without a chart it stays where it is.
+TEST(PrintRunPages, TheTableOfFollowingPagesTakesTheRoomOfWhatOnlyTheFirstPrints)
+{
+    for (const bool chart : {true, false}) {
+        SCOPED_TRACE(chart);
+        tb::Project project = listProject(200);
+        auto table =
+            std::find_if(project.objects.begin(), project.objects.end(),
+                         [](const tb::PageObject &o) { return o.type == tb::PageObject::Type::Table; });
+        ASSERT_NE(table, project.objects.end());
+        table->rectMm.setTop(100); // the first page's table below the chart
+        if (chart) {
+            tb::PageObject picture;
+            picture.type = tb::PageObject::Type::Rect;
+            picture.name = QStringLiteral("Grafik");
+            picture.layer = tb::Layer::First;
+            picture.rectMm = QRectF(15, 40, 180, 55);
+            project.objects.push_back(picture);
+        }
+        Host host;
+        tb::PrintRun run(project, QStringLiteral("Liste.lst"), host, {});
+        runList(run, host, 60);
+        ASSERT_GE(run.model().pages.size(), 2u);
+        const auto topOfTable = [](const tb::Page &page) {
+            double top = 1e9;
+            for (const auto &item : page.items)
+                if (item.tableItem)
+                    top = std::min(top, item.rect.top());
+            return top;
+        };
+        EXPECT_NEAR(topOfTable(run.model().pages[0]), tb::mmToPt(100), 1);
+        EXPECT_NEAR(topOfTable(run.model().pages[1]), tb::mmToPt(chart ? 40 : 100), 1);
+    }
+}
+
+} // namespace

@@ -408,14 +408,10 @@ void MonatsauswertungSeite::tortenstueckeZeigen(const MonatsauswertungAusgang &a
         auto *stueck = Series10->append(name, static_cast<double>(t.Wert));
         stueck->setBrush(ui::toQColor(t.Farbe));
         stueck->setPen(QPen(Qt::black, 0.5));
-        // The legend names the kind; the mark on the slice tells its share.
-        if (summe > 0 && t.Wert > 0) {
-            stueck->setLabel(
-                name + QStringLiteral(" ") +
-                QString::number(static_cast<double>(t.Wert) / summe * 100, 'f', 1).replace('.', ',') +
-                QStringLiteral(" %"));
-            stueck->setLabelVisible(true);
-        }
+        // The legend names every kind with its share; a slice wide enough carries it beside it too.
+        const TortenMarke marke = TortenMarkeZu(name, static_cast<double>(t.Wert), summe);
+        stueck->setLabel(marke.Text);
+        stueck->setLabelVisible(marke.AmStueck);
     }
     ChartMonatsauswertung->show();
 }

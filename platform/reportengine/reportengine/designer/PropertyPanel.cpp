@@ -174,7 +174,12 @@ PropertyPanel::PropertyPanel(DesignerDocument &document, QWidget *parent)
     });
     connect(fontFamily_, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
         if (!loading_)
-            commit([&](PageObject &o) { o.font.family = font.family(); });
+            commit([&](PageObject &o) {
+                o.font.family = font.family();
+                // A paragraph's own family would hide the object's.
+                for (auto &p : o.paragraphs)
+                    p.font.family.reset();
+            });
     });
     connect(fontSize_, &QDoubleSpinBox::valueChanged, this, [this](double size) {
         if (!loading_)
@@ -300,7 +305,10 @@ void PropertyPanel::refresh()
                               object.rectMm.height()};
     for (int i = 0; i < 4; ++i)
         geometry_[i]->setValue(values[i]);
-    const FontSpec font = object.font.over(document_.project().font.over(defaultProjectFont()));
+    FontSpec font = object.font.over(document_.project().font.over(defaultProjectFont()));
+    // A text prints in its paragraphs' fonts: the panel shows the first one's, as the print has it.
+    if (text && !object.paragraphs.empty())
+        font = object.paragraphs.front().font.over(font);
     fontFamily_->setCurrentFont(QFont(font.family.value_or(QStringLiteral("Liberation Sans"))));
     double size = object.font.sizePt.value_or(0);
     if (text && !object.font.sizePt && !object.paragraphs.empty() && object.paragraphs.front().font.sizePt)

@@ -56,10 +56,11 @@ std::unique_ptr<LineExport> makeTxtExport(const ExportSource &head);
 //   </report>
 // Each field is an element named by its caption (header line n names the fields of a record's row
 // line n; what a name may not hold becomes "_", an empty caption "FeldN", a repeated one gets "_2").
-// Numbers are XML decimals, dates ISO 8601, yes/no "true"/"false", an empty value an empty element;
-// text as shown. With "displayText" (default false) a typed field also carries its shown text in the
-// attribute "text". Characters XML 1.0 forbids (controls other than TAB, LF and CR) become U+FFFD;
-// their number is traced.
+// Numbers are XML decimals in the shortest digits that read back as the value, with at least the
+// fixed decimals of the cell's number mask (money "1234.50"); dates ISO 8601, yes/no "true"/"false",
+// an empty value an empty element; text as shown. With "displayText" (default false) a typed field also
+// carries its shown text in the attribute "text". Characters XML 1.0 forbids (controls other than TAB, LF and
+// CR) become U+FFFD; their number is traced.
 QByteArray exportXml(const ExportSource &source);
 std::unique_ptr<LineExport> makeXmlExport(const ExportSource &head);
 

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QXmlStreamWriter>
 
 #include "reportengine/exports/Exporters.h"
@@ -12,15 +13,29 @@ namespace tb {
 
 namespace {
 
-// A number as XML Schema writes a decimal: a point, no exponent, no trailing zeros.
-QString xmlDecimal(double value)
+// A number as XML Schema writes a decimal: a point, no exponent, the shortest digits that read back
+// as the same double (the fixed digits of a binary double turn 1234567.89 into 1234567.8899999999,
+// which a reader cutting to cents takes for ...88). A number mask with fixed decimals ("#,##0.00")
+// keeps at least those, so money has its two.
+QString xmlDecimal(double value, const QString &format)
 {
     if (!std::isfinite(value))
         return QString();
-    QString text = QString::number(value, 'f', 10);
-    while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.')))
-        text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    const qsizetype point = format.indexOf(u'.');
+    int fixed = 0;
+    for (qsizetype i = point + 1; point >= 0 && i < format.size() && format[i] == u'0'; ++i)
+        ++fixed;
+    if (fixed > 0) {
+        const qsizetype own = text.contains(u'.') ? text.size() - text.indexOf(u'.') - 1 : -1;
+        if (own < 0)
+            text += u'.';
+        for (qsizetype i = std::max<qsizetype>(own, 0); i < fixed; ++i)
+            text += u'0';
+    }
+    return text;
 }
 
 // A day count as an ISO 8601 date, with the time where it has one.
@@ -158,7 +173,7 @@ private:
             value = cell.text;
             break;
         case Value::Kind::Number:
-            value = xmlDecimal(cell.number);
+            value = xmlDecimal(cell.number, cell.format);
             break;
         case Value::Kind::Date:
             value = isoDate(cell.number);

@@ -1,5 +1,7 @@
 #include "reportengine/layout/Layouter.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -158,9 +160,27 @@ Layouter::Layouter(const Project &project, const QString &projectFile, Options o
         table_ = project.table();
 }
 
-double Layouter::tableTopPt() const
+double Layouter::tableTopPt(int page) const
 {
-    return table_ ? mmToPt(table_->rectMm.top()) : 0;
+    if (!table_)
+        return 0;
+    const QRectF table = table_->rectMm;
+    if (page <= 1)
+        return mmToPt(table.top());
+    // Objects above the table and across its width: those of the first page alone free their room,
+    // the others keep theirs.
+    double freed = table.top(), kept = -1;
+    for (const auto &object : project_.objects) {
+        const QRectF r = object.rectMm;
+        if (&object == table_ || r.bottom() > table.top() + 0.01 || r.right() <= table.left() ||
+            r.left() >= table.right())
+            continue;
+        if (object.layer == Layer::First)
+            freed = std::min(freed, r.top());
+        else
+            kept = std::max(kept, r.bottom());
+    }
+    return mmToPt(std::max(freed, kept));
 }
 
 double Layouter::tableBottomPt() const

@@ -33,7 +33,10 @@ public:
 
     QSizeF pageSizePt() const { return pageSize_; }
     bool hasTable() const { return table_ != nullptr; }
-    double tableTopPt() const;
+    // The table's top on page `page`: after the first page the table moves up into the room that
+    // objects printed on the first page alone leave above it (a chart over the first page's table),
+    // but not over an object that prints on that page too.
+    double tableTopPt(int page = 1) const;
     double tableBottomPt() const;
 
     // The page-level objects (everything but the table) of page `number`, as the layers and

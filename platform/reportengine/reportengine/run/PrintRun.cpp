@@ -65,7 +65,7 @@ void PrintRun::beginPage()
         layouter_.drawPageObjects(page, c);
         model_.pages.push_back(std::move(page));
     }
-    tableY_ = layouter_.tableTopPt();
+    tableY_ = layouter_.tableTopPt(current_);
     tableHasLines_ = false;
     footerOnNewPage_ = false;
     headerPending_ = layouter_.hasTable() && !headerStreamed_;

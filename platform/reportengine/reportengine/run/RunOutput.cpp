@@ -13,6 +13,7 @@
 #include "reportengine/run/StreamedPdf.h"
 #include "reportengine/run/StreamedPreview.h"
 #include "reportengine/run/StreamingJob.h"
+#include "ui/OutputFolder.h"
 
 namespace tb {
 
@@ -127,9 +128,15 @@ int writeRunOutput(StreamingJob &job, EngineUi &ui)
         return TB_OK; // nothing in the chosen range
     if (job.printer == pdfPseudoPrinterName()) {
         QString file = job.pdfFile;
-        if (file.isEmpty() && !ui.selectFile(nullptr, QStringLiteral("Drucken in PDF-Datei"),
-                                             QStringLiteral("PDF-Dateien (*.pdf)"), true, file))
-            return TB_ERR_USER_ABORTED;
+        if (file.isEmpty()) {
+            // Proposed in the user's output folder, named after the project.
+            file = QDir(ui::outputFolder())
+                       .filePath(QFileInfo(model.projectFile).completeBaseName() + QStringLiteral(".pdf"));
+            if (!ui.selectFile(nullptr, QStringLiteral("Drucken in PDF-Datei"),
+                               QStringLiteral("PDF-Dateien (*.pdf)"), true, file))
+                return TB_ERR_USER_ABORTED;
+            ui::rememberOutputFolder(file);
+        }
         if (pdf)
             return finishPdf(file) ? TB_OK : cancelled ? TB_ERR_USER_ABORTED : TB_ERR_OUTPUT;
         // Painted beside the target first: a failed run leaves an earlier file of that name.

@@ -1,5 +1,6 @@
 #include "reportengine/windows/PreviewWindow.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -16,6 +17,7 @@
 
 #include "reportengine/api/EngineTypes.h"
 #include "reportengine/paint/PagePainter.h"
+#include "ui/OutputFolder.h"
 
 namespace tb {
 
@@ -268,9 +270,16 @@ void PreviewWindow::printPages()
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
+    // The dialog proposes its file in the working directory (the program's); the user's output
+    // folder is where it belongs.
+    const QString workingDirectory = QDir::currentPath();
+    QDir::setCurrent(ui::outputFolder());
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    QDir::setCurrent(workingDirectory);
+    if (!accepted)
         return;
+    ui::rememberOutputFolder(printer.outputFileName());
     PagePainter::paintPages(
         printer, pageCount(), [this](int index) { return pages_->page(index); }, printer.copyCount());
 }
@@ -279,8 +288,9 @@ void PreviewWindow::saveAsPdf()
 {
     if (running_)
         return;
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Als PDF speichern"), QString(),
-                                                      QStringLiteral("PDF-Dateien (*.pdf)"));
+    const QString file = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Als PDF speichern"), ui::outputFolder(), QStringLiteral("PDF-Dateien (*.pdf)"));
+    ui::rememberOutputFolder(file);
     const Page *first = pages_->page(0);
     if (file.isEmpty() || !first)
         return;

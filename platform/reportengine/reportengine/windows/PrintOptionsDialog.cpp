@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "reportengine/api/EngineTypes.h"
+#include "ui/OutputFolder.h"
 
 namespace tb {
 
@@ -42,10 +43,14 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget *parent, const PrintOptionsReques
         fileRow->addWidget(browse);
         form->addRow(QStringLiteral("PDF-Datei:"), fileRow);
         connect(browse, &QPushButton::clicked, this, [this] {
-            const QString file = QFileDialog::getSaveFileName(
-                this, QStringLiteral("PDF-Datei"), pdfFile_->text(), QStringLiteral("PDF-Dateien (*.pdf)"));
-            if (!file.isEmpty())
+            const QString proposal =
+                pdfFile_->text().trimmed().isEmpty() ? ui::outputFolder() : pdfFile_->text();
+            const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("PDF-Datei"), proposal,
+                                                              QStringLiteral("PDF-Dateien (*.pdf)"));
+            if (!file.isEmpty()) {
                 pdfFile_->setText(file);
+                ui::rememberOutputFolder(file);
+            }
         });
         connect(printer_, &QComboBox::currentTextChanged, this, &PrintOptionsDialog::printerChanged);
     }

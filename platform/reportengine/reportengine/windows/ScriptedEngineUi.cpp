@@ -93,6 +93,7 @@ void ScriptedEngineUi::dropRunningPreview()
 bool ScriptedEngineUi::selectFile(QWidget *, const QString &, const QString &filter, bool, QString &file)
 {
     record.fileDialogs.append(filter);
+    record.fileProposals.append(file);
     if (!script.fileAnswer)
         return false;
     file = *script.fileAnswer;

@@ -52,7 +52,8 @@ public:
         int runningPreviewsShownAtEnd = 0; // previews shown in the window that followed the run
         PreviewGeometry lastGeometry;
         QStringList messages;
-        QStringList fileDialogs; // filters
+        QStringList fileDialogs;   // filters
+        QStringList fileProposals; // the file each dialog opened on
         QStringList opened;
         QStringList designerCaptions;
         QStringList designerQuestions;

@@ -246,6 +246,27 @@ TEST(ErtragAnzeigeBerechnen, ColoursFollowTheShownValues)
     }
 }
 
+// A narrow slice keeps its name and share in the legend but no label beside it, where it would
+// overprint its neighbours' (a small care cost beside the fixed costs).
+TEST(MonatsauswertungTexte, NarrowSlicesOfThePieCarryNoLabelBesideThem)
+{
+    const struct {
+        double wert, summe;
+        const char *text;
+        bool amStueck;
+    } faelle[] = {
+        {62, 1000, "Pflege 6,2 %", true},   {50, 1000, "Pflege 5,0 %", true},
+        {49.5, 1000, "Pflege 5,0 %", true}, {49, 1000, "Pflege 4,9 %", false},
+        {12, 1000, "Pflege 1,2 %", false},  {0.25, 1000, "Pflege 0,0 %", false},
+        {0, 1000, "Pflege", false},         {5, 0, "Pflege", false},
+    };
+    for (const auto &f : faelle) {
+        const fleet::TortenMarke m = fleet::TortenMarkeZu(QStringLiteral("Pflege"), f.wert, f.summe);
+        EXPECT_EQ(m.Text, QString::fromUtf8(f.text)) << f.wert;
+        EXPECT_EQ(m.AmStueck, f.amStueck) << f.wert;
+    }
+}
+
 TEST(MonatsauswertungTexte, SameUnderEveryLocale)
 {
     for (const char *locale : {"C", "de_DE.UTF-8"}) {

@@ -27,6 +27,7 @@
 #include "ui/Application.h"
 #include "ui/DBLookupComboBox.h"
 #include "ui/FindDialog.h"
+#include "ui/OutputFolder.h"
 #include "ui/ParagraphIndents.h"
 #include "ui/RtfWriter.h"
 #include "ui/StartUp.h"
@@ -105,13 +106,17 @@ private slots:
         QVERIFY(formular_->UndoButton->isEnabled());
         const QString datei = QDir(fleet::ProgrammVerzeichnis).filePath(QStringLiteral("brief.TXT"));
         dialoge_->answerFile(datei);
+        // A letter is proposed in the user's documents, not in the hidden program directory.
+        ui::forgetOutputFolder();
+        const QString dokumente = ui::outputFolder();
         formular_->SaveButton->trigger();
 
         QCOMPARE(dialoge_->fileRequests.size(), 1);
         const ui::FileDialogOptions &optionen = dialoge_->fileRequests.first();
         QCOMPARE(optionen.filter, QStringLiteral("Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT"));
         QCOMPARE(optionen.defaultExtension, QStringLiteral("rtf"));
-        QCOMPARE(optionen.initialDirectory, fleet::ProgrammVerzeichnis);
+        QCOMPARE(optionen.initialDirectory, dokumente);
+        QVERIFY(optionen.initialDirectory != fleet::ProgrammVerzeichnis);
         QVERIFY(!optionen.overwritePrompt);
         QFile gespeichert(datei);
         QVERIFY(gespeichert.open(QIODevice::ReadOnly));
@@ -133,6 +138,9 @@ private slots:
             ui::MsgButtons::YesNoCancel, ui::Answer::No);
         formular_->FileSaveAsItem->trigger();
         QVERIFY(boxen.verifyDone());
+        // The folder chosen last is proposed again.
+        QCOMPARE(dialoge_->fileRequests.last().initialDirectory, QFileInfo(datei).absolutePath());
+        ui::forgetOutputFolder();
         gespeichert.seek(0);
         QCOMPARE(gespeichert.readAll(), inhalt);
         QVERIFY(formular_->REditText->document()->isModified());

@@ -267,6 +267,30 @@ TEST_F(FieldsTest, TypedNumbersReadTheDotAsThousandsSeparator)
     EXPECT_EQ(t->RecordCount(), 0);
 }
 
+// A typed date that is no date names the field as the user knows it, as a number does.
+TEST_F(FieldsTest, TypedDatesThatAreNoDatesNameTheFieldByItsCaption)
+{
+    auto t = table(QStringLiteral("Alle.db"));
+    t->Open();
+    t->Append();
+    TField *tag = t->FieldByName(QStringLiteral("Tag"));
+    tag->SetDisplayLabel(QStringLiteral("Datum/Von"));
+    TField *stempel = t->FieldByName(QStringLiteral("Stempel"));
+    stempel->SetDisplayLabel(QStringLiteral("Angelegt am"));
+    const std::pair<TField *, const char *> cases[] = {
+        {tag, "Datum/Von: '05.2021' ist kein gültiges Datum. Bitte ein Datum eingeben (z. B. 31.12.2024)."},
+        {stempel, "Angelegt am: '05.2021' ist kein gültiges Datum und Zeit"},
+    };
+    for (const auto &[field, message] : cases) {
+        try {
+            field->SetText(QStringLiteral("05.2021"));
+            ADD_FAILURE() << "accepted";
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.Message().toStdString(), message);
+        }
+    }
+}
+
 TEST_F(FieldsTest, ValuesOutsideTheTypesRangeAreRefusedAndLeaveTheRecord)
 {
     auto t = table(QStringLiteral("Alle.db"));
