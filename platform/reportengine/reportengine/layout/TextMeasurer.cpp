@@ -29,6 +29,17 @@ const QImage &device()
 
 TextMeasurer::TextMeasurer() = default;
 
+namespace {
+
+thread_local quint64 measures = 0;
+
+} // namespace
+
+quint64 TextMeasurer::measureCount()
+{
+    return measures;
+}
+
 const TextMeasurer &TextMeasurer::instance()
 {
     static const TextMeasurer measurer;
@@ -219,17 +230,51 @@ QString TextMeasurer::visible(const QString &text, const RunFont &font, double c
     return text.left(count);
 }
 
+namespace {
+
+QStringList paragraphsOf(const QString &text)
+{
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normal.replace(u'\r', u'\n');
+    return normal.split(u'\n');
+}
+
+} // namespace
+
+TextMeasurer::Extent TextMeasurer::extent(const QString &text, const RunFont &font, bool wrap) const
+{
+    ++measures;
+    Extent extent;
+    ResolvedFont &resolvedFont = resolved(font);
+    for (const QString &raw : paragraphsOf(text)) {
+        const QString paragraph = expandTabs(raw, wrap);
+        const double whole = paragraphWidth(resolvedFont, paragraph) * kPxToPt;
+        extent.paragraphsPt.push_back(whole);
+        if (!wrap) {
+            extent.widestPiecePt = std::max(extent.widestPiecePt, whole);
+            continue;
+        }
+        bool first = true;
+        for (const Piece &piece : piecesOf(paragraph)) {
+            const QString shown = first ? piece.gap + piece.text : piece.text; // indentation stays
+            first = false;
+            extent.widestPiecePt =
+                std::max(extent.widestPiecePt, resolvedFont.metrics.horizontalAdvance(shown) * kPxToPt);
+        }
+    }
+    return extent;
+}
+
 std::vector<TextMeasurer::Line> TextMeasurer::breakLines(const QString &text, const RunFont &font,
                                                          double widthPt, bool wrap, double clipPt, bool *cut,
                                                          bool splitWords) const
 {
+    ++measures;
     std::vector<Line> lines;
     if (cut)
         *cut = false;
-    QString normal = text;
-    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normal.replace(u'\r', u'\n');
-    const QStringList paragraphs = normal.split(u'\n');
+    const QStringList paragraphs = paragraphsOf(text);
     const QFontMetricsF fm = resolved(font).metrics;
     const double limit = widthPt / kPxToPt + 0.5;
     auto push = [&](const QString &line, double width = -1) {
