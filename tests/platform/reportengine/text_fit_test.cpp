@@ -289,4 +289,28 @@ TEST(TextFit, TheSizeThatFitsCostsNoMoreForALargerFont)
     EXPECT_LE(cells[1].second, 12u);
 }
 
+// A font's measures grow with it however large it is set, so that a text set far too large for its
+// box is not taken to fit (the measuring device's own measures overflow from about 1086 pt on).
+TEST(TextFit, AVeryLargeFontIsMeasuredAsItGrows)
+{
+    tb::RunFont font;
+    font.family = QStringLiteral("Liberation Sans");
+    font.sizePt = 500;
+    const auto &measurer = tb::TextMeasurer::instance();
+    const auto base = measurer.metrics(font);
+    for (const double size : {1000.0, 1100.0, 2000.0, 5000.0}) {
+        SCOPED_TRACE(size);
+        font.sizePt = size;
+        const auto m = measurer.metrics(font);
+        const double grown = size / 500;
+        EXPECT_NEAR(m.ascentPt, base.ascentPt * grown, 0.01 * m.ascentPt);
+        EXPECT_NEAR(m.descentPt, base.descentPt * grown, 0.01 * m.descentPt);
+        EXPECT_NEAR(m.lineSpacingPt, base.lineSpacingPt * grown, 0.01 * m.lineSpacingPt);
+    }
+    // A full stop is narrow enough for the remark box at 1500 pt, but not low enough.
+    const Remark dot = remarkIn(QStringLiteral("."), 1500);
+    EXPECT_EQ(dot.shown, QStringLiteral("."));
+    EXPECT_LT(dot.sizePt, tb::mmToPt(30));
+}
+
 } // namespace

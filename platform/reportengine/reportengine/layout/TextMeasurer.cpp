@@ -113,8 +113,23 @@ ResolvedFont &resolved(const RunFont &font)
         kept->pop_front();
     QFont f = makeFont(font);
     const QFontMetricsF fm(f, &device());
-    kept->push_back(
-        {font, f, fm, {fm.ascent() * kPxToPt, fm.descent() * kPxToPt, fm.lineSpacing() * kPxToPt}, {}, {}});
+    // On the measuring device a font's ascent and line spacing overflow from about 1086 pt on (they
+    // turn negative); beyond kLargestMeasuredPt they are those of that size, grown with the font.
+    constexpr double kLargestMeasuredPt = 1000;
+    double scale = kPxToPt;
+    QFontMetricsF lines = fm;
+    if (font.sizePt > kLargestMeasuredPt) {
+        RunFont largest = font;
+        largest.sizePt = kLargestMeasuredPt;
+        lines = QFontMetricsF(makeFont(largest), &device());
+        scale *= font.sizePt / kLargestMeasuredPt;
+    }
+    kept->push_back({font,
+                     f,
+                     fm,
+                     {lines.ascent() * scale, lines.descent() * scale, lines.lineSpacing() * scale},
+                     {},
+                     {}});
     return kept->back();
 }
 
