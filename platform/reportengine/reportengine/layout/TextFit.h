@@ -15,8 +15,7 @@ constexpr double kMinFitPt = 6;
 // Half-point steps a search for the size goes through at most; beyond them (a font larger than any
 // paper) the last step is the smallest size.
 constexpr double kMaxFitSteps = 1e6;
-// The size at which a text is measured to estimate the size it fits in: a font's measures overflow
-// beyond about 1000 pt.
+// The size at which a text is measured to estimate the size it fits in, whatever size it is set in.
 constexpr double kEstimatePt = 12;
 
 struct FittedText {
