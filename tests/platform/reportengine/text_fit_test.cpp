@@ -97,6 +97,18 @@ TEST(TextFit, NumberTexts)
         EXPECT_FALSE(tb::isNumberText(QString::fromUtf8(text))) << text;
 }
 
+// The page objects of `project` laid out on its first page, every field giving `value`.
+tb::Page pageObjectsOf(const tb::Project &project, const QString &value)
+{
+    const tb::Layouter layouter(project, QString(), {});
+    tb::EvalContext context;
+    context.lookup = [&](const QString &) -> std::optional<tb::Value> { return tb::Value::ofText(value); };
+    tb::Page page;
+    page.number = 1;
+    layouter.drawPageObjects(page, context);
+    return page;
+}
+
 // A text box shrinks all its paragraphs until they fit its width and height; only below 6 pt does
 // it cut.
 TEST(TextFit, ATextBoxShrinksToHoldItsText)
@@ -125,12 +137,7 @@ TEST(TextFit, ATextBoxShrinksToHoldItsText)
         paragraph.wrap = c.wrap;
         box.paragraphs = {paragraph};
         project.objects = {box};
-        const tb::Layouter layouter(project, QString(), {});
-        tb::EvalContext context;
-        context.lookup = [&](const QString &) -> std::optional<tb::Value> { return tb::Value::ofText(name); };
-        tb::Page page;
-        page.number = 1;
-        layouter.drawPageObjects(page, context);
+        tb::Page page = pageObjectsOf(project, name);
         QString shown;
         double size = 99;
         for (const auto &item : page.items) {
@@ -209,14 +216,9 @@ Remark remarkIn(const QString &text, double sizePt)
     for (tb::Paragraph &paragraph : memo.paragraphs)
         paragraph.font.sizePt = sizePt;
     project.objects = {memo};
-    const tb::Layouter layouter(project, QString(), {});
-    tb::EvalContext context;
-    context.lookup = [&](const QString &) -> std::optional<tb::Value> { return tb::Value::ofText(text); };
-    tb::Page page;
-    page.number = 1;
     const quint64 before = tb::TextMeasurer::measureCount();
     const auto start = std::chrono::steady_clock::now();
-    layouter.drawPageObjects(page, context);
+    const tb::Page page = pageObjectsOf(project, text);
     Remark r;
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.breaks = tb::TextMeasurer::measureCount() - before;
