@@ -125,7 +125,7 @@ TEST(HostileInput, DamagedPreviewFilesAreRefusedWhole)
         }
     }
     EXPECT_GE(seeds, 2);
-    EXPECT_GE(damaged, 7);
+    EXPECT_GE(damaged, 8);
 }
 
 TEST(HostileInput, SeedPreviewFilesWrittenAgainGiveTheirOwnBytesAndAnIndex)

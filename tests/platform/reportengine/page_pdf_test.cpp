@@ -1,6 +1,9 @@
 // A report's pages as PDF: pages read back from a preview file carry no text extents, and they
-// make the same file as the pages the layouter made (a clip only where a text leaves its cell).
+// make the same file as the pages the layouter made (a clip only where a text leaves its cell). And
+// as a picture, when there is no picture to make.
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,35 @@ TEST(PagePdf, PagesWithoutTextExtentsMakeTheSameFileAsTheLaidOutPages)
         ASSERT_GT(texts, 0);
         EXPECT_EQ(pdfSize(readBack, path("gelesen.pdf")), pdfSize(laidOut, path("gesetzt.pdf")));
     }
+}
+
+// A page too small for a pixel, or too large to hold in memory, renders as an empty image, and
+// nothing is painted on a painter that cannot paint.
+TEST(PagePainter, APageThatMakesNoImageIsLeftUnpainted)
+{
+    tb::Page page = listPage(2, [](int i) { return QStringLiteral("Zeile %1").arg(i); });
+    ASSERT_FALSE(page.items.empty());
+    struct Case {
+        QSizeF sizePt;
+        double dpi;
+    } cases[] = {
+        {{0.25, 842}, 96},                // narrower than a pixel on screen
+        {{595, 0.3}, 96},  {{20, 20}, 1}, // a small page at a tiny resolution
+        {{595, 842}, 1e7},                // more pixels than memory holds
+        {{595, 842}, -96},                // no resolution at all
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sizePt.width());
+        page.sizePt = c.sizePt;
+        EXPECT_TRUE(tb::PagePainter::render(page, c.dpi).isNull());
+    }
+    QImage none;
+    QPainter painter(&none);
+    ASSERT_FALSE(painter.isActive());
+    tb::PagePainter::paint(painter, page, 96);
+    // A page as the reader takes it still renders.
+    page.sizePt = QSizeF(15, 15);
+    EXPECT_EQ(tb::PagePainter::render(page, 96).size(), QSize(20, 20));
 }
 
 } // namespace

@@ -361,6 +361,9 @@ TEST(PreviewFile, DamageIsFoundWhereItLies)
          [&](QByteArray &b) { qToBigEndian<quint32>(count - 1, b.data() + index + 4); }, false},
         // The kind of the second page's first item: the whole file is refused, the page alone here.
         {"a page damaged", [&](QByteArray &b) { b[offsets[1] + 24] = char(99); }, true, 1},
+        // The third page's width (after its number): narrower than any paper.
+        {"a page too small", [&](QByteArray &b) { qToBigEndian<double>(0.25, b.data() + offsets[2] + 4); },
+         true, 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,8 @@
 // Text that does not fit its cell or box is set smaller rather than cut; a number that does not fit
 // even at the smallest size shows as overflowing, never with digits lost.
+#include <chrono>
+#include <iostream>
+
 #include <QHash>
 
 #include <gtest/gtest.h>
@@ -94,6 +97,18 @@ TEST(TextFit, NumberTexts)
         EXPECT_FALSE(tb::isNumberText(QString::fromUtf8(text))) << text;
 }
 
+// The page objects of `project` laid out on its first page, every field giving `value`.
+tb::Page pageObjectsOf(const tb::Project &project, const QString &value)
+{
+    const tb::Layouter layouter(project, QString(), {});
+    tb::EvalContext context;
+    context.lookup = [&](const QString &) -> std::optional<tb::Value> { return tb::Value::ofText(value); };
+    tb::Page page;
+    page.number = 1;
+    layouter.drawPageObjects(page, context);
+    return page;
+}
+
 // A text box shrinks all its paragraphs until they fit its width and height; only below 6 pt does
 // it cut.
 TEST(TextFit, ATextBoxShrinksToHoldItsText)
@@ -122,12 +137,7 @@ TEST(TextFit, ATextBoxShrinksToHoldItsText)
         paragraph.wrap = c.wrap;
         box.paragraphs = {paragraph};
         project.objects = {box};
-        const tb::Layouter layouter(project, QString(), {});
-        tb::EvalContext context;
-        context.lookup = [&](const QString &) -> std::optional<tb::Value> { return tb::Value::ofText(name); };
-        tb::Page page;
-        page.number = 1;
-        layouter.drawPageObjects(page, context);
+        tb::Page page = pageObjectsOf(project, name);
         QString shown;
         double size = 99;
         for (const auto &item : page.items) {
@@ -154,6 +164,155 @@ TEST(TextFit, ATextBoxShrinksToHoldItsText)
             EXPECT_LE(word.xMax, tb::mmToPt(15 + c.widthMm) + 0.5) << word.text.toStdString();
         }
     }
+}
+
+// The search for the first step that fits finds it from any guess, in calls that grow with how far
+// the guess is off, not with the number of steps.
+TEST(TextFit, TheSearchFindsTheFirstFittingStepFromAnyGuess)
+{
+    for (const int last : {1, 2, 3, 7, 40, 1000000}) {
+        std::vector<int> firsts = {1, 2, last / 2 + 1, last - 1, last, last + 1}; // last + 1: none fits
+        for (const int first : firsts) {
+            if (first < 1)
+                continue;
+            for (const int guess :
+                 {-5, 1, first - 3, first - 1, first, first + 1, first + 9, last, last + 3}) {
+                SCOPED_TRACE(testing::Message() << last << " " << first << " " << guess);
+                int calls = 0, fittedAt = -1;
+                const int step = tb::firstFittingStep(last, guess, [&](int s) {
+                    EXPECT_GE(s, 1);
+                    EXPECT_LE(s, last);
+                    ++calls;
+                    if (s >= first)
+                        fittedAt = s;
+                    return s >= first;
+                });
+                EXPECT_EQ(step, std::min(first, last));
+                if (fittedAt >= 0) {
+                    EXPECT_EQ(fittedAt, step);
+                }
+                const int off = std::abs(std::clamp(guess, 1, last) - std::min(first, last));
+                int bits = 0;
+                while (off >> bits)
+                    ++bits;
+                EXPECT_LE(calls, 2 * bits + 2);
+            }
+        }
+    }
+}
+
+// A card's remark box: what it shows of `text` set in `sizePt`, and the size it ends in.
+struct Remark {
+    QString shown;
+    double sizePt = 0;
+    quint64 breaks = 0; // texts broken into lines to find that size
+    double seconds = 0;
+};
+
+Remark remarkIn(const QString &text, double sizePt)
+{
+    tb::Project project = enginetest::cardProject();
+    tb::PageObject memo = project.objects.back();
+    for (tb::Paragraph &paragraph : memo.paragraphs)
+        paragraph.font.sizePt = sizePt;
+    project.objects = {memo};
+    const quint64 before = tb::TextMeasurer::measureCount();
+    const auto start = std::chrono::steady_clock::now();
+    const tb::Page page = pageObjectsOf(project, text);
+    Remark r;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.breaks = tb::TextMeasurer::measureCount() - before;
+    r.sizePt = sizePt;
+    for (const auto &item : page.items) {
+        if (item.kind != tb::Primitive::Kind::Text)
+            continue;
+        r.shown += item.text;
+        r.sizePt = std::min(r.sizePt, item.font.sizePt);
+    }
+    return r;
+}
+
+// However large the font a text is set in, the size it fits in is found with a few line breaks: the
+// largest half-point size that holds it, as stepping down half a point at a time would find it.
+TEST(TextFit, TheSizeThatFitsCostsNoMoreForALargerFont)
+{
+    QString remark;
+    for (int i = 1; i <= 9; ++i)
+        remark +=
+            QStringLiteral("Fahrzeug %1 vor der Überführung nach München zur Hauptuntersuchung bringen, "
+                           "Reifen prüfen und Ölwechsel eintragen. ")
+                .arg(i);
+    const QString words = QString(remark).remove(u' ');
+    std::vector<Remark> fitted;
+    for (const double size : {12.0, 200.0, 2000.0}) {
+        fitted.push_back(remarkIn(remark, size));
+        const Remark &r = fitted.back();
+        std::cout << "remark box in " << size << " pt: " << r.sizePt << " pt, " << r.breaks
+                  << " line breaks, " << r.seconds << " s\n";
+        EXPECT_EQ(QString(r.shown).remove(u' '), words) << size;
+        EXPECT_LT(r.sizePt, 12) << size;
+        EXPECT_GT(r.sizePt, tb::kMinFitPt) << size;
+        // The largest size on the half-point grid: set in it the text stays as it is, half a point
+        // larger it does not fit.
+        EXPECT_EQ(remarkIn(remark, r.sizePt).sizePt, r.sizePt) << size;
+        EXPECT_LT(remarkIn(remark, r.sizePt + 0.5).sizePt, r.sizePt + 0.5) << size;
+    }
+    EXPECT_EQ(fitted[1].sizePt, fitted[0].sizePt);
+    EXPECT_EQ(fitted[2].sizePt, fitted[0].sizePt);
+    EXPECT_LE(fitted[2].breaks, fitted[1].breaks);
+    EXPECT_LE(fitted[1].breaks, 12u);
+
+    // A cell's text, fitted to its width alone, the same way.
+    const QString word = QStringLiteral("Kühltransporter-Überführungsfahrt");
+    const double width = 90;
+    std::vector<std::pair<double, quint64>> cells;
+    for (const double size : {12.0, 200.0, 2000.0}) {
+        tb::RunFont font;
+        font.family = QStringLiteral("Liberation Sans");
+        font.sizePt = size;
+        const quint64 before = tb::TextMeasurer::measureCount();
+        const auto start = std::chrono::steady_clock::now();
+        const tb::FittedText cell = tb::fitToWidth(word, font, width, true, width);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cells.emplace_back(cell.font.sizePt, tb::TextMeasurer::measureCount() - before);
+        std::cout << "cell in " << size << " pt: " << cell.font.sizePt << " pt, " << cells.back().second
+                  << " line breaks, " << seconds << " s\n";
+        EXPECT_FALSE(cell.cut) << size;
+        EXPECT_GT(cell.font.sizePt, tb::kMinFitPt) << size;
+        font.sizePt = cell.font.sizePt + 0.5;
+        bool cut = false;
+        tb::TextMeasurer::instance().breakLines(word, font, width, true, width, &cut);
+        EXPECT_TRUE(cut) << size;
+    }
+    EXPECT_EQ(cells[1].first, cells[0].first);
+    EXPECT_EQ(cells[2].first, cells[0].first);
+    EXPECT_LE(cells[2].second, cells[1].second);
+    EXPECT_LE(cells[1].second, 12u);
+}
+
+// A font's measures grow with it however large it is set, so that a text set far too large for its
+// box is not taken to fit (the measuring device's own measures overflow from about 1086 pt on).
+TEST(TextFit, AVeryLargeFontIsMeasuredAsItGrows)
+{
+    tb::RunFont font;
+    font.family = QStringLiteral("Liberation Sans");
+    font.sizePt = 500;
+    const auto &measurer = tb::TextMeasurer::instance();
+    const auto base = measurer.metrics(font);
+    for (const double size : {1000.0, 1100.0, 2000.0, 5000.0}) {
+        SCOPED_TRACE(size);
+        font.sizePt = size;
+        const auto m = measurer.metrics(font);
+        const double grown = size / 500;
+        EXPECT_NEAR(m.ascentPt, base.ascentPt * grown, 0.01 * m.ascentPt);
+        EXPECT_NEAR(m.descentPt, base.descentPt * grown, 0.01 * m.descentPt);
+        EXPECT_NEAR(m.lineSpacingPt, base.lineSpacingPt * grown, 0.01 * m.lineSpacingPt);
+    }
+    // A full stop is narrow enough for the remark box at 1500 pt, but not low enough.
+    const Remark dot = remarkIn(QStringLiteral("."), 1500);
+    EXPECT_EQ(dot.shown, QStringLiteral("."));
+    EXPECT_LT(dot.sizePt, tb::mmToPt(30));
 }
 
 } // namespace

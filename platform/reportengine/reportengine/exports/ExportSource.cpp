@@ -152,6 +152,8 @@ QByteArray pictureAsPng(const QByteArray &bytes, double widthPt, double heightPt
         const QSize size(std::max(1, int(std::lround(widthPt / 72 * kPictureDpi))),
                          std::max(1, int(std::lround(heightPt / 72 * kPictureDpi))));
         image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return {}; // too large to hold in memory
         image.fill(Qt::white);
         QPainter painter(&image);
         renderer.setAspectRatioMode(Qt::KeepAspectRatio);

@@ -1,6 +1,7 @@
 #include "reportengine/layout/Layouter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,16 @@ QPageSize::PageSizeId paperId(const QString &paper)
     if (p == QLatin1String("LEGAL"))
         return QPageSize::Legal;
     return QPageSize::A4;
+}
+
+// The height of a paragraph of `lines` lines in a text box: the space to the next one below it, the
+// last one down to its descent.
+double paragraphHeight(double lines, const TextMeasurer::Metrics &m, bool lastParagraph)
+{
+    if (lines <= 0)
+        return 0;
+    return (lines - 1) * m.lineSpacingPt + m.ascentPt + m.descentPt +
+           (lastParagraph ? 0 : m.lineSpacingPt - m.ascentPt - m.descentPt);
 }
 
 double alignedX(Align align, double left, double width, double textWidth)
@@ -270,39 +281,79 @@ void Layouter::drawText(Page &page, const PageObject &object, const EvalContext 
         const Paragraph *paragraph;
         QString text;
         RunFont font;
+        double ownSizePt;
         std::vector<TextMeasurer::Line> lines;
         bool cut = false;
     };
     std::vector<Laid> laid;
+    int last = 0; // the step at which every paragraph is at the smallest size
     for (const auto &paragraph : object.paragraphs) {
         QString text = compiled(paragraph.expr).evaluate(context).toText();
         if (text.isEmpty() && paragraph.suppressIfEmpty && options_.spaceOptimization)
             continue;
-        laid.push_back({&paragraph, std::move(text), resolve(paragraph.font.over(object.font)), {}, false});
+        const RunFont font = resolve(paragraph.font.over(object.font));
+        if (font.sizePt > kMinFitPt)
+            last = std::max(last, int(std::ceil(std::min((font.sizePt - kMinFitPt) * 2, kMaxFitSteps))));
+        laid.push_back({&paragraph, std::move(text), font, font.sizePt, {}, false});
     }
     // A text that is cut at its width or runs out of the frame below is set smaller, all its paragraphs
     // alike, in half points down to the smallest size; only then is it cut.
-    for (double shrink = 0;; shrink += 0.5) {
+    const auto sizeAt = [last](const Laid &l, int step) {
+        if (l.ownSizePt <= kMinFitPt)
+            return l.ownSizePt;
+        return step >= last ? kMinFitPt : std::max(kMinFitPt, l.ownSizePt - step * 0.5);
+    };
+    int laidAt = 0;
+    const auto layOut = [&](int step) {
+        laidAt = step;
         double height = 0;
-        bool cut = false, smaller = false;
+        bool cut = false;
         for (Laid &l : laid) {
-            RunFont font = resolve(l.paragraph->font.over(object.font));
-            if (font.sizePt > kMinFitPt) {
-                font.sizePt = std::max(kMinFitPt, font.sizePt - shrink);
-                smaller = smaller || font.sizePt > kMinFitPt;
-            }
-            l.font = font;
+            l.font.sizePt = sizeAt(l, step);
             l.lines =
-                measurer.breakLines(l.text, font, inner.width(), l.paragraph->wrap, inner.width(), &l.cut);
-            const auto metrics = measurer.metrics(font);
-            if (!l.lines.empty())
-                height +=
-                    (l.lines.size() - 1) * metrics.lineSpacingPt + metrics.ascentPt + metrics.descentPt +
-                    (&l != &laid.back() ? metrics.lineSpacingPt - metrics.ascentPt - metrics.descentPt : 0);
+                measurer.breakLines(l.text, l.font, inner.width(), l.paragraph->wrap, inner.width(), &l.cut);
+            height += paragraphHeight(double(l.lines.size()), measurer.metrics(l.font), &l == &laid.back());
             cut = cut || l.cut;
         }
-        if ((!cut && height <= inner.height() + 0.01) || !smaller)
-            break;
+        return !cut && height <= inner.height() + 0.01;
+    };
+    if (!layOut(0) && last > 0) {
+        // Where to begin the search: the step at which the paragraphs would fit if their widths and
+        // lines grew with the size, measured whole.
+        std::vector<std::pair<TextMeasurer::Extent, TextMeasurer::Metrics>> measured;
+        for (const Laid &l : laid) {
+            RunFont font = l.font;
+            font.sizePt = kEstimatePt;
+            measured.emplace_back(measurer.extent(l.text, font, l.paragraph->wrap), measurer.metrics(font));
+        }
+        const int guess = firstFittingStep(last, last, [&](int step) {
+            double height = 0;
+            for (size_t i = 0; i < laid.size(); ++i) {
+                const double scale = sizeAt(laid[i], step) / kEstimatePt;
+                const auto &[extent, metrics] = measured[i];
+                if (!(extent.widestPiecePt * scale <= inner.width()))
+                    return false;
+                double lines = 0;
+                for (const double width : extent.paragraphsPt)
+                    lines +=
+                        laid[i].paragraph->wrap ? std::max(1.0, std::ceil(width * scale / inner.width())) : 1;
+                const TextMeasurer::Metrics scaled{metrics.ascentPt * scale, metrics.descentPt * scale,
+                                                   metrics.lineSpacingPt * scale};
+                height += paragraphHeight(lines, scaled, i + 1 == laid.size());
+            }
+            return height <= inner.height() + 0.01;
+        });
+        std::vector<Laid> fitting; // as laid out at the last step that fitted
+        const int step = firstFittingStep(last, guess, [&](int step) {
+            const bool fits = layOut(step);
+            if (fits)
+                fitting = laid;
+            return fits;
+        });
+        if (!fitting.empty())
+            laid = std::move(fitting);
+        else if (laidAt != step)
+            layOut(step);
     }
     // A word too long even at the smallest size goes on in the next line rather than lose its end.
     for (Laid &l : laid)

@@ -29,6 +29,17 @@ const QImage &device()
 
 TextMeasurer::TextMeasurer() = default;
 
+namespace {
+
+thread_local quint64 measures = 0;
+
+} // namespace
+
+quint64 TextMeasurer::measureCount()
+{
+    return measures;
+}
+
 const TextMeasurer &TextMeasurer::instance()
 {
     static const TextMeasurer measurer;
@@ -102,8 +113,23 @@ ResolvedFont &resolved(const RunFont &font)
         kept->pop_front();
     QFont f = makeFont(font);
     const QFontMetricsF fm(f, &device());
-    kept->push_back(
-        {font, f, fm, {fm.ascent() * kPxToPt, fm.descent() * kPxToPt, fm.lineSpacing() * kPxToPt}, {}, {}});
+    // On the measuring device a font's ascent and line spacing overflow from about 1086 pt on (they
+    // turn negative); beyond kLargestMeasuredPt they are those of that size, grown with the font.
+    constexpr double kLargestMeasuredPt = 1000;
+    double scale = kPxToPt;
+    QFontMetricsF lines = fm;
+    if (font.sizePt > kLargestMeasuredPt) {
+        RunFont largest = font;
+        largest.sizePt = kLargestMeasuredPt;
+        lines = QFontMetricsF(makeFont(largest), &device());
+        scale *= font.sizePt / kLargestMeasuredPt;
+    }
+    kept->push_back({font,
+                     f,
+                     fm,
+                     {lines.ascent() * scale, lines.descent() * scale, lines.lineSpacing() * scale},
+                     {},
+                     {}});
     return kept->back();
 }
 
@@ -219,17 +245,51 @@ QString TextMeasurer::visible(const QString &text, const RunFont &font, double c
     return text.left(count);
 }
 
+namespace {
+
+QStringList paragraphsOf(const QString &text)
+{
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normal.replace(u'\r', u'\n');
+    return normal.split(u'\n');
+}
+
+} // namespace
+
+TextMeasurer::Extent TextMeasurer::extent(const QString &text, const RunFont &font, bool wrap) const
+{
+    ++measures;
+    Extent extent;
+    ResolvedFont &resolvedFont = resolved(font);
+    for (const QString &raw : paragraphsOf(text)) {
+        const QString paragraph = expandTabs(raw, wrap);
+        const double whole = paragraphWidth(resolvedFont, paragraph) * kPxToPt;
+        extent.paragraphsPt.push_back(whole);
+        if (!wrap) {
+            extent.widestPiecePt = std::max(extent.widestPiecePt, whole);
+            continue;
+        }
+        bool first = true;
+        for (const Piece &piece : piecesOf(paragraph)) {
+            const QString shown = first ? piece.gap + piece.text : piece.text; // indentation stays
+            first = false;
+            extent.widestPiecePt =
+                std::max(extent.widestPiecePt, resolvedFont.metrics.horizontalAdvance(shown) * kPxToPt);
+        }
+    }
+    return extent;
+}
+
 std::vector<TextMeasurer::Line> TextMeasurer::breakLines(const QString &text, const RunFont &font,
                                                          double widthPt, bool wrap, double clipPt, bool *cut,
                                                          bool splitWords) const
 {
+    ++measures;
     std::vector<Line> lines;
     if (cut)
         *cut = false;
-    QString normal = text;
-    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normal.replace(u'\r', u'\n');
-    const QStringList paragraphs = normal.split(u'\n');
+    const QStringList paragraphs = paragraphsOf(text);
     const QFontMetricsF fm = resolved(font).metrics;
     const double limit = widthPt / kPxToPt + 0.5;
     auto push = [&](const QString &line, double width = -1) {

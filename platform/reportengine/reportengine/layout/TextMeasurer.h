@@ -38,6 +38,17 @@ public:
     // number or a date.
     std::vector<Line> breakLines(const QString &text, const RunFont &font, double widthPt, bool wrap,
                                  double clipPt = 0, bool *cut = nullptr, bool splitWords = false) const;
+    // How wide a text runs unbroken, for an estimate of the size it fits in: each paragraph (between
+    // line breaks) whole, and the widest piece no line break splits (where the text does not wrap,
+    // the widest paragraph).
+    struct Extent {
+        std::vector<double> paragraphsPt;
+        double widestPiecePt = 0;
+    };
+    Extent extent(const QString &text, const RunFont &font, bool wrap) const;
+    // How many texts this thread has broken into lines or measured for their extent: what fitting a
+    // text to its box costs.
+    static quint64 measureCount();
     // The longest start of `text` that fits the width.
     QString fitted(const QString &text, const RunFont &font, double widthPt) const;
     // The start of `text` whose characters begin before `clipPt`: what shows, wholly or in part, of

@@ -19,8 +19,9 @@ QDataStream &operator>>(QDataStream &s, RunFont &f)
 
 // A preview file is outside input: every count, colour, size and kind is checked before it is used,
 // and a damaged record is refused whole.
-constexpr double kMaxCoordinate = 1e6; // points, far beyond any paper
-constexpr double kMaxPageSide = 14400; // 200 inches
+constexpr double kMaxCoordinate = 1e6;         // points, far beyond any paper
+constexpr double kMaxPageSide = 14400;         // 200 inches
+constexpr double kMinPageSide = 5 / 25.4 * 72; // 5 mm: no printer takes paper smaller
 
 bool finite(double v, double limit = kMaxCoordinate)
 {
@@ -248,9 +249,9 @@ bool readPage(QDataStream &s, const QIODevice &device, Page &page)
     quint32 items = 0;
     s >> number >> page.sizePt >> items;
     if (s.status() != QDataStream::Ok || !std::isfinite(page.sizePt.width()) ||
-        !std::isfinite(page.sizePt.height()) || page.sizePt.width() <= 0 || page.sizePt.height() <= 0 ||
-        page.sizePt.width() > kMaxPageSide || page.sizePt.height() > kMaxPageSide ||
-        !plausibleCount(device, items, 100))
+        !std::isfinite(page.sizePt.height()) || page.sizePt.width() < kMinPageSide ||
+        page.sizePt.height() < kMinPageSide || page.sizePt.width() > kMaxPageSide ||
+        page.sizePt.height() > kMaxPageSide || !plausibleCount(device, items, 100))
         return false;
     page.number = number;
     page.items.reserve(page.items.size() + items);

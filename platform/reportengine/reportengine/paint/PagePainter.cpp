@@ -94,6 +94,8 @@ void pageMode(QPainter &painter, PaintScale &scale)
 
 void PagePainter::paint(QPainter &painter, const Page &page, double deviceDpi, const PaintNotifier *notifier)
 {
+    if (!painter.isActive())
+        return; // a device that cannot be painted on, such as an empty image
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -250,9 +252,15 @@ void paintPrimitive(QPainter &painter, const Primitive &p, PaintScale &scale)
 
 QImage PagePainter::render(const Page &page, double dpi)
 {
-    const QSize size(int(page.sizePt.width() * dpi / 72.0 + 0.5),
-                     int(page.sizePt.height() * dpi / 72.0 + 0.5));
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // A page too small for a pixel, or too large to hold in memory, gives an empty image.
+    constexpr double kMaxSidePx = 1 << 20;
+    const double width = page.sizePt.width() * dpi / 72.0 + 0.5;
+    const double height = page.sizePt.height() * dpi / 72.0 + 0.5;
+    if (!(width >= 1 && height >= 1 && width < kMaxSidePx && height < kMaxSidePx))
+        return QImage();
+    QImage image(QSize(int(width), int(height)), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
     image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
     image.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
     image.fill(Qt::white);

@@ -31,7 +31,8 @@ public:
     // notifications carry the object's bounds in points; a non-zero pre-draw answer skips it.
     static void paint(QPainter &painter, const Page &page, double deviceDpi,
                       const PaintNotifier *notifier = nullptr);
-    // Renders a page into an image at `dpi` (white paper).
+    // Renders a page into an image at `dpi` (white paper); an empty image for a page too small for a
+    // pixel or too large to hold.
     static QImage render(const Page &page, double dpi);
     // Paints the pages numbered first..last (`copies` times) on a PDF writer or printer; false
     // when the device cannot be painted on or the notifier's pagePainted stopped it.
