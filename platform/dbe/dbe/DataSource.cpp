@@ -1,6 +1,6 @@
 #include "dbe/DataSource.h"
 
-#include "dbe/detail/Database.h"
+#include "dbe/sqlite/Database.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include "dbe/EngineCursor.h"
 #include "dbe/Session.h"
 #include "dbe/detail/Cursor.h"
-#include "dbe/detail/Database.h"
 #include "dbe/lock/TableLocks.h"
+#include "dbe/sqlite/Database.h"
 #include "dbe/textfile/TextTable.h"
 
 namespace dbe {

@@ -1,4 +1,4 @@
-#include "dbe/detail/Database.h"
+#include "dbe/sqlite/Database.h"
 
 #include <sqlite3.h>
 
@@ -14,12 +14,12 @@
 #include <QFileInfo>
 
 #include "dbe/Errors.h"
-#include "dbe/detail/RowFeed.h"
-#include "dbe/detail/StorageCheck.h"
-#include "dbe/detail/StoredRow.h"
 #include "dbe/detail/TableDefJson.h"
 #include "dbe/detail/TextCollation.h"
 #include "dbe/filter/SqlFilter.h"
+#include "dbe/sqlite/RowFeed.h"
+#include "dbe/sqlite/StorageCheck.h"
+#include "dbe/sqlite/StoredRow.h"
 
 namespace dbe::detail {
 

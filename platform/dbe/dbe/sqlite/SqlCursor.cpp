@@ -14,12 +14,12 @@
 
 #include "dbe/Errors.h"
 #include "dbe/detail/Cursor.h"
-#include "dbe/detail/Database.h"
-#include "dbe/detail/RowFeed.h"
-#include "dbe/detail/StoredRow.h"
 #include "dbe/detail/TextCollation.h"
 #include "dbe/filter/SqlFilter.h"
 #include "dbe/lock/TableLocks.h"
+#include "dbe/sqlite/Database.h"
+#include "dbe/sqlite/RowFeed.h"
+#include "dbe/sqlite/StoredRow.h"
 
 namespace dbe::detail {
 
