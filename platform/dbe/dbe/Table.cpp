@@ -8,6 +8,7 @@
 #include "dbe/detail/Cursor.h"
 #include "dbe/lock/TableLocks.h"
 #include "dbe/sqlite/Database.h"
+#include "dbe/sqlite/SqlCursor.h"
 #include "dbe/textfile/TextTable.h"
 
 namespace dbe {
@@ -43,7 +44,7 @@ protected:
             detail_->masterChanged(false);
     }
     void DataSetChanged() override { detail_->masterChanged(false); }
-    void prefetch(std::vector<detail::Database *> &held) override
+    void prefetch(std::vector<detail::SharedReads *> &held) override
     {
         if (Active())
             detail_->prefetchForMaster(held);
@@ -437,7 +438,7 @@ bool TTable::masterStillAt(const QVariantList &values) const
 
 // Puts the cursor on the master's new record and reads its first page ahead, unless the detail
 // is editing or a record filter (a caller's code) has to see the rows.
-void TTable::prefetchForMaster(std::vector<detail::Database *> &held)
+void TTable::prefetchForMaster(std::vector<detail::SharedReads *> &held)
 {
     readAhead_.set = false;
     if (state_ != TDataSetState::dsBrowse || !masterSource_ || masterFields_.isEmpty() ||

@@ -120,7 +120,7 @@ protected:
 private:
     friend class MasterLink;
     void masterChanged(bool force);
-    void prefetchForMaster(std::vector<detail::Database *> &held);
+    void prefetchForMaster(std::vector<detail::SharedReads *> &held);
     void masterFieldValues(QVariantList &values);
     bool typeLinkValues(QVariantList &values);
     bool masterStillAt(const QVariantList &values) const;

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include "dbe/Schema.h"
+#include "dbe/detail/SharedReads.h"
 #include "dbe/lock/TableLocks.h"
 
 struct sqlite3;
@@ -48,7 +49,7 @@ QString tableKeyOf(const QString &tableName);
 // journal (the directory may be shared by several workstations), a fair wait
 // for other workstations' writes, cached statements, and a change counter that tells cursors of this
 // process when to drop what they read ahead.
-class Database {
+class Database final : public SharedReads {
 public:
     explicit Database(const QString &directory);
     ~Database();
@@ -134,8 +135,8 @@ public:
     // instead of one per statement). Other workstations' commits wait for it, so it is held at most
     // kReadHold: the first statement after that ends it and begins a new one (unless a statement is
     // still stepping). A write in between ends it first; the reads after the write begin a new one.
-    void enterReads();
-    void leaveReads();
+    void enterReads() override;
+    void leaveReads() override;
     static constexpr std::chrono::milliseconds kReadHold{25};
     // Ends the shared read transaction now (the process waits for input, say), unless a statement
     // is still stepping; the next statement inside enterReads/leaveReads begins a new one.
