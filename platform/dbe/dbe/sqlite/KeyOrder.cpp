@@ -1,6 +1,8 @@
 #include "dbe/sqlite/KeyOrder.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -333,6 +335,114 @@ void KeyOrder::sortGroups(std::vector<Record> &rows, bool ascending) const
             std::sort(rows.begin() + static_cast<long>(i), rows.begin() + static_cast<long>(end), before);
         i = end;
     }
+}
+
+int PlainTexts::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values)
+{
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE || known_.empty())
+        return rc;
+    for (auto it = known_.lower_bound({info.key, 0}); it != known_.end() && it->first.first == info.key;
+         ++it) {
+        const QVariant v = values.value(it->first.second);
+        if (it->second.first != 0 && v.isValid() && !v.isNull())
+            it->second.first &= plainOrderSets(v.toString());
+    }
+    return rc;
+}
+
+void PlainTexts::forget(const TableInfo &info, int field)
+{
+    known_.erase({info.key, field});
+}
+
+unsigned PlainTexts::order(const TableInfo &info, int field, bool indexLeads)
+{
+    // Another connection's commits count as far as this one has looked (checkExternalChanges), as
+    // for every row the cursors read ahead.
+    if (db_.dataVersion() == -1)
+        db_.checkExternalChanges();
+    const auto known = known_.find({info.key, field});
+    if (known != known_.end() && known->second.second == db_.dataVersion())
+        return known->second.first;
+    const QString column = quoteIdent(info.def.fields[field].name);
+    unsigned sets = PlainUpper | PlainLower;
+    if (!indexLeads || !sought(info, column, sets)) {
+        // Every stored text as the storage hands them out (of an index holding the column, where
+        // one does): cheaper than having it keep each text once in a table of its own.
+        sets = textSets(
+            db_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, info.sqlName)),
+            info.def.name);
+    }
+    known_[{info.key, field}] = {sets, db_.dataVersion()};
+    return sets;
+}
+
+unsigned PlainTexts::textSets(sqlite3_stmt *texts, const QString &table)
+{
+    unsigned sets = PlainUpper | PlainLower;
+    int rc = SQLITE_ROW;
+    while (sets != 0 && (rc = sqlite3_step(texts)) == SQLITE_ROW)
+        sets &= plainOrderSetsUtf8(reinterpret_cast<const char *>(sqlite3_column_text(texts, 0)),
+                                   sqlite3_column_bytes(texts, 0));
+    sqlite3_reset(texts);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        db_.raise(table);
+    return sets;
+}
+
+bool PlainTexts::sought(const TableInfo &info, const QString &column, unsigned &sets)
+{
+    // The texts in the order of an index the column leads: a text met twice in a row is passed
+    // by seeking beyond it, so a column holding each text many times (a tour table's vehicle
+    // numbers) costs a seek per text, one of distinct texts a step each. The statements are made
+    // the legacy way: made the usual way, the storage would make a range statement anew at every
+    // binding. Whatever goes wrong here, the plain way reads the column.
+    struct Statement {
+        sqlite3_stmt *s = nullptr;
+        ~Statement() { sqlite3_finalize(s); }
+    } all, past;
+    const QByteArray allSql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1")
+                                  .arg(column, info.sqlName)
+                                  .toUtf8();
+    const QByteArray pastSql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %1 > ?1 ORDER BY %1").arg(column, info.sqlName).toUtf8();
+    if (sqlite3_prepare(db_.handle(), allSql.constData(), -1, &all.s, nullptr) != SQLITE_OK ||
+        sqlite3_prepare(db_.handle(), pastSql.constData(), -1, &past.s, nullptr) != SQLITE_OK)
+        return false;
+    const unsigned before = sets;
+    sqlite3_stmt *s = all.s;
+    std::string last;
+    bool lastIsText = false, fresh = true;
+    int rc = SQLITE_ROW;
+    while (sets != 0 && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        // Without such an index the storage sorted the whole column.
+        if (fresh && sqlite3_stmt_status(s, SQLITE_STMTSTATUS_SORT, 0) > 0)
+            break;
+        fresh = false;
+        const bool isText = sqlite3_column_type(s, 0) == SQLITE_TEXT;
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
+        const int size = sqlite3_column_bytes(s, 0);
+        if (isText && lastIsText && static_cast<size_t>(size) == last.size() &&
+            std::memcmp(text, last.data(), last.size()) == 0) {
+            // The first statement stays under way: its read lasts through the seeks, so that each
+            // does not begin a read of its own.
+            if (s == past.s)
+                sqlite3_reset(s);
+            s = past.s;
+            sqlite3_bind_text(s, 1, last.data(), static_cast<int>(last.size()), SQLITE_TRANSIENT);
+            fresh = true;
+            continue;
+        }
+        sets &= plainOrderSetsUtf8(text, size);
+        last.assign(text ? text : "", static_cast<size_t>(size));
+        lastIsText = isText;
+    }
+    if ((rc == SQLITE_ROW && sets != 0) || (rc != SQLITE_ROW && rc != SQLITE_DONE)) {
+        sets = before;
+        return false;
+    }
+    return true;
 }
 
 } // namespace dbe::detail

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -17,6 +19,36 @@ namespace dbe::detail {
 
 class Database;
 struct TableInfo;
+
+// What the German-order shortcut knows of one connection's stored texts: which plain-order sets
+// (PlainUpper | PlainLower, TextCollation.h) hold every stored text of a column, so that the
+// column's storage index reads in the layer's order. Found by reading the column once, then kept:
+// the rows cursors write are looked at as they are written (stepRowWrite); another connection's
+// commit (once Database::checkExternalChanges saw it) or a rollback has it read anew.
+class PlainTexts {
+public:
+    explicit PlainTexts(Database &db) : db_(db) {}
+
+    // indexLeads: an index of the table starts with the field, so each text can be read once by
+    // seeking past it.
+    unsigned order(const TableInfo &info, int field, bool indexLeads);
+    // The sets holding every text the statement (made ready, of one column) reads.
+    unsigned textSets(sqlite3_stmt *texts, const QString &table);
+    // Steps a statement that writes one row of the table with these field values (insert or update):
+    // their texts count at once, the storage is not asked for them again.
+    int stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values);
+    // A row read shows the column's sets out of date: the column is read anew when next asked.
+    void forget(const TableInfo &info, int field);
+    void clear() { known_.clear(); }
+
+private:
+    // order through an index the column leads; false when the storage has none.
+    bool sought(const TableInfo &info, const QString &column, unsigned &sets);
+
+    Database &db_;
+    // Per table key and field: the sets, and the data version they hold for.
+    std::map<std::pair<QString, int>, std::pair<unsigned, qint64>> known_;
+};
 
 // A value bound to a statement's parameter, converted as its field's type says.
 struct Bind {
