@@ -17,6 +17,7 @@
 #include "dbe/detail/TableDefJson.h"
 #include "dbe/detail/TextCollation.h"
 #include "dbe/filter/SqlFilter.h"
+#include "dbe/sqlite/Catalogue.h"
 #include "dbe/sqlite/KeyOrder.h"
 #include "dbe/sqlite/RowFeed.h"
 #include "dbe/sqlite/StorageCheck.h"
@@ -27,30 +28,6 @@ namespace dbe::detail {
 namespace {
 
 const char *kFileName = "dbe.sqlite";
-
-const char *sqlType(FieldType t)
-{
-    switch (t) {
-    case FieldType::String:
-    case FieldType::Memo:
-        return "TEXT";
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::AutoInc:
-    case FieldType::Boolean:
-        return "INTEGER";
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::Date:
-    case FieldType::Time:
-    case FieldType::DateTime:
-        return "REAL";
-    case FieldType::Graphic:
-    case FieldType::Blob:
-        return "BLOB";
-    }
-    return "";
-}
 
 bool writable(const QString &path)
 {
@@ -111,7 +88,8 @@ int TableInfo::fieldIndex(const QString &name) const
 }
 
 Database::Database(const QString &directory)
-    : directory_(directory), plainTexts_(std::make_unique<PlainTexts>(*this))
+    : directory_(directory), plainTexts_(std::make_unique<PlainTexts>(*this)),
+      catalogue_(std::make_unique<Catalogue>(*this))
 {
     QDir().mkpath(directory);
     const QString file = QDir(directory).filePath(QString::fromLatin1(kFileName));
@@ -142,7 +120,7 @@ Database::Database(const QString &directory)
         if (readOnly_) {
             sqlite3_stmt *s = prepare(
                 QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '_dbe_tables'"));
-            hasCatalogue_ = sqlite3_step(s) == SQLITE_ROW;
+            catalogue_->setPresent(sqlite3_step(s) == SQLITE_ROW);
             sqlite3_reset(s);
             return;
         }
@@ -211,6 +189,31 @@ int Database::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const
 void Database::forgetPlainTextOrder(const TableInfo &info, int field)
 {
     plainTexts_->forget(info, field);
+}
+
+std::shared_ptr<TableInfo> Database::table(const QString &tableName)
+{
+    return catalogue_->table(tableName);
+}
+
+void Database::createTable(const TableDef &def)
+{
+    catalogue_->createTable(def);
+}
+
+void Database::dropAllRows(const TableInfo &info)
+{
+    catalogue_->dropAllRows(info);
+}
+
+void Database::ensureIndex(const TableInfo &info, const QStringList &columns)
+{
+    catalogue_->ensureIndex(info, columns);
+}
+
+void Database::forgetIndexes(const TableInfo &info)
+{
+    catalogue_->forgetIndexes(info);
 }
 
 void Database::close()
@@ -407,168 +410,6 @@ qint64 Database::externalCommits()
     if (rc != SQLITE_ROW)
         raise(QString());
     return v;
-}
-
-std::shared_ptr<TableInfo> Database::table(const QString &tableName)
-{
-    const QString key = tableKeyOf(tableName);
-    auto it = tables_.find(key);
-    if (it != tables_.end())
-        return *it;
-    if (!hasCatalogue_)
-        return nullptr;
-    sqlite3_stmt *s = prepare(QStringLiteral("SELECT def FROM _dbe_tables WHERE key = ?"));
-    const QByteArray k = key.toUtf8();
-    sqlite3_bind_text(s, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-    std::shared_ptr<TableInfo> info;
-    const int found = sqlite3_step(s);
-    if (found != SQLITE_ROW && found != SQLITE_DONE) {
-        // A damaged catalogue is no missing table: nothing may be created over it.
-        sqlite3_reset(s);
-        raise(tableName);
-    }
-    if (found == SQLITE_ROW) {
-        const QByteArray json(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
-                              sqlite3_column_bytes(s, 0));
-        info = std::make_shared<TableInfo>();
-        info->def = tableDefFromJson(json);
-        info->key = key;
-        info->sqlName = quoteIdent(key);
-        info->quotedColumns.reserve(info->def.fields.size());
-        for (const FieldDef &f : info->def.fields)
-            info->quotedColumns << quoteIdent(f.name);
-        info->selectList = QStringLiteral("rowid, ") + info->quotedColumns.join(QStringLiteral(", "));
-    }
-    sqlite3_reset(s);
-    if (info)
-        tables_.insert(key, info);
-    return info;
-}
-
-void Database::createTable(const TableDef &def)
-{
-    const QString key = tableKeyOf(def.name);
-    QStringList cols;
-    for (const FieldDef &f : def.fields)
-        cols << quoteIdent(f.name) + QLatin1Char(' ') + QLatin1String(sqlType(f.type));
-    if (readOnly_)
-        engineError(ErrorCode::ReadOnly, readOnlyText(def.name));
-    beginWrite();
-    try {
-        exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(key), cols.join(QStringLiteral(", "))));
-        auto indexColumns = [&](const QStringList &fields) {
-            QStringList all = fields;
-            for (const QString &p : def.primaryKey)
-                if (!all.contains(p, Qt::CaseInsensitive))
-                    all << p;
-            return all;
-        };
-        int n = 0;
-        if (!def.primaryKey.isEmpty())
-            exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                     .arg(quoteIdent(key + QStringLiteral("$pk")), quoteIdent(key), [&] {
-                         QStringList q;
-                         for (const QString &c : def.primaryKey)
-                             q << quoteIdent(c);
-                         return q.join(QStringLiteral(", "));
-                     }()));
-        for (const IndexDef &ix : def.indexes) {
-            QStringList q;
-            for (const QString &c : indexColumns(ix.fields))
-                q << quoteIdent(c);
-            exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                     .arg(quoteIdent(key + QStringLiteral("$") + QString::number(++n)), quoteIdent(key),
-                          q.join(QStringLiteral(", "))));
-        }
-        sqlite3_stmt *s = prepare(QStringLiteral("INSERT INTO _dbe_tables (key, def) VALUES (?, ?)"));
-        const QByteArray k = key.toUtf8();
-        const QByteArray json = tableDefToJson(def);
-        sqlite3_bind_text(s, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 2, json.constData(), static_cast<int>(json.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(s) != SQLITE_DONE)
-            raise(def.name);
-        sqlite3_reset(s);
-        endWrite(true);
-    } catch (...) {
-        endWrite(false);
-        throw;
-    }
-    tables_.remove(key);
-    ensuredIndexes_.clear();
-    noteChange();
-}
-
-void Database::ensureIndex(const TableInfo &info, const QStringList &columns)
-{
-    // A read-only storage reads in the order asked for without an index.
-    if (columns.isEmpty() || readOnly_)
-        return;
-    QStringList q;
-    QString name = info.key + QStringLiteral("$o");
-    for (const QString &c : columns) {
-        q << quoteIdent(c);
-        name += QLatin1Char('_') + c.toLower();
-    }
-    if (ensuredIndexes_.contains(name))
-        return;
-    ensuredIndexes_.insert(name);
-    // The index list of SQLite tells whether an index with that column list exists.
-    sqlite3_stmt *s = prepare(QStringLiteral("SELECT il.name FROM pragma_index_list(?) il"));
-    const QByteArray k = info.key.toUtf8();
-    sqlite3_bind_text(s, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-    QStringList existing;
-    while (sqlite3_step(s) == SQLITE_ROW)
-        existing << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
-    sqlite3_reset(s);
-    for (const QString &ix : existing) {
-        sqlite3_stmt *c = prepare(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"));
-        const QByteArray n = ix.toUtf8();
-        sqlite3_bind_text(c, 1, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
-        QStringList cols;
-        while (sqlite3_step(c) == SQLITE_ROW)
-            cols << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(c, 0)));
-        sqlite3_reset(c);
-        if (cols.size() >= columns.size()) {
-            bool same = true;
-            for (int i = 0; i < columns.size() && same; ++i)
-                same = cols[i].compare(columns[i], Qt::CaseInsensitive) == 0;
-            if (same)
-                return;
-        }
-    }
-    // A write like any other: it ends a shared read transaction rather than joining it.
-    beginWrite(info.def.name);
-    try {
-        exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                 .arg(quoteIdent(name), info.sqlName, q.join(QStringLiteral(", "))));
-        endWrite(true, info.def.name);
-    } catch (...) {
-        endWrite(false);
-        throw;
-    }
-}
-
-void Database::forgetIndexes(const TableInfo &info)
-{
-    info.orders.clear();
-    const QString prefix = info.key + QLatin1Char('$');
-    for (auto it = ensuredIndexes_.begin(); it != ensuredIndexes_.end();)
-        it = it->startsWith(prefix) ? ensuredIndexes_.erase(it) : std::next(it);
-}
-
-void Database::dropAllRows(const TableInfo &info)
-{
-    if (readOnly_)
-        engineError(ErrorCode::ReadOnly, readOnlyText(info.def.name));
-    beginWrite();
-    try {
-        exec(QStringLiteral("DELETE FROM %1").arg(info.sqlName));
-        endWrite(true);
-    } catch (...) {
-        endWrite(false);
-        throw;
-    }
-    noteChange();
 }
 
 void Database::enterReads()

@@ -43,6 +43,7 @@ struct TableInfo {
 
 class UseMarker;
 class PlainTexts;
+class Catalogue;
 
 // Canonical table key: lower-case file name without directory and extension.
 QString tableKeyOf(const QString &tableName);
@@ -179,9 +180,8 @@ private:
     bool sideTried_ = false;
     QHash<QString, sqlite3_stmt *> statements_;
     sqlite3_stmt *controls_[4] = {};
-    QHash<QString, std::shared_ptr<TableInfo>> tables_;
-    QSet<QString> ensuredIndexes_;
     std::unique_ptr<PlainTexts> plainTexts_;
+    std::unique_ptr<Catalogue> catalogue_;
     quint64 changes_ = 1;
     int dataVersion_ = -1;
     bool explicitTx_ = false;
@@ -191,7 +191,6 @@ private:
     bool readOnly_ = false;
     QString damage_; // the storage file was found damaged at opening
     std::unique_ptr<UseMarker> marker_;
-    bool hasCatalogue_ = true;
     std::shared_ptr<lock::TableLocks> locks_;
     std::map<QString, lock::LockHandle> txWrites_;
     std::vector<lock::LockHandle> txRecords_;
