@@ -16,10 +16,10 @@
 #include "dbe/Errors.h"
 #include "dbe/detail/TableDefJson.h"
 #include "dbe/detail/TextCollation.h"
-#include "dbe/filter/SqlFilter.h"
 #include "dbe/sqlite/Catalogue.h"
 #include "dbe/sqlite/KeyOrder.h"
 #include "dbe/sqlite/RowFeed.h"
+#include "dbe/sqlite/SqlFilter.h"
 #include "dbe/sqlite/StorageCheck.h"
 #include "dbe/sqlite/StoredRow.h"
 

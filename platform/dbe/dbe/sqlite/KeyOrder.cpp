@@ -9,8 +9,8 @@
 #include <sqlite3.h>
 
 #include "dbe/detail/TextCollation.h"
-#include "dbe/filter/SqlFilter.h"
 #include "dbe/sqlite/Database.h"
+#include "dbe/sqlite/SqlFilter.h"
 
 namespace dbe::detail {
 
