@@ -606,17 +606,15 @@ int assignedKeyFields(const TTable &t, const Record &buf)
 
 bool TTable::GotoKey()
 {
-    checkActive();
-    const Record key = keyBuffers_[0];
-    const int n = keyFieldCount_ > 0 ? keyFieldCount_ : std::max(1, assignedKeyFields(*this, key));
-    if (state_ == TDataSetState::dsSetKey) {
-        stateRecord_ = nullptr;
-        setState(TDataSetState::dsBrowse);
-    }
-    return seekKey(keyValues(key, n), false, n);
+    return gotoKeyBuffer(false);
 }
 
 void TTable::GotoNearest()
+{
+    gotoKeyBuffer(true);
+}
+
+bool TTable::gotoKeyBuffer(bool nearest)
 {
     checkActive();
     const Record key = keyBuffers_[0];
@@ -625,7 +623,7 @@ void TTable::GotoNearest()
         stateRecord_ = nullptr;
         setState(TDataSetState::dsBrowse);
     }
-    seekKey(keyValues(key, n), true, n);
+    return seekKey(keyValues(key, n), nearest, n);
 }
 
 void TTable::ApplyRange()
