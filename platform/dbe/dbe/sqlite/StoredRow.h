@@ -72,7 +72,14 @@ template <class Row> QVariant rowValue(const Row &row, int column, FieldType typ
 }
 
 // A stored row in full as the statement reads it (column 0 the row identity, field n column n).
-inline void readRecord(sqlite3_stmt *s, const TableDef &def, Record &r);
+inline void readRecord(sqlite3_stmt *s, const TableDef &def, Record &r)
+{
+    const int n = static_cast<int>(def.fields.size());
+    r.rowId = sqlite3_column_int64(s, 0);
+    r.values.resize(n);
+    for (int i = 0; i < n; ++i)
+        r.values[i] = rowValue(StatementRow{s}, i + 1, def.fields[i].type);
+}
 
 // A field's value as a total counts it, read straight from the row (totalValue of rowValue without
 // the variant): the storage reads blank as 0.
@@ -105,17 +112,12 @@ struct StoredValue {
     void read(sqlite3_stmt *s, int column) { read(StatementRow{s}, column); }
     template <class Row> void read(const Row &row, int column)
     {
-        type = row.type(column);
-        if (type == SQLITE_INTEGER) {
-            integer = row.int64(column);
-            number = static_cast<double>(integer);
-        } else if (type == SQLITE_FLOAT) {
-            number = row.number(column);
-        } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-            const void *p =
-                type == SQLITE_TEXT ? static_cast<const void *>(row.text(column)) : row.blob(column);
-            bytes.assign(static_cast<const char *>(p), static_cast<size_t>(row.bytes(column)));
-        }
+        const Raw v = raw(row, column);
+        type = v.type;
+        integer = v.integer;
+        number = v.number;
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB)
+            bytes.assign(v.bytes, v.size);
     }
     // The same stored value as the row's column (type and bytes).
     template <class Row> bool sameAs(const Row &row, int column) const
@@ -192,31 +194,35 @@ struct StoredValue {
     // This value against the row's column, read in place.
     template <class Row> int compareWith(const Row &row, int column, bool collated) const
     {
-        const int t = row.type(column);
-        sqlite3_int64 i = 0;
-        double n = 0;
-        const char *p = nullptr;
-        size_t l = 0;
-        if (t == SQLITE_INTEGER) {
-            i = row.int64(column);
-            n = static_cast<double>(i);
-        } else if (t == SQLITE_FLOAT) {
-            n = row.number(column);
-        } else if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
-            p = t == SQLITE_TEXT ? row.text(column) : static_cast<const char *>(row.blob(column));
-            l = static_cast<size_t>(row.bytes(column));
+        const Raw v = raw(row, column);
+        return compareRaw(type, integer, number, bytes.data(), bytes.size(), v.type, v.integer, v.number,
+                          v.bytes, v.size, collated);
+    }
+
+private:
+    // A row's column as stored, its bytes the row's (valid while the row stands).
+    struct Raw {
+        int type = SQLITE_NULL;
+        sqlite3_int64 integer = 0;
+        double number = 0;
+        const char *bytes = nullptr;
+        size_t size = 0;
+    };
+    template <class Row> static Raw raw(const Row &row, int column)
+    {
+        Raw v;
+        v.type = row.type(column);
+        if (v.type == SQLITE_INTEGER) {
+            v.integer = row.int64(column);
+            v.number = static_cast<double>(v.integer);
+        } else if (v.type == SQLITE_FLOAT) {
+            v.number = row.number(column);
+        } else if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB) {
+            v.bytes = v.type == SQLITE_TEXT ? row.text(column) : static_cast<const char *>(row.blob(column));
+            v.size = static_cast<size_t>(row.bytes(column));
         }
-        return compareRaw(type, integer, number, bytes.data(), bytes.size(), t, i, n, p, l, collated);
+        return v;
     }
 };
-
-inline void readRecord(sqlite3_stmt *s, const TableDef &def, Record &r)
-{
-    const int n = static_cast<int>(def.fields.size());
-    r.rowId = sqlite3_column_int64(s, 0);
-    r.values.resize(n);
-    for (int i = 0; i < n; ++i)
-        r.values[i] = rowValue(StatementRow{s}, i + 1, def.fields[i].type);
-}
 
 } // namespace dbe::detail
