@@ -1005,6 +1005,7 @@ void TDataSet::Append()
 
 void TDataSet::Edit()
 {
+    editFoundRowChanged_ = false;
     checkActive();
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
         return;
@@ -1025,6 +1026,8 @@ void TDataSet::Edit()
                 Record r;
                 if (!cursor_->fetch(current_.rowId, r))
                     engineError(ErrorCode::RecordNotFound, Msg::RecordNotFound);
+                for (int i = 0; i < cursor_->def().fields.size() && !editFoundRowChanged_; ++i)
+                    editFoundRowChanged_ = r.values.value(i) != current_.values.value(i);
                 current_ = r;
                 calculateFields(current_);
                 claim_ = std::move(claim);

@@ -105,6 +105,10 @@ public:
     void Insert();
     void Append();
     void Edit();
+    // Whether the last Edit() found the stored row changed since the row shown before it (another
+    // workstation saved it in the meantime): the fields now hold the stored values, which controls
+    // still showing the old ones must show before they take the user's change.
+    bool EditFoundRowChanged() const { return editFoundRowChanged_; }
     void Post();
     void Cancel();
     void Delete();
@@ -300,6 +304,7 @@ protected:
     // The row being edited, claimed against other workstations from Edit to Post, Cancel or close.
     std::unique_ptr<detail::RowClaim> claim_;
     bool rereadOnCancel_ = false;        // the stored row differs from saved_: Cancel reads it again
+    bool editFoundRowChanged_ = false;   // see EditFoundRowChanged()
     mutable Record *override_ = nullptr; // record the fields read meanwhile
     // While ScanRows runs over rows with calculated fields: the last row the record filter accepted,
     // its fields calculated.

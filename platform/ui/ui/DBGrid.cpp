@@ -369,9 +369,13 @@ bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
         dbe::TDataSource *source = dataSource();
         bool editing = false;
         guard(this, [&] {
+            const bool wasBrowsing = source->State() == dbe::TDataSetState::dsBrowse;
             source->Edit();
             const dbe::TDataSetState state = source->State();
             editing = state == dbe::TDataSetState::dsEdit || state == dbe::TDataSetState::dsInsert;
+            // The row shows the stored values now; the key that opened the editor was meant for the old ones.
+            if (editing && wasBrowsing && tellIfRecordChangedElsewhere(source->DataSet()))
+                editing = false;
         });
         if (!editing)
             return false;

@@ -2,6 +2,7 @@
 
 #include "dbe/DataSet.h"
 #include "dbe/Field.h"
+#include "ui/Messages.h"
 
 namespace ui {
 
@@ -73,6 +74,12 @@ bool FieldLink::startEditing()
         throw;
     }
     enteringEdit_ = false;
+    // The other controls were shown the stored row with the record change;
+    // this one still shows what it had, with the user's change on top.
+    if (editing && tellIfRecordChangedElsewhere(DataSet())) {
+        showField();
+        return false;
+    }
     return editing;
 }
 
@@ -135,6 +142,15 @@ void FieldLink::RecordChanged(dbe::TField *field)
 void FieldLink::UpdateData()
 {
     updateRecord();
+}
+
+bool tellIfRecordChangedElsewhere(const dbe::TDataSet *dataSet)
+{
+    if (!dataSet || !dataSet->EditFoundRowChanged())
+        return false;
+    messages().information(QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz "
+                                          "geändert. Die aktuellen Werte werden angezeigt."));
+    return true;
 }
 
 int maxTextLength(const dbe::TField &field)

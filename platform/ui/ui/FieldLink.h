@@ -8,8 +8,9 @@
 #include "dbe/DataSource.h"
 
 namespace dbe {
+class TDataSet;
 class TField;
-}
+} // namespace dbe
 
 // The data source a data-aware control shows, as a Qt property value: the
 // navigation set finds controls by their "dataSource", "dataField" and
@@ -39,7 +40,10 @@ public:
     // modifiable, field writable, control not read-only).
     bool canModify() const;
     // Puts the dataset into edit state for a change the user is making;
-    // false when that is not possible (the change must then be undone).
+    // false when that is not possible (the change must then be undone). Also
+    // false when entering edit state found the record changed by another
+    // workstation since the control showed it: the control then shows the
+    // stored value and the user is told, so no change is made to old values.
     bool startEditing();
     // startEditing for a change the control already shows: when the dataset
     // cannot be put into edit state (false) or refuses (the exception goes
@@ -99,6 +103,11 @@ public:
 protected:
     FieldLink link_;
 };
+
+// Tells the user that entering edit state found the record changed by another
+// workstation and that the controls now show the stored values, when the
+// dataset's last Edit() found so; answers whether it did.
+bool tellIfRecordChangedElsewhere(const dbe::TDataSet *dataSet);
 
 // The longest text a control may take for the field: a text field's size,
 // otherwise Qt's default. Controls set it so the user sees the limit while

@@ -1,7 +1,10 @@
+#include <functional>
+
 #include <QBuffer>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -19,6 +22,7 @@
 #include "ui/DBMemo.h"
 #include "ui/DBRadioGroup.h"
 #include "ui/DBText.h"
+#include "ui/testing/ScriptedMessages.h"
 #include "ui_test_main.h"
 
 using namespace ui;
@@ -160,6 +164,109 @@ private slots:
         QCOMPARE(vehicles.table->State(), dbe::TDataSetState::dsBrowse);
         window.other->setFocus();
         QCOMPARE(info(*vehicles.table), QStringLiteral("Kombi"));
+    }
+
+    // Another workstation saved the record while this one showed it. The first change the user
+    // makes in a control enters edit state, finds the stored row and shows it in every control,
+    // tells the user once and is not made on the old values; a post keeps the other workstation's
+    // change. A change made after that is taken as usual.
+    void aChangeFromAnotherWorkstationIsShownBeforeTheUsersChangeIsTaken()
+    {
+        struct Case {
+            const char *field;
+            const char *outside; // what the other workstation stores
+            std::function<QWidget *(dbe::TDataSource &)> make;
+            std::function<void(QWidget *)> change;
+            std::function<QString(QWidget *)> shown;
+            QString shownAfter;
+            QString storedAfterPost;
+        } const cases[] = {
+            {"Info", "von A",
+             [](dbe::TDataSource &s) {
+                 auto *c = new DBEdit;
+                 c->setDataBinding(&s, QStringLiteral("Info"));
+                 return c;
+             },
+             [](QWidget *c) {
+                 c->setFocus();
+                 QTest::keyClicks(c, QStringLiteral(" B")); // the blank meets the old text, the B the new
+             },
+             [](QWidget *c) { return static_cast<DBEdit *>(c)->text(); }, "von AB", "von AB"},
+            {"Info", "von A",
+             [](dbe::TDataSource &s) {
+                 auto *c = new DBMemo;
+                 c->setDataBinding(&s, QStringLiteral("Info"));
+                 return c;
+             },
+             [](QWidget *c) {
+                 c->setFocus();
+                 QTest::keyClicks(c, QStringLiteral("x"));
+             },
+             [](QWidget *c) { return static_cast<DBMemo *>(c)->toPlainText(); }, "von A", "von A"},
+            {"Leasing", "Wahr",
+             [](dbe::TDataSource &s) {
+                 auto *c = new DBCheckBox(QStringLiteral("Leasing"));
+                 c->setValueChecked(QStringLiteral("Wahr"));
+                 c->setValueUnchecked(QStringLiteral("Falsch"));
+                 c->setDataBinding(&s, QStringLiteral("Leasing"));
+                 return c;
+             },
+             [](QWidget *c) { static_cast<DBCheckBox *>(c)->click(); },
+             [](QWidget *c) { return QString::number(static_cast<DBCheckBox *>(c)->isChecked()); }, "1",
+             "Wahr"},
+            {"Art", "30",
+             [](dbe::TDataSource &s) {
+                 auto *c = new DBRadioGroup;
+                 c->setItems({"Pkw", "Lkw", "Bus"});
+                 c->setValues({"10", "20", "30"});
+                 c->setDataBinding(&s, QStringLiteral("Art"));
+                 return c;
+             },
+             [](QWidget *c) { static_cast<DBRadioGroup *>(c)->button(1)->click(); },
+             [](QWidget *c) { return QString::number(static_cast<DBRadioGroup *>(c)->itemIndex()); }, "2",
+             "30"},
+        };
+        for (const Case &c : cases) {
+            DbFixture db;
+            VehicleTable vehicles(db);
+            DbFixture::addVehicles(*vehicles.table, {{"A-1", "alt", 1000}});
+            vehicles.table->Edit();
+            vehicles.table->FieldByName(QStringLiteral("Leasing"))->SetAsString(QStringLiteral("Falsch"));
+            vehicles.table->FieldByName(QStringLiteral("Art"))->SetAsInteger(10);
+            vehicles.table->Post();
+            QWidget *control = c.make(vehicles.source);
+            auto *km = new DBEdit; // another control of the record, shown the stored row too
+            km->setDataBinding(&vehicles.source, QStringLiteral("Km"));
+            Window window({control, km});
+
+            QProcess other;
+            other.start(QStringLiteral(CORE_HELPER_PATH),
+                        {QStringLiteral("outside"), QString::fromStdString(db.dir.str()),
+                         QStringLiteral("Kfz.db"), QStringLiteral("A-1"), QString::fromUtf8(c.outside),
+                         QString::fromUtf8(c.field)});
+            QVERIFY(other.waitForFinished(10000));
+            QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()).trimmed(), QStringLiteral("ok"));
+            QProcess km2;
+            km2.start(QStringLiteral(CORE_HELPER_PATH),
+                      {QStringLiteral("outside"), QString::fromStdString(db.dir.str()),
+                       QStringLiteral("Kfz.db"), QStringLiteral("A-1"), QStringLiteral("2500"),
+                       QStringLiteral("Km")});
+            QVERIFY(km2.waitForFinished(10000));
+
+            testing::ScriptedMessages boxes;
+            boxes.expectInformation(
+                QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz "
+                               "geändert. Die aktuellen Werte werden angezeigt."));
+            c.change(control);
+            QVERIFY(boxes.verifyDone());
+            QCOMPARE(c.shown(control), c.shownAfter);
+            QCOMPARE(km->text(), QStringLiteral("2500"));
+            vehicles.table->Post();
+            auto fresh = db.table(QStringLiteral("Kfz.db"));
+            fresh->Open();
+            QCOMPARE(fresh->FieldByName(QString::fromUtf8(c.field))->AsString(), c.storedAfterPost);
+            QCOMPARE(fresh->FieldByName(QStringLiteral("Km"))->AsString(), QStringLiteral("2500"));
+        }
     }
 
     // Source and field set at once show the field once: an edit over an open,

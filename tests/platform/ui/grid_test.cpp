@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,6 +18,7 @@
 #include "ui/Connect.h"
 #include "ui/DBGrid.h"
 #include "ui/DataSetModel.h"
+#include "ui/testing/ScriptedMessages.h"
 #include "ui_test_main.h"
 
 using namespace ui;
@@ -154,6 +156,35 @@ private slots:
         QTest::keyClicks(editor, QString(size + 2, QLatin1Char('x')));
         QCOMPARE(editor->text(), QString(size, QLatin1Char('x')));
         QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
+    // Another workstation saved the row the grid shows: the key that would open the cell's editor
+    // enters edit state, the row shows the stored values, the user is told once, and no editor
+    // opens on the old text.
+    void aRowChangedByAnotherWorkstationIsShownBeforeTheCellIsEdited()
+    {
+        GridOverVehicles g;
+        DBGrid &grid = g.grid;
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          grid.visualRect(grid.model()->index(0, 1)).center());
+        QProcess other;
+        other.start(QStringLiteral(CORE_HELPER_PATH),
+                    {QStringLiteral("outside"), QString::fromStdString(g.db.dir.str()),
+                     QStringLiteral("Kfz.db"), QStringLiteral("A-1"), QStringLiteral("von A")});
+        QVERIFY(other.waitForFinished(10000));
+        QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()).trimmed(), QStringLiteral("ok"));
+        QCOMPARE(cell(grid, 0, 1), QStringLiteral("Kombi"));
+
+        testing::ScriptedMessages boxes;
+        boxes.expectInformation(QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz "
+                                               "geändert. Die aktuellen Werte werden angezeigt."));
+        QTest::keyClicks(&grid, QStringLiteral("x"));
+        QVERIFY(boxes.verifyDone());
+        QCOMPARE(grid.viewport()->focusWidget(), nullptr);
+        QCOMPARE(cell(grid, 0, 1), QStringLiteral("von A"));
+        typeIntoCell(grid, QStringLiteral("B"));
+        g.vehicles.table->Post();
+        QCOMPARE(g.field("Info")->AsString(), QStringLiteral("B"));
     }
 
     // The indicator shows the state and is repainted when it changes: a

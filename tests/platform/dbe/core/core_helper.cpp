@@ -13,9 +13,9 @@
 //                                then "<write> ok" or "<write> <code> <message>" per write)
 //   edit <dir> <table> <KfzNr>   holds the vehicle's row in edit ("editing"), until killed
 //   delete <dir> <table> <KfzNr> deletes the vehicle's row ("ok")
-//   outside <dir> <table> <KfzNr> <Info>  sets Info of the row, or deletes the row when Info is
-//                                "-", by plain SQL past the layer, as a program without record
-//                                locks would ("ok")
+//   outside <dir> <table> <KfzNr> <Info> [<field>]  sets Info (or the field named) of the row, or
+//                                deletes the row when the value is "-", by plain SQL past the
+//                                layer, as a program without record locks would ("ok")
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -60,7 +60,8 @@ int main(int argc, char **argv)
         const bool remove = std::string(argv[5]) == "-";
         const QString sql =
             remove ? QStringLiteral("DELETE FROM \"%1\" WHERE \"KfzNr\" = ?1").arg(table)
-                   : QStringLiteral("UPDATE \"%1\" SET \"Info\" = ?2 WHERE \"KfzNr\" = ?1").arg(table);
+                   : QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?2 WHERE \"KfzNr\" = ?1")
+                         .arg(table, argc > 6 ? QString::fromLocal8Bit(argv[6]) : QStringLiteral("Info"));
         sqlite3_stmt *s = nullptr;
         sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr);
         sqlite3_bind_text(s, 1, argv[4], -1, SQLITE_TRANSIENT);
