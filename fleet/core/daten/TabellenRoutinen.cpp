@@ -8,7 +8,7 @@
 
 namespace fleet {
 
-bool TabelleLeeren(dbe::TTable &tabelle)
+bool TabelleLeeren(dbe::TTable &tabelle, QString *ursache)
 {
     try {
         tabelle.Close();
@@ -21,6 +21,8 @@ bool TabelleLeeren(dbe::TTable &tabelle)
         return true;
     } catch (const std::exception &e) {
         Verschluckt(Q_FUNC_INFO, e);
+        if (ursache)
+            *ursache = QString::fromUtf8(e.what());
     }
     // Callers go on with the table; leave it open for them, shared again.
     try {

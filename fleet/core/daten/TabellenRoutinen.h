@@ -16,7 +16,7 @@ namespace fleet {
 // Empties the table under an exclusive open and opens it again. False when the
 // table could not be had exclusively or not emptied; the table is then opened
 // again (not exclusively) as far as that is possible.
-bool TabelleLeeren(dbe::TTable &tabelle);
+bool TabelleLeeren(dbe::TTable &tabelle, QString *ursache = nullptr);
 
 // Whole-table write lock shared between workstations; false when another one holds it.
 bool TabelleSperren(dbe::TTable &tabelle);

@@ -54,6 +54,13 @@ TTerminFormular *TerminFormularBereitstellen()
 
 namespace {
 
+// A failed rebuild's message with the storage's reason (a full disk, a table another workstation
+// holds) on a line of its own, as the vehicle deletion gives it.
+QString mitUrsache(const QString &meldung, const QString &ursache)
+{
+    return ursache.isEmpty() ? meldung : meldung + QStringLiteral("\r") + ursache;
+}
+
 bool festesFeld(const dbe::TField *feld)
 {
     if (!feld)
@@ -478,7 +485,8 @@ void TTerminFormular::FaelligeTermineEinlesen()
         }
         if (stand.loeschFehler) {
             DBGrid1->show();
-            ui::messages().error(QStringLiteral("Fehler beim Löschen der Termin-Tabelle"));
+            ui::messages().error(
+                mitUrsache(QStringLiteral("Fehler beim Löschen der Termin-Tabelle"), stand.ursache));
             return;
         }
         SortIndexNamen = stand.sortIndexNamen;
@@ -503,7 +511,8 @@ void TTerminFormular::FaelligeTermineEinlesen()
                                            ? ui::color::Red
                                            : ui::color::BtnFace);
         if (stand.einleseFehler)
-            ui::messages().error(QStringLiteral("Fehler beim Einlesen der Termine"));
+            ui::messages().error(
+                mitUrsache(QStringLiteral("Fehler beim Einlesen der Termine"), stand.ursache));
     });
 }
 

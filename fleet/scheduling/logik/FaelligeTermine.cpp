@@ -163,7 +163,7 @@ ListenStand FaelligeTermine::einlesen(const ListenVorgaben &vorgaben)
             stapel.emplace(liste);
         } catch (const std::exception &) {
         }
-        if (!TabelleLeeren(liste)) {
+        if (!TabelleLeeren(liste, &stand.ursache)) {
             liste.EnableControls();
             stand.loeschFehler = true;
             return stand;
@@ -186,13 +186,15 @@ ListenStand FaelligeTermine::einlesen(const ListenVorgaben &vorgaben)
                     liste.Cancel();
                 if (stapel)
                     stapel->Rollback();
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
                 stand.einleseFehler = true;
+                stand.ursache = QString::fromUtf8(e.what());
             }
             for (int i = 0; i < sichtbar.size() && i < liste.FieldCount(); ++i)
                 liste.Fields(i)->SetVisible(sichtbar[i]);
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
             stand.einleseFehler = true;
+            stand.ursache = QString::fromUtf8(e.what());
             try {
                 if (liste.State() != dbe::TDataSetState::dsBrowse)
                     liste.Cancel();

@@ -34,6 +34,7 @@ struct ListenStand {
     bool einleseFehler = false; // the scan broke off; the rows so far stay
     bool abgebrochen = false;   // the user ended the run (Escape): the list is as it was before
     bool notizFehler = false;   // the notes could not be read; their flags stay false
+    QString ursache;            // the storage's reason for loeschFehler or einleseFehler, when it gave one
 };
 
 // The rebuild of Termine.DB from the vehicle master: one row per vehicle with

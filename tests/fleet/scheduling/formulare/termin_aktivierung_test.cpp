@@ -220,7 +220,9 @@ private slots:
         form->show();
         form->activateWindow();
         QTRY_COMPARE(boxen.texte.size(), 1);
-        QCOMPARE(boxen.texte.first(), QString("Fehler beim Einlesen der Termine"));
+        // The storage's reason stands beside the message.
+        QCOMPARE(boxen.texte.first(),
+                 QString("Fehler beim Einlesen der Termine\nTabelle kfztermininfo ist exklusiv geöffnet"));
         // The window system gives the activation back once the box is gone: no new attempt.
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -234,6 +236,19 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTest::qWait(100);
         QCOMPARE(boxen.texte.size(), 2);
+    }
+
+    // The list table held exclusively elsewhere cannot be emptied: the message names the reason.
+    void aListThatCannotBeEmptiedSaysWhy()
+    {
+        kerntest::ZweiterArbeitsplatz anderer("exklusiv", fleet::kAliasFuhrparkPriv, "Termine.DB");
+        QVERIFY(anderer.bereit());
+        BoxSchliesser boxen;
+        form->show();
+        form->activateWindow();
+        QTRY_COMPARE(boxen.texte.size(), 1);
+        QCOMPARE(boxen.texte.first(),
+                 QString("Fehler beim Löschen der Termin-Tabelle\nTabelle termine ist in Benutzung"));
     }
 
     void aNoteThatCannotBeDeletedIsReportedAndKept()
