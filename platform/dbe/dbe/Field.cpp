@@ -390,6 +390,8 @@ QString TField::Text() const
 
 void TField::SetText(const QString &text)
 {
+    if (kind_ != TFieldKind::fkLookup)
+        FieldConversion(*this).checkEntered(text);
     SetAsString(text);
 }
 

@@ -2,9 +2,11 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "base/Currency.h"
 #include "base/GermanFormat.h"
 #include "dbe/Errors.h"
 
@@ -24,6 +26,33 @@ bool isFloat(TFieldType t)
 bool isDateLike(TFieldType t)
 {
     return t == TFieldType::ftDate || t == TFieldType::ftTime || t == TFieldType::ftDateTime;
+}
+
+// Whether an amount typed in German form lies within the money range as its digits say, read
+// with more precision than a double has: near the ends of the range the nearest double of a
+// typed amount can lie outside it although the amount does not.
+bool typedAmountInMoneyRange(const QString &text)
+{
+    QByteArray plain = text.trimmed().toLatin1();
+    plain.replace('.', QByteArray());
+    plain.replace(',', '.');
+    const char *first = plain.constData();
+    if (*first == '+')
+        ++first;
+    long double amount = 0;
+    const auto res = std::from_chars(first, plain.constData() + plain.size(), amount);
+    if (res.ec != std::errc() || res.ptr != plain.constData() + plain.size())
+        return false;
+    const long double limit = static_cast<long double>(base::Currency::kMaxUnits) / base::Currency::kScale;
+    return std::fabs(amount) <= limit;
+}
+
+// The double nearest to `value` on the side of zero that money sums can take.
+double storableAmount(double value)
+{
+    while (value != 0 && !base::Currency::tryFromDouble(value))
+        value = std::nextafter(value, 0.0);
+    return value;
 }
 
 // The values an integer field can hold.
@@ -149,6 +178,19 @@ QVariant FieldConversion::dateTimeValue(double value) const
     return value;
 }
 
+void FieldConversion::checkEntered(const QString &text) const
+{
+    if (type_ != TFieldType::ftString && type_ != TFieldType::ftMemo)
+        return;
+    const bool memo = type_ == TFieldType::ftMemo;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 || u == 0x7F) && !(memo && (u == u'\n' || u == u'\r' || u == u'\t')))
+            databaseError(QStringLiteral("Der Text für das Feld '%1' enthält ein ungültiges Zeichen")
+                              .arg(field_.DisplayLabel()));
+    }
+}
+
 QVariant FieldConversion::textValue(const QString &text) const
 {
     if (hasLoneSurrogate(text))
@@ -243,6 +285,13 @@ QVariant FieldConversion::fromText(const QString &text) const
             databaseError(
                 QStringLiteral("%1: '%2' ist keine gültige Zahl. Bitte eine Zahl eingeben (z. B. 1.234,50).")
                     .arg(field_.DisplayLabel(), text));
+        // Beyond the money range the message quotes what was typed; within it, as the range text
+        // says, an amount is taken even where its nearest double lies just outside.
+        if (type_ == TFieldType::ftCurrency && !base::Currency::tryFromDouble(*v)) {
+            if (!typedAmountInMoneyRange(text))
+                rangeError(text.trimmed());
+            *v = storableAmount(*v);
+        }
         return floatValue(*v);
     }
     case TFieldType::ftDate: {

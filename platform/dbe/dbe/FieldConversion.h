@@ -20,6 +20,10 @@ public:
     // A value known to be neither missing nor null.
     QVariant normalizePresent(const QVariant &value) const;
     QVariant fromText(const QString &text) const;
+    // A text the user entered holds no control character in a one-line text field (a NUL, a
+    // tab, a line break, an escape: no part of a name or a key); a memo keeps its line breaks
+    // and tabs. Raises the layer's message for an invalid character.
+    void checkEntered(const QString &text) const;
     // Dates, times, integers and floats: the types whose values compare as numbers.
     static bool isNumeric(TFieldType type);
     // Integers and floats.

@@ -343,11 +343,12 @@ TEST_F(FieldsTest, ValuesOutsideTheTypesRangeAreRefusedAndLeaveTheRecord)
          "Zahl: '1e400' ist keine gültige Zahl. Bitte eine Zahl eingeben (z. B. 1.234,50)."},
         // Money is summed as 64-bit fixed point with four decimals: nothing beyond that enters.
         {"Geld", QStringLiteral("1.000.000.000.000.000"),
-         "1e+15 ist kein gültiger Wert für das Feld 'Geld'. Der erlaubte Bereich ist -922337203685477,5807 "
+         "1.000.000.000.000.000 ist kein gültiger Wert für das Feld 'Geld'. Der erlaubte Bereich ist "
+         "-922337203685477,5807 "
          "bis "
          "922337203685477,5807."},
         {"Geld", QStringLiteral("1e15"),
-         "1e+15 ist kein gültiger Wert für das Feld 'Geld'. Der erlaubte Bereich ist -922337203685477,5807 "
+         "1e15 ist kein gültiger Wert für das Feld 'Geld'. Der erlaubte Bereich ist -922337203685477,5807 "
          "bis "
          "922337203685477,5807."},
         {"Geld", QVariant(-1e15),
@@ -355,6 +356,13 @@ TEST_F(FieldsTest, ValuesOutsideTheTypesRangeAreRefusedAndLeaveTheRecord)
          "bis "
          "922337203685477,5807."},
         {"Geld", QStringLiteral("922.337.203.685.477"), nullptr},
+        // The ends of the range as its text gives them are taken, although their nearest doubles
+        // lie just outside; one cent beyond is refused with what was typed.
+        {"Geld", QStringLiteral("922.337.203.685.477,58"), nullptr},
+        {"Geld", QStringLiteral("-922.337.203.685.477,5807"), nullptr},
+        {"Geld", QStringLiteral("922.337.203.685.477,59"),
+         "922.337.203.685.477,59 ist kein gültiger Wert für das Feld 'Geld'. Der erlaubte Bereich ist "
+         "-922337203685477,5807 bis 922337203685477,5807."},
         {"Geld", QVariant(-922337203685477.0), nullptr},
         {"Zahl", QStringLiteral("1e15"), nullptr},
         {"Tag", QVariant(base::encodeDate(9999, 12, 31)), nullptr},
@@ -432,6 +440,49 @@ TEST_F(FieldsTest, TextIsCutAtACharacterAndLoneSurrogatesAreRefused)
     t->Close();
     t->Open();
     EXPECT_EQ(t->FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Aut") + car);
+}
+
+// A control character entered into a one-line text field (a key, a name) is refused with the
+// layer's message; a memo keeps its line breaks and tabs. Texts set by the program pass as before.
+TEST_F(FieldsTest, ControlCharactersEnteredIntoOneLineTextsAreRefused)
+{
+    auto t = table(QStringLiteral("Alle.db"));
+    t->Open();
+    t->Append();
+    struct Case {
+        const char *field;
+        QString entered;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"Text", QString(QChar(0)), false},
+        {"Text", QStringLiteral("A\aB"), false},
+        {"Text", QStringLiteral("A\x1b"), false},
+        {"Text", QStringLiteral("A\tB"), false},
+        {"Text", QStringLiteral("A\nB"), false},
+        {"Text", QStringLiteral("A\x7f"), false},
+        {"Text", QStringLiteral("Ä ß"), true},
+        {"Notiz", QStringLiteral("Zeile 1\r\nZeile 2\tEnde"), true},
+        {"Notiz", QStringLiteral("A") + QChar(0) + QStringLiteral("B"), false},
+        {"Notiz", QStringLiteral("Klingel\a"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.entered.toStdString());
+        TField *f = t->FieldByName(QString::fromLatin1(c.field));
+        f->SetAsString(QStringLiteral("alt"));
+        try {
+            f->SetText(c.entered);
+            EXPECT_TRUE(c.taken);
+            EXPECT_EQ(f->AsString(), c.entered);
+        } catch (const EDatabaseError &e) {
+            EXPECT_FALSE(c.taken);
+            EXPECT_EQ(e.Message(),
+                      QString::fromUtf8("Der Text für das Feld '%1' enthält ein ungültiges Zeichen")
+                          .arg(QString::fromLatin1(c.field)));
+            EXPECT_EQ(f->AsString(), "alt");
+        }
+    }
+    t->Cancel();
 }
 
 } // namespace
