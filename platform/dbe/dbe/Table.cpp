@@ -6,8 +6,9 @@
 #include "dbe/EngineCursor.h"
 #include "dbe/Session.h"
 #include "dbe/detail/Cursor.h"
-#include "dbe/detail/Database.h"
 #include "dbe/lock/TableLocks.h"
+#include "dbe/sqlite/Database.h"
+#include "dbe/sqlite/SqlCursor.h"
 #include "dbe/textfile/TextTable.h"
 
 namespace dbe {
@@ -43,7 +44,7 @@ protected:
             detail_->masterChanged(false);
     }
     void DataSetChanged() override { detail_->masterChanged(false); }
-    void prefetch(std::vector<detail::Database *> &held) override
+    void prefetch(std::vector<detail::SharedReads *> &held) override
     {
         if (Active())
             detail_->prefetchForMaster(held);
@@ -437,7 +438,7 @@ bool TTable::masterStillAt(const QVariantList &values) const
 
 // Puts the cursor on the master's new record and reads its first page ahead, unless the detail
 // is editing or a record filter (a caller's code) has to see the rows.
-void TTable::prefetchForMaster(std::vector<detail::Database *> &held)
+void TTable::prefetchForMaster(std::vector<detail::SharedReads *> &held)
 {
     readAhead_.set = false;
     if (state_ != TDataSetState::dsBrowse || !masterSource_ || masterFields_.isEmpty() ||
@@ -605,17 +606,15 @@ int assignedKeyFields(const TTable &t, const Record &buf)
 
 bool TTable::GotoKey()
 {
-    checkActive();
-    const Record key = keyBuffers_[0];
-    const int n = keyFieldCount_ > 0 ? keyFieldCount_ : std::max(1, assignedKeyFields(*this, key));
-    if (state_ == TDataSetState::dsSetKey) {
-        stateRecord_ = nullptr;
-        setState(TDataSetState::dsBrowse);
-    }
-    return seekKey(keyValues(key, n), false, n);
+    return gotoKeyBuffer(false);
 }
 
 void TTable::GotoNearest()
+{
+    gotoKeyBuffer(true);
+}
+
+bool TTable::gotoKeyBuffer(bool nearest)
 {
     checkActive();
     const Record key = keyBuffers_[0];
@@ -624,7 +623,7 @@ void TTable::GotoNearest()
         stateRecord_ = nullptr;
         setState(TDataSetState::dsBrowse);
     }
-    seekKey(keyValues(key, n), true, n);
+    return seekKey(keyValues(key, n), nearest, n);
 }
 
 void TTable::ApplyRange()

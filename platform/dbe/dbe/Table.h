@@ -120,7 +120,7 @@ protected:
 private:
     friend class MasterLink;
     void masterChanged(bool force);
-    void prefetchForMaster(std::vector<detail::Database *> &held);
+    void prefetchForMaster(std::vector<detail::SharedReads *> &held);
     void masterFieldValues(QVariantList &values);
     bool typeLinkValues(QVariantList &values);
     bool masterStillAt(const QVariantList &values) const;
@@ -128,6 +128,8 @@ private:
     void changeOrder(const std::function<void()> &change);
     void setKeyState(int which, bool clear);
     bool seekKey(const QVariantList &values, bool nearest, int fieldCount);
+    // GotoKey and GotoNearest: the key buffer's values sought, the key state left.
+    bool gotoKeyBuffer(bool nearest);
     QVariantList keyValues(const Record &keyRecord, int count) const;
 
     QString databaseName_, tableName_, indexName_, indexFieldNames_, masterFields_;
