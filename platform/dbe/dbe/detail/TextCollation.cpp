@@ -75,6 +75,13 @@ public:
         const unsigned char c = *p_++;
         if (c < 0x80)
             return c;
+        return sequence(c);
+    }
+
+private:
+    // Out of line: most texts are ASCII, whose loop stays small.
+    [[gnu::noinline]] char32_t sequence(unsigned char c)
+    {
         int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
         if (more == 0 || end_ - p_ < more)
             return c;
@@ -91,7 +98,6 @@ public:
         return cp;
     }
 
-private:
     const unsigned char *p_;
     const unsigned char *end_;
 };
@@ -226,9 +232,19 @@ QString storedText(const char *text, int length)
 {
     if (length <= 0)
         return QString::fromUtf8(text, 0);
+    // The plain decoder drops a leading mark and shows a broken sequence as U+FFFD: only texts
+    // without either are read by it (most are).
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+    const bool mark = length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+    QString decoded;
+    if (!mark) {
+        decoded = QString::fromUtf8(text, length);
+        if (!decoded.contains(QChar::ReplacementCharacter))
+            return decoded;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
-    QString decoded = utf8.decode(QByteArrayView(text, length));
+    decoded = utf8.decode(QByteArrayView(text, length));
     if (!utf8.hasError())
         return decoded;
     decoded.clear();
