@@ -1,10 +1,13 @@
 #include "dbe/sqlite/RowWriter.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 #include <sqlite3.h>
 
 #include "dbe/Errors.h"
+#include "dbe/detail/TextCollation.h"
 #include "dbe/sqlite/Database.h"
 #include "dbe/sqlite/KeyOrder.h"
 
@@ -197,8 +200,11 @@ lock::LockHandle RowWriter::lockRow(qint64 rowId)
 }
 
 // The UPDATE of a stored row, inside a write scope.
-void RowWriter::writeUpdate(const Record &record)
+void RowWriter::writeUpdate(const Record &edited)
 {
+    // A text another program wrote in other bytes is written back as it was unless it was changed.
+    const std::unique_ptr<Record> kept = keepStoredTexts(edited);
+    const Record &record = kept ? *kept : edited;
     checkUnique(record, record.rowId);
     if (updateSql_.isEmpty()) {
         QStringList sets;
@@ -295,6 +301,47 @@ static quint64 blankMask(const Record &record, const std::vector<int> &cols)
         if (isBlank(record.values.value(cols[j])))
             blanks |= 1ULL << j;
     return blanks;
+}
+
+std::unique_ptr<Record> RowWriter::keepStoredTexts(const Record &record)
+{
+    // Only a text with a letter of U+0080..U+00FF can have been read from bytes that are no UTF-8.
+    std::vector<int> fields;
+    for (int i = 0; i < std::min<int>(record.values.size(), info_.def.fields.size()); ++i) {
+        const FieldType type = info_.def.fields[i].type;
+        const QVariant &v = record.values[i];
+        if ((type == FieldType::String || type == FieldType::Memo) && v.typeId() == QMetaType::QString) {
+            const QString &text = *static_cast<const QString *>(v.constData());
+            if (std::any_of(text.begin(), text.end(),
+                            [](QChar c) { return c.unicode() >= 0x80 && c.unicode() < 0x100; }))
+                fields.push_back(i);
+        }
+    }
+    if (fields.empty())
+        return nullptr;
+    QStringList cols;
+    for (const int f : fields)
+        cols << info_.quotedColumns[f];
+    sqlite3_stmt *s = db_.prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1Char(',')), info_.sqlName));
+    sqlite3_bind_int64(s, 1, record.rowId);
+    std::unique_ptr<Record> kept;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        for (int j = 0; j < static_cast<int>(fields.size()); ++j) {
+            if (sqlite3_column_type(s, j) != SQLITE_TEXT)
+                continue;
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, j));
+            const int n = sqlite3_column_bytes(s, j);
+            const QByteArray bytes(text, n);
+            const QVariant &value = record.values[fields[j]];
+            if (value != QVariant(storedText(text, n)) || value.toString().toUtf8() == bytes)
+                continue; // changed, or written back as it is
+            if (!kept)
+                kept = std::make_unique<Record>(record);
+            kept->values[fields[j]] = bytes;
+        }
+    sqlite3_reset(s);
+    return kept;
 }
 
 void RowWriter::checkUnique(const Record &record, qint64 self)

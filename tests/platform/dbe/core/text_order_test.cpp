@@ -915,3 +915,51 @@ TEST_F(DbeFixture, TextsAnotherProgramWroteInOtherBytesWalkEachRowOnce)
         EXPECT_EQ(back, all);
     }
 }
+
+// A row another program wrote in Latin-1 beside the same name in UTF-8: editing another field keeps
+// its bytes (no key violation against the other), changing the text writes UTF-8.
+TEST_F(DbeFixture, EditingARowKeepsTheBytesAnotherProgramWroteUnlessTheTextChanges)
+{
+    auto t = table(QStringLiteral("Kfz.db"));
+    t->Open();
+    addVehicles(*t, {{u("Müller"), u("utf-8")}});
+    t->Close();
+    const auto storedNumbers = [&] {
+        sqlite3 *db = nullptr;
+        EXPECT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt *s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT KfzNr FROM kfz ORDER BY KfzNr", -1, &s, nullptr), SQLITE_OK);
+        std::vector<std::string> out;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            out.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
+                             sqlite3_column_bytes(s, 0));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return out;
+    };
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(
+            sqlite3_exec(db, "INSERT INTO kfz (KfzNr, Info) VALUES (CAST(X'4DFC6C6C6572' AS TEXT), 'latin')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    }
+    t->Open();
+    ASSERT_TRUE(t->Locate(QStringLiteral("Info"), QVariant(u("latin"))));
+    EXPECT_EQ(t->FieldByName(QStringLiteral("KfzNr"))->AsString(), u("Müller"));
+    t->Edit();
+    t->FieldByName(QStringLiteral("Info"))->SetAsString(u("geändert"));
+    EXPECT_NO_THROW(t->Post());
+    t->Close();
+    EXPECT_EQ(storedNumbers(), (std::vector<std::string>{"M\xC3\xBCller", "M\xFCller"}));
+
+    t->Open();
+    ASSERT_TRUE(t->Locate(QStringLiteral("Info"), QVariant(u("geändert"))));
+    t->Edit();
+    t->FieldByName(QStringLiteral("KfzNr"))->SetAsString(u("Möller"));
+    t->Post();
+    t->Close();
+    EXPECT_EQ(storedNumbers(), (std::vector<std::string>{"M\xC3\xB6ller", "M\xC3\xBCller"}));
+}
