@@ -7,7 +7,6 @@
 #include <sqlite3.h>
 
 #include "dbe/Errors.h"
-#include "dbe/detail/TextCollation.h"
 #include "dbe/sqlite/Database.h"
 #include "dbe/sqlite/KeyOrder.h"
 
@@ -305,42 +304,18 @@ static quint64 blankMask(const Record &record, const std::vector<int> &cols)
 
 std::unique_ptr<Record> RowWriter::keepStoredTexts(const Record &record)
 {
-    // Only a text with a letter of U+0080..U+00FF can have been read from bytes that are no UTF-8.
-    std::vector<int> fields;
+    std::unique_ptr<Record> kept;
+    std::vector<StoredTextSlot> texts;
     for (int i = 0; i < std::min<int>(record.values.size(), info_.def.fields.size()); ++i) {
         const FieldType type = info_.def.fields[i].type;
-        const QVariant &v = record.values[i];
-        if ((type == FieldType::String || type == FieldType::Memo) && v.typeId() == QMetaType::QString) {
-            const QString &text = *static_cast<const QString *>(v.constData());
-            if (std::any_of(text.begin(), text.end(),
-                            [](QChar c) { return c.unicode() >= 0x80 && c.unicode() < 0x100; }))
-                fields.push_back(i);
-        }
-    }
-    if (fields.empty())
-        return nullptr;
-    QStringList cols;
-    for (const int f : fields)
-        cols << info_.quotedColumns[f];
-    sqlite3_stmt *s = db_.prepare(
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1Char(',')), info_.sqlName));
-    sqlite3_bind_int64(s, 1, record.rowId);
-    std::unique_ptr<Record> kept;
-    if (sqlite3_step(s) == SQLITE_ROW)
-        for (int j = 0; j < static_cast<int>(fields.size()); ++j) {
-            if (sqlite3_column_type(s, j) != SQLITE_TEXT)
-                continue;
-            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, j));
-            const int n = sqlite3_column_bytes(s, j);
-            const QByteArray bytes(text, n);
-            const QVariant &value = record.values[fields[j]];
-            if (value != QVariant(storedText(text, n)) || value.toString().toUtf8() == bytes)
-                continue; // changed, or written back as it is
+        if ((type == FieldType::String || type == FieldType::Memo) && mayBeOtherBytes(record.values[i])) {
             if (!kept)
                 kept = std::make_unique<Record>(record);
-            kept->values[fields[j]] = bytes;
+            texts.push_back({info_.quotedColumns[i], &kept->values[i]});
         }
-    sqlite3_reset(s);
+    }
+    if (!restoreStoredBytes(db_, info_, record.rowId, texts))
+        return nullptr;
     return kept;
 }
 
