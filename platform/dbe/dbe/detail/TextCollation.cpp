@@ -236,15 +236,11 @@ QString storedText(const char *text, int length)
     // without either are read by it (most are).
     const auto *bytes = reinterpret_cast<const unsigned char *>(text);
     const bool mark = length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
-    QString decoded;
-    if (!mark) {
-        decoded = QString::fromUtf8(text, length);
-        if (!decoded.contains(QChar::ReplacementCharacter))
-            return decoded;
-    }
+    if (!mark && QByteArrayView(text, length).isValidUtf8())
+        return QString::fromUtf8(text, length);
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
-    decoded = utf8.decode(QByteArrayView(text, length));
+    QString decoded = utf8.decode(QByteArrayView(text, length));
     if (!utf8.hasError())
         return decoded;
     decoded.clear();
