@@ -6,6 +6,7 @@
 
 #include "dbe/Session.h"
 #include "dbe/detail/Cursor.h"
+#include "dbe/detail/TextCollation.h"
 #include "dbe/sqlite/Database.h"
 
 namespace dbe {
@@ -26,8 +27,8 @@ QVariant rawValue(sqlite3_stmt *stmt, int column)
     case SQLITE_FLOAT:
         return sqlite3_column_double(stmt, column);
     case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
-                                 sqlite3_column_bytes(stmt, column));
+        return detail::storedText(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                                  sqlite3_column_bytes(stmt, column));
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
                           sqlite3_column_bytes(stmt, column));

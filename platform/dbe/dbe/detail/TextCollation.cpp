@@ -1,7 +1,10 @@
 #include "dbe/detail/TextCollation.h"
 
 #include <array>
+#include <cstring>
 #include <type_traits>
+
+#include <QStringDecoder>
 
 #include "dbe/Errors.h"
 
@@ -58,7 +61,8 @@ private:
     const char16_t *end_;
 };
 
-// Code points of UTF-8 bytes; a broken sequence yields its bytes one by one.
+// Code points of UTF-8 bytes; a broken sequence (truncated, overlong, a surrogate, beyond U+10FFFF)
+// yields its bytes one by one.
 class Utf8Points {
 public:
     Utf8Points(const char *text, int length)
@@ -71,6 +75,13 @@ public:
         const unsigned char c = *p_++;
         if (c < 0x80)
             return c;
+        return sequence(c);
+    }
+
+private:
+    // Out of line: most texts are ASCII, whose loop stays small.
+    [[gnu::noinline]] char32_t sequence(unsigned char c)
+    {
         int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
         if (more == 0 || end_ - p_ < more)
             return c;
@@ -80,11 +91,13 @@ public:
                 return c;
             cp = (cp << 6) | (p_[i] & 0x3F);
         }
+        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[more] || (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF)
+            return c;
         p_ += more;
         return cp;
     }
 
-private:
     const unsigned char *p_;
     const unsigned char *end_;
 };
@@ -206,7 +219,41 @@ int compareTextUtf8(const char *a, int aLength, const char *b, int bLength)
         if (fx != fy)
             return fx < fy ? -1 : 1;
     }
-    return compareWith(Utf8Points(a + i, aLength - i), Utf8Points(b + i, bLength - i));
+    if (const int c = compareWith(Utf8Points(a + i, aLength - i), Utf8Points(b + i, bLength - i)))
+        return c;
+    // Read the same (one of them is no UTF-8): the bytes decide.
+    const int m = std::memcmp(x + i, y + i, static_cast<size_t>(n - i));
+    if (m != 0)
+        return m < 0 ? -1 : 1;
+    return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
+}
+
+QString storedText(const char *text, int length)
+{
+    if (length <= 0)
+        return QString::fromUtf8(text, 0);
+    // The plain decoder drops a leading mark and shows a broken sequence as U+FFFD: only texts
+    // without either are read by it (most are).
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+    const bool mark = length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+    if (!mark && QByteArrayView(text, length).isValidUtf8())
+        return QString::fromUtf8(text, length);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    QString decoded = utf8.decode(QByteArrayView(text, length));
+    if (!utf8.hasError())
+        return decoded;
+    decoded.clear();
+    for (Utf8Points points(text, length); !points.atEnd();) {
+        const char32_t c = points.next();
+        if (c >= 0x10000) {
+            decoded += QChar(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            decoded += QChar(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            decoded += QChar(static_cast<char16_t>(c));
+        }
+    }
+    return decoded;
 }
 
 unsigned plainOrderSets(QStringView text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 namespace dbe::detail {
@@ -13,8 +14,14 @@ namespace dbe::detail {
 int compareText(QStringView a, QStringView b);
 // The order above without its last step: 0 for texts a reader sees as equal ("Nord", "nord").
 int compareTextIgnoringCase(QStringView a, QStringView b);
-// The same order over UTF-8 bytes (what the storage hands a collation).
+// The same order over UTF-8 bytes (what the storage hands a collation). Other programs may have
+// written bytes that are not UTF-8: each byte of a broken sequence (overlong, truncated, a surrogate)
+// reads as the Latin-1 letter it is, as storedText shows it; texts read the same but stored in other
+// bytes are ordered by their bytes, so that here too only the same text compares equal.
 int compareTextUtf8(const char *a, int aLength, const char *b, int bLength);
+// A stored text as the order above reads it: UTF-8 with a leading U+FEFF kept (it is part of the
+// key), a broken sequence byte by byte as Latin-1.
+QString storedText(const char *text, int length);
 
 // The texts on which the order above is the plain order of their code points (and of their UTF-8
 // bytes), so that the storage's own indexes read in it: ASCII without lower-case letters and

@@ -27,7 +27,7 @@ public:
         if (kept_ && bytes_.size() == size && std::memcmp(bytes_.data(), p, size) == 0)
             return false;
         bytes_.assign(p, size); // kept in place: no allocation a row
-        text = QString::fromUtf8(p, static_cast<qsizetype>(size));
+        text = storedText(p, static_cast<int>(size));
         kept_ = true;
         return true;
     }

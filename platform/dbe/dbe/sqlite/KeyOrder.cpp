@@ -145,9 +145,53 @@ QString KeyOrder::tupleCond(int n, const QVariantList &vals, Cmp op, std::vector
     return cond;
 }
 
+bool mayBeOtherBytes(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return false;
+    const QString &text = *static_cast<const QString *>(value.constData());
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x80 && c.unicode() < 0x100; });
+}
+
+bool restoreStoredBytes(Database &db, const TableInfo &info, qint64 rowId,
+                        const std::vector<StoredTextSlot> &texts)
+{
+    if (texts.empty())
+        return false;
+    QStringList cols;
+    for (const StoredTextSlot &t : texts)
+        cols << t.column;
+    sqlite3_stmt *s = db.prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1Char(',')), info.sqlName));
+    sqlite3_bind_int64(s, 1, rowId);
+    bool restored = false;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
+            if (sqlite3_column_type(s, i) != SQLITE_TEXT)
+                continue;
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
+            const int n = sqlite3_column_bytes(s, i);
+            QVariant &value = *texts[static_cast<size_t>(i)].value;
+            const QByteArray bytes(text, n);
+            if (value != QVariant(storedText(text, n)) || value.toString().toUtf8() == bytes)
+                continue; // another text, or its UTF-8 is what is stored
+            value = bytes;
+            restored = true;
+        }
+    sqlite3_reset(s);
+    return restored;
+}
+
 QVariantList KeyOrder::fullKey(const Record &r) const
 {
     QVariantList k = view_.keyOf(r);
+    // A condition on the key compares with the bytes stored.
+    std::vector<StoredTextSlot> texts;
+    for (int i = 0; i < k.size(); ++i)
+        if (isText(i) && mayBeOtherBytes(k[i]))
+            texts.push_back({colName(i), &k[i]});
+    restoreStoredBytes(db_, info_, r.rowId, texts);
     k << r.rowId;
     return k;
 }

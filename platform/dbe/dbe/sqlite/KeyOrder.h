@@ -60,6 +60,20 @@ int bindAll(sqlite3_stmt *s, const std::vector<Bind> &binds, int first);
 
 enum class Cmp { Gt, Ge, Lt, Le };
 
+// A text read from bytes that are no UTF-8 (another program's, see storedText) encodes to other
+// bytes than stored; only one with a letter of U+0080..U+00FF can have been.
+bool mayBeOtherBytes(const QVariant &value);
+// A text of a stored row (its column) and the value read from it.
+struct StoredTextSlot {
+    QString column;
+    QVariant *value;
+};
+// Each value that still reads as the row's stored text but encodes to other bytes becomes those
+// bytes (bound as they are: a key's condition or a write compares with what is stored). False when
+// none does.
+bool restoreStoredBytes(Database &db, const TableInfo &info, qint64 rowId,
+                        const std::vector<StoredTextSlot> &texts);
+
 // How a cursor's view reads in SQL: the ORDER BY lists of its key both ways, the key conditions
 // (tuple comparisons, equality, ranges), and the condition every statement of the view carries (the
 // range, and the filter texts and trees said in SQL). A text key column compares in the layer's

@@ -1,5 +1,7 @@
 #include "dbe/sqlite/RowWriter.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 #include <sqlite3.h>
@@ -197,8 +199,11 @@ lock::LockHandle RowWriter::lockRow(qint64 rowId)
 }
 
 // The UPDATE of a stored row, inside a write scope.
-void RowWriter::writeUpdate(const Record &record)
+void RowWriter::writeUpdate(const Record &edited)
 {
+    // A text another program wrote in other bytes is written back as it was unless it was changed.
+    const std::unique_ptr<Record> kept = keepStoredTexts(edited);
+    const Record &record = kept ? *kept : edited;
     checkUnique(record, record.rowId);
     if (updateSql_.isEmpty()) {
         QStringList sets;
@@ -295,6 +300,23 @@ static quint64 blankMask(const Record &record, const std::vector<int> &cols)
         if (isBlank(record.values.value(cols[j])))
             blanks |= 1ULL << j;
     return blanks;
+}
+
+std::unique_ptr<Record> RowWriter::keepStoredTexts(const Record &record)
+{
+    std::unique_ptr<Record> kept;
+    std::vector<StoredTextSlot> texts;
+    for (int i = 0; i < std::min<int>(record.values.size(), info_.def.fields.size()); ++i) {
+        const FieldType type = info_.def.fields[i].type;
+        if ((type == FieldType::String || type == FieldType::Memo) && mayBeOtherBytes(record.values[i])) {
+            if (!kept)
+                kept = std::make_unique<Record>(record);
+            texts.push_back({info_.quotedColumns[i], &kept->values[i]});
+        }
+    }
+    if (!restoreStoredBytes(db_, info_, record.rowId, texts))
+        return nullptr;
+    return kept;
 }
 
 void RowWriter::checkUnique(const Record &record, qint64 self)

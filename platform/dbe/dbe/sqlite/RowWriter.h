@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -44,6 +46,9 @@ private:
     void bindInsert(sqlite3_stmt *s, const QList<QVariant> &values);
     void buildUniqueKeys();
     void checkUnique(const Record &record, qint64 self);
+    // The record with each unchanged text that was read from bytes other than its UTF-8 (another
+    // program's, see storedText) as those bytes; nullptr when it has none.
+    std::unique_ptr<Record> keepStoredTexts(const Record &record);
 
     Database &db_;
     const TableInfo &info_;

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "base/DateTime.h"
+#include "dbe/detail/TextCollation.h"
 #include "dbe/filter/ExpressionLayout.h"
 #include "dbe/filter/FieldValues.h"
 #include "dbe/filter/FilterText.h"
@@ -381,7 +382,7 @@ void numberFunction(sqlite3_context *context, int, sqlite3_value **argv)
         sqlite3_result_null(context);
         return;
     }
-    const auto number = values::numberOfText(QString::fromUtf8(text, bytes));
+    const auto number = values::numberOfText(detail::storedText(text, bytes));
     if (number)
         sqlite3_result_double(context, *number);
     else
@@ -391,7 +392,7 @@ void numberFunction(sqlite3_context *context, int, sqlite3_value **argv)
 void prefixFunction(sqlite3_context *context, int, sqlite3_value **argv)
 {
     const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
-    const QString prefix = p ? QString::fromUtf8(p, sqlite3_value_bytes(argv[1])) : QString();
+    const QString prefix = p ? detail::storedText(p, sqlite3_value_bytes(argv[1])) : QString();
     const int mode = sqlite3_value_int(argv[2]);
     const int bytes = sqlite3_value_bytes(argv[0]);
     const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
@@ -399,7 +400,7 @@ void prefixFunction(sqlite3_context *context, int, sqlite3_value **argv)
         sqlite3_result_int(context, prefix.isEmpty() ? 1 : 0);
         return;
     }
-    const QString text = QString::fromUtf8(t, bytes);
+    const QString text = detail::storedText(t, bytes);
     const bool ignoreCase = mode & 1;
     bool holds;
     if (mode & 2)

@@ -293,7 +293,9 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
         std::reverse(rows.begin(), rows.end());
     page_ = std::move(rows);
     pageForward_ = forward;
-    pageAtEnd_ = atEnd;
+    // A page read under an extra condition (a key search) ran dry where the condition ends: the
+    // view goes on after it.
+    pageAtEnd_ = atEnd && extra.isEmpty();
     pageChange_ = db_.changeCount();
     pageEpoch_ = view_.filterEpoch();
     if (page_.empty())

@@ -39,7 +39,7 @@ struct FedRow {
     int bytes(int c) const { return sqlite3_value_bytes(v[c]); }
 };
 
-// A stored value as the field type reads it: null stays null, texts from UTF-8.
+// A stored value as the field type reads it: null stays null, texts as the collation reads them.
 template <class Row> QVariant rowValue(const Row &row, int column, FieldType type)
 {
     if (row.type(column) == SQLITE_NULL)
@@ -48,7 +48,7 @@ template <class Row> QVariant rowValue(const Row &row, int column, FieldType typ
     case FieldType::String:
     case FieldType::Memo: {
         const char *text = row.text(column);
-        return QString::fromUtf8(text, row.bytes(column));
+        return storedText(text, row.bytes(column));
     }
     case FieldType::SmallInt:
     case FieldType::Integer:

@@ -41,7 +41,9 @@ void bindPresent(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType
             sqlite3_bind_text(stmt, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
             return;
         }
-        const QByteArray u = value.toString().toUtf8();
+        // A key's stored bytes (KeyOrder::fullKey) bind as they are, UTF-8 or not.
+        const QByteArray u =
+            value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
         sqlite3_bind_text(stmt, index, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
         return;
     }

@@ -40,6 +40,42 @@ TEST_F(KeySearchTest, FindKeyOnPrimaryAndSecondaryIndexWithBlankEqualsBlank)
     }
 }
 
+// The rows a search read say nothing of where the table ends: a walk goes on from the found row
+// to the last, and back to the first.
+TEST_F(KeySearchTest, AWalkFromAFoundKeyGoesOnToBothEnds)
+{
+    addVehicles(*t, {{"GH-1", "y"}, {"GH-2", "z"}});
+    struct Case {
+        const char *index;
+        QVariant key;
+        bool nearest;
+        QStringList after, before;
+    };
+    const std::vector<Case> cases = {
+        {"", "CD-1", false, {"CD-1", "CD-2", "EF-1", "GH-1", "GH-2"}, {"CD-1", "AB-2", "AB-1"}},
+        {"", "CD", true, {"CD-1", "CD-2", "EF-1", "GH-1", "GH-2"}, {"CD-1", "AB-2", "AB-1"}},
+        {"", "GH-2", false, {"GH-2"}, {"GH-2", "GH-1", "EF-1", "CD-2", "CD-1", "AB-2", "AB-1"}},
+        {"ByInfo", "y", false, {"CD-1", "GH-1", "EF-1", "GH-2"}, {"CD-1", "AB-1", "CD-2", "AB-2"}},
+        {"ByInfo", QVariant(), false, {"AB-2", "CD-2", "AB-1", "CD-1", "GH-1", "EF-1", "GH-2"}, {"AB-2"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.index) + " " + c.key.toString().toStdString());
+        t->SetIndexName(QString::fromLatin1(c.index));
+        for (const bool forward : {true, false}) {
+            if (c.nearest)
+                t->FindNearest({c.key});
+            else
+                ASSERT_TRUE(t->FindKey({c.key}));
+            QStringList walked;
+            while (!(forward ? t->Eof() : t->Bof())) {
+                walked << nr();
+                forward ? t->Next() : t->Prior();
+            }
+            EXPECT_EQ(walked, forward ? c.after : c.before);
+        }
+    }
+}
+
 TEST_F(KeySearchTest, FindNearestSetKeyGotoKeyAndPartialKeys)
 {
     t->FindNearest({"CD"});

@@ -85,6 +85,63 @@ TEST(TextCollation, ComparesAsAGermanReaderInBothEncodings)
     }
 }
 
+// Bytes that are no UTF-8, as other programs write them: read as Latin-1 byte by byte, and never
+// equal to another text read the same; valid texts keep the order a reader expects.
+TEST(TextCollation, BytesThatAreNoUtf8CompareEqualOnlyToThemselves)
+{
+    const auto cmp = [](const std::string &a, const std::string &b) {
+        return sign(detail::compareTextUtf8(a.data(), static_cast<int>(a.size()), b.data(),
+                                            static_cast<int>(b.size())));
+    };
+    struct Case {
+        std::string a, b;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"M\xFCller", "M\xC3\xBCller", 1}, // read the same: the bytes decide
+        {"\xC1\x81", "A", 1},              // an overlong A is no A
+        {"\xC1\x81", "\xC3\x81\xC2\x81", -1},
+        {"Kr\xC3", "Kr\xC3\x83", -1},                    // truncated: the byte as its letter
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80", 1}, // a surrogate's bytes
+        {"\xEF\xBB\xBF"
+         "Berg",
+         "Berg", 1},
+        {"M\xFCller", "M\xFCller", 0},
+        {"M\xFCller", "Mueller", 1},
+        {"M\xFCller", "Mz", -1}, // ü with u
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.a + " / " + c.b);
+        EXPECT_EQ(cmp(c.a, c.b), c.expected);
+        EXPECT_EQ(cmp(c.b, c.a), -c.expected);
+    }
+    struct Shown {
+        std::string bytes;
+        QString text;
+    };
+    const std::vector<Shown> shown = {
+        {"M\xFCller", u("Müller")},
+        {"M\xC3\xBCller", u("Müller")},
+        {"\xC1\x81", QString::fromUtf16(u"\u00C1\u0081")},
+        {"Stra\xE2\x82", QString::fromUtf16(u"Stra\u00E2\u0082")},
+        {"\xEF\xBB\xBF"
+         "Berg",
+         QChar(0xFEFF) + u("Berg")},
+        {"\xF0\x9F\x9A\x97", u("\xF0\x9F\x9A\x97")},
+        {"", QString()},
+    };
+    for (const Shown &c : shown)
+        EXPECT_EQ(detail::storedText(c.bytes.data(), static_cast<int>(c.bytes.size())), c.text) << c.bytes;
+
+    const QStringList names = {u("Abel"),     u("Ährens"),    u("Köhler"),  u("Krüger"), u("Mueller"),
+                               u("Müller"),   u("ostermann"), u("Özdemir"), u("Şahin"),  u("Schäfer"),
+                               u("Schröder"), u("Straße"),    u("Weiss"),   u("Weiß"),   u("Zander")};
+    for (int i = 1; i < names.size(); ++i) {
+        EXPECT_LT(detail::compareText(names[i - 1], names[i]), 0) << names[i].toStdString();
+        EXPECT_LT(compareUtf8(names[i - 1], names[i]), 0) << names[i].toStdString();
+    }
+}
+
 // Where every text of a column lies in one plain-order set, the storage's index is read instead of
 // sorting: there the collation must agree with the order of code points, for every pair of texts.
 TEST(TextCollation, PlainOrderSetsAgreeWithTheCollation)
@@ -775,4 +832,134 @@ TEST_F(DbeFixture, EachVehiclesTextsDecideHowItsRowsAreOrdered)
     costs->Refresh();
     EXPECT_EQ(kindsOf(u("A-1")), german(capitals + QStringList{u("m6"), u("a8")}));
     EXPECT_EQ(kindsOf(u("B-2")), german(mixed));
+}
+
+// Texts another program wrote in bytes that are not UTF-8 (or with a leading U+FEFF): each row is
+// read exactly once whichever row ends a page, forwards and backwards, in either index.
+TEST_F(DbeFixture, TextsAnotherProgramWroteInOtherBytesWalkEachRowOnce)
+{
+    auto t = table(QStringLiteral("Kfz.db"));
+    t->Open();
+    t->SetIndexName(QStringLiteral("ByInfo")); // makes the layer's indexes
+    t->Close();
+    const std::vector<std::string> odd = {
+        "M\xFCller",
+        "M\xC3\xBCller", // Latin-1 and UTF-8
+        "A",
+        "\xC1\x81", // and an overlong A
+        "Stra\xC3",
+        "Stra\xE2\x82", // truncated at the end
+        "Kr\xC3ger",
+        "\xED\xA0\x80X", // truncated inside, a surrogate
+        "\xEF\xBB\xBF"
+        "Berg",
+        "Berg", // with and without a byte-order mark
+        "\xFF\xFE",
+        "Z\xF4\x90\x80\x80", // no UTF-8 at all, beyond U+10FFFF
+    };
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt *s = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "INSERT INTO kfz (KfzNr, Info, Km) VALUES (?1, ?1, ?2)", -1, &s, nullptr),
+        SQLITE_OK);
+    int rows = 0;
+    auto insert = [&](const std::string &text) {
+        sqlite3_bind_text(s, 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(s, 2, rows++);
+        EXPECT_EQ(sqlite3_step(s), SQLITE_DONE) << text;
+        sqlite3_reset(s);
+    };
+    for (const std::string &text : odd)
+        insert(text);
+    for (const char letter : std::string("ABKMSZ"))
+        for (int i = 0; i < 5; ++i)
+            insert(std::string(1, letter) + char('0' + i));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+
+    t->Open();
+    const auto km = [&] { return t->FieldByName(QStringLiteral("Km"))->AsInteger(); };
+    for (const char *index : {"", "ByInfo"}) {
+        SCOPED_TRACE(index);
+        t->SetIndexName(QString::fromLatin1(index));
+        std::vector<int> all;
+        QStringList shown;
+        for (t->First(); !t->Eof(); t->Next()) {
+            all.push_back(km());
+            shown << t->FieldByName(QStringLiteral("KfzNr"))->AsString();
+        }
+        ASSERT_EQ(static_cast<int>(all.size()), rows);
+        std::vector<int> sorted = all;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+        // Read as the collation reads them: a Latin-1 byte as its letter, the mark kept.
+        EXPECT_EQ(shown.count(u("Müller")), 2);
+        EXPECT_EQ(shown.count(u("\uFEFFBerg")), 1);
+        EXPECT_TRUE(shown.contains(u("\u00C1\u0081")));
+        // From every row on, both ways: whichever row ends a page.
+        for (int start = 1; start <= rows; ++start) {
+            std::vector<int> forward, backward;
+            t->SetRecNo(start);
+            for (; !t->Eof(); t->Next())
+                forward.push_back(km());
+            t->SetRecNo(start);
+            for (; !t->Bof(); t->Prior())
+                backward.insert(backward.begin(), km());
+            EXPECT_EQ(forward, std::vector<int>(all.begin() + start - 1, all.end())) << start;
+            EXPECT_EQ(backward, std::vector<int>(all.begin(), all.begin() + start)) << start;
+        }
+        std::vector<int> back;
+        for (t->Last(); !t->Bof(); t->Prior())
+            back.insert(back.begin(), km());
+        EXPECT_EQ(back, all);
+    }
+}
+
+// A row another program wrote in Latin-1 beside the same name in UTF-8: editing another field keeps
+// its bytes (no key violation against the other), changing the text writes UTF-8.
+TEST_F(DbeFixture, EditingARowKeepsTheBytesAnotherProgramWroteUnlessTheTextChanges)
+{
+    auto t = table(QStringLiteral("Kfz.db"));
+    t->Open();
+    addVehicles(*t, {{u("Müller"), u("utf-8")}});
+    t->Close();
+    const auto storedNumbers = [&] {
+        sqlite3 *db = nullptr;
+        EXPECT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt *s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT KfzNr FROM kfz ORDER BY KfzNr", -1, &s, nullptr), SQLITE_OK);
+        std::vector<std::string> out;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            out.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
+                             sqlite3_column_bytes(s, 0));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return out;
+    };
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(
+            sqlite3_exec(db, "INSERT INTO kfz (KfzNr, Info) VALUES (CAST(X'4DFC6C6C6572' AS TEXT), 'latin')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    }
+    t->Open();
+    ASSERT_TRUE(t->Locate(QStringLiteral("Info"), QVariant(u("latin"))));
+    EXPECT_EQ(t->FieldByName(QStringLiteral("KfzNr"))->AsString(), u("Müller"));
+    t->Edit();
+    t->FieldByName(QStringLiteral("Info"))->SetAsString(u("geändert"));
+    EXPECT_NO_THROW(t->Post());
+    t->Close();
+    EXPECT_EQ(storedNumbers(), (std::vector<std::string>{"M\xC3\xBCller", "M\xFCller"}));
+
+    t->Open();
+    ASSERT_TRUE(t->Locate(QStringLiteral("Info"), QVariant(u("geändert"))));
+    t->Edit();
+    t->FieldByName(QStringLiteral("KfzNr"))->SetAsString(u("Möller"));
+    t->Post();
+    t->Close();
+    EXPECT_EQ(storedNumbers(), (std::vector<std::string>{"M\xC3\xB6ller", "M\xC3\xBCller"}));
 }
