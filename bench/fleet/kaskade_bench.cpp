@@ -36,7 +36,7 @@
 #include "dbe/Field.h"
 #include "dbe/Session.h"
 #include "dbe/Table.h"
-#include "dbe/detail/Database.h"
+#include "dbe/sqlite/Database.h"
 #include "fleet_generator.h"
 #include "regeln/FahrzeugRegeln.h"
 

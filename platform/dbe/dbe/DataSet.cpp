@@ -305,7 +305,7 @@ void TDataSet::calculateFields(Record &record) const
                 for (const QString &k : f->KeyFields().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
                     TField *kf = FindField(k);
                     const QVariant kv = kf ? record.values.value(kf->slot()) : QVariant();
-                    blank = blank && detail::isBlank(kv);
+                    blank = blank && isBlank(kv);
                     keys << kv;
                 }
                 if (!blank)
@@ -1059,7 +1059,7 @@ void TDataSet::checkStorableField(const Record &row, int slot) const
     const TField *f = fieldOfSlot_[static_cast<size_t>(slot)];
     const QVariant value = row.values.value(slot);
     const bool required = fd.required || (f && f->Required());
-    if (required && detail::isBlank(value) && fd.type != FieldType::AutoInc)
+    if (required && isBlank(value) && fd.type != FieldType::AutoInc)
         engineError(ErrorCode::RequiredField,
                     QStringLiteral("Feld '%1' muss einen Wert haben").arg(f ? f->DisplayLabel() : fd.name));
     if (f)

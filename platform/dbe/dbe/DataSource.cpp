@@ -1,6 +1,6 @@
 #include "dbe/DataSource.h"
 
-#include "dbe/detail/Database.h"
+#include "dbe/detail/SharedReads.h"
 
 #include <algorithm>
 
@@ -157,7 +157,7 @@ void TDataSource::removeLink(TDataLink *link)
 // transaction of their storage, before any of them is told (and runs its events).
 void TDataSource::prefetch()
 {
-    std::vector<detail::Database *> held;
+    std::vector<detail::SharedReads *> held;
     for (TDataLink *l : links_) {
         try {
             l->prefetch(held);
@@ -165,7 +165,7 @@ void TDataSource::prefetch()
             // Reading ahead is only a head start: the detail reads again when told, and fails there.
         }
     }
-    for (detail::Database *db : held)
+    for (detail::SharedReads *db : held)
         db->leaveReads();
 }
 

@@ -6,7 +6,7 @@
 namespace dbe {
 
 namespace detail {
-class Database;
+class SharedReads;
 }
 class TDataSet;
 class TDataSource;
@@ -64,7 +64,7 @@ protected:
     virtual void CheckBrowseMode() {}
     // The dataset moved: a link may read ahead what it will read when told (no events, no caller's
     // code), in the read transactions listed in held.
-    virtual void prefetch(std::vector<detail::Database *> &held) { (void)held; }
+    virtual void prefetch(std::vector<detail::SharedReads *> &held) { (void)held; }
 
 private:
     void dataEvent(TDataEvent event, long long info);

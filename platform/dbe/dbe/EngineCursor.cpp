@@ -198,7 +198,7 @@ QVariant TEngineCursor::FieldValue(int fieldNo, bool &blank) const
     if (fieldNo < 1 || fieldNo > FieldCount())
         engineError(ErrorCode::FieldNotFound, QStringLiteral("Ungültige Feldnummer %1").arg(fieldNo));
     const QVariant v = record_.values.value(fieldNo - 1);
-    blank = !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+    blank = isBlank(v);
     return blank ? QVariant() : v;
 }
 

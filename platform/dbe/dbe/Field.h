@@ -170,12 +170,6 @@ public:
 
 private:
     void setRaw(const QVariant &value);
-    // Values in the storage form of the field's type; out of its range raises.
-    QVariant integerValue(const QVariant &value) const;
-    QVariant floatValue(double value) const;
-    QVariant dateTimeValue(double value) const;
-    QVariant textValue(const QString &text) const;
-    [[noreturn]] void rangeError(const QString &value) const;
 
     TDataSet *dataSet_;
     QString name_;

@@ -4,7 +4,7 @@
 
 #include "dbe/Session.h"
 #include "dbe/Table.h"
-#include "dbe/detail/Database.h"
+#include "dbe/sqlite/Database.h"
 
 namespace dbe {
 

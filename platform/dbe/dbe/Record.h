@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QVariant>
 #include <QVector>
 
@@ -12,5 +13,13 @@ struct Record {
     QVector<QVariant> values;
     qint64 rowId = 0;
 };
+
+// Whether a value counts as blank: none, null or empty text. The one rule of the layer: filters,
+// totals, keys and the engine cursor all ask it.
+inline bool isBlank(const QVariant &value)
+{
+    return value.isNull() || (value.typeId() == QMetaType::QString &&
+                              static_cast<const QString *>(value.constData())->isEmpty());
+}
 
 } // namespace dbe

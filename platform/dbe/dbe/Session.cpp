@@ -11,7 +11,7 @@
 
 #include "dbe/DataSet.h"
 #include "dbe/Errors.h"
-#include "dbe/detail/Database.h"
+#include "dbe/sqlite/Database.h"
 
 namespace dbe {
 

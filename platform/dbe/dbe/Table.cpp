@@ -4,76 +4,21 @@
 #include <QFileInfo>
 
 #include "dbe/EngineCursor.h"
+#include "dbe/MasterLink.h"
 #include "dbe/Session.h"
 #include "dbe/detail/Cursor.h"
-#include "dbe/detail/Database.h"
 #include "dbe/lock/TableLocks.h"
+#include "dbe/sqlite/Database.h"
+#include "dbe/sqlite/SqlCursor.h"
 #include "dbe/textfile/TextTable.h"
 
 namespace dbe {
-
-// The locks a table holds between processes while it is open.
-class TableLockHolder {
-public:
-    std::shared_ptr<lock::TableLocks> locks;
-    QString table;
-    lock::LockHandle open;
-    lock::LockHandle write;
-};
-
-// Follows the master's current record. Before the master moves, refreshes,
-// changes its view or closes, the detail posts (or cancels) its pending
-// record while the master still stands on the record it belongs to; a failed
-// post stops the master.
-class MasterLink : public TDataLink {
-public:
-    explicit MasterLink(TTable *detail) : detail_(detail) {}
-    TTable *detail() const { return detail_; }
-
-protected:
-    void CheckBrowseMode() override
-    {
-        // A detail rule touching the master while the detail posts needs no second post.
-        if (detail_->Active() && detail_->busy_ == 0)
-            detail_->CheckBrowseMode();
-    }
-    void ActiveChanged() override
-    {
-        if (Active())
-            detail_->masterChanged(false);
-    }
-    void DataSetChanged() override { detail_->masterChanged(false); }
-    void prefetch(std::vector<detail::Database *> &held) override
-    {
-        if (Active())
-            detail_->prefetchForMaster(held);
-    }
-    void DataSetScrolled(int) override { detail_->masterChanged(false); }
-    void RecordChanged(TField *field) override
-    {
-        if (field)
-            detail_->masterChanged(false);
-    }
-
-private:
-    TTable *detail_;
-};
 
 namespace {
 
 int physicalSlot(const detail::Cursor &c, const QString &name)
 {
     return detail::fieldSlot(c.def(), name);
-}
-
-// A value in the storage form of the named physical field.
-QVariant normalizeFor(const TDataSet &ds, const detail::Cursor &c, const QString &name, const QVariant &value)
-{
-    if (TField *f = ds.FindField(name); f && f->FieldKind() == TFieldKind::fkData)
-        return f->Normalize(value);
-    const FieldDef &d = c.def().fields[physicalSlot(c, name)];
-    TField temp(const_cast<TDataSet *>(&ds), d.name, fieldTypeOf(d.type), d.size, TFieldKind::fkData);
-    return temp.Normalize(value);
 }
 
 // A table lies in the directory of its database (alias or path): a name with
@@ -100,7 +45,7 @@ void checkTableName(const QString &name)
 
 } // namespace
 
-TTable::TTable(TSession *session) : TDataSet(session) {}
+TTable::TTable(TSession *session) : TDataSet(session), masterValuesFound_(std::make_unique<MasterValues>()) {}
 
 TTable::~TTable()
 {
@@ -201,7 +146,7 @@ std::unique_ptr<detail::Cursor> TTable::openCursor()
 
 void TTable::afterCursorOpened()
 {
-    linkTyping_ = {};
+    masterValuesFound_->forgetTyping();
     readAhead_ = {};
     applyOrder();
     masterValuesSet_ = false;
@@ -214,7 +159,7 @@ void TTable::closeCursor()
 {
     engineCursor_.reset();
     lockHolder_.reset();
-    linkTyping_ = {};
+    masterValuesFound_->forgetTyping();
     readAhead_ = {};
     locked_ = false;
     keyBufferInUse_ = -1;
@@ -344,7 +289,7 @@ void TTable::SetMasterSource(TDataSource *source)
     masterSource_ = source;
     masterLink_.reset();
     masterValuesSet_ = false;
-    masterFieldsFound_ = {};
+    masterValuesFound_->forgetFields();
     readAhead_ = {};
     if (source && !masterFields_.isEmpty()) {
         masterLink_ = std::make_unique<MasterLink>(this);
@@ -376,68 +321,9 @@ std::vector<TTable *> TTable::DetailsOf(const TDataSet &master)
     return out;
 }
 
-// The master's values of MasterFields as they stand.
-void TTable::masterFieldValues(QVariantList &values)
-{
-    const TDataSet *master = masterSource_->DataSet();
-    MasterFieldsFound &found = masterFieldsFound_;
-    if (found.master != master || found.epoch != master->fieldsEpoch()) {
-        std::vector<TField *> fields;
-        for (const QString &f : masterFieldList_.of(masterFields_))
-            fields.push_back(master->FieldByName(f));
-        found = {master, master->fieldsEpoch(), std::move(fields)};
-    }
-    values.clear();
-    values.reserve(static_cast<qsizetype>(found.fields.size()));
-    for (const TField *f : found.fields)
-        values << f->Value();
-}
-
-// The master's values in this table's key types; false when the index has fewer fields.
-bool TTable::typeLinkValues(QVariantList &values)
-{
-    const QStringList idx = IndexFields();
-    if (idx.size() < values.size())
-        return false;
-    if (linkTyping_.names != idx) {
-        linkTyping_.names = idx;
-        linkTyping_.fields.clear();
-        for (const QString &name : idx) {
-            TField *f = FindField(name);
-            linkTyping_.fields.push_back(f && f->FieldKind() == TFieldKind::fkData ? f : nullptr);
-        }
-    }
-    QVariantList typed;
-    typed.reserve(values.size());
-    for (int i = 0; i < values.size(); ++i) {
-        TField *f = linkTyping_.fields[static_cast<size_t>(i)];
-        typed << (f ? f->Normalize(values[i]) : normalizeFor(*this, *cursor_, idx[i], values[i]));
-    }
-    values = std::move(typed);
-    return true;
-}
-
-// Whether the master's fields of MasterFields (as found last) still hold these values, of the same
-// types.
-bool TTable::masterStillAt(const QVariantList &values) const
-{
-    const MasterFieldsFound &found = masterFieldsFound_;
-    const TDataSet *master = masterSource_->DataSet();
-    if (found.master != master || found.epoch != master->fieldsEpoch() ||
-        found.fields.size() != static_cast<size_t>(values.size()))
-        return false;
-    for (size_t i = 0; i < found.fields.size(); ++i) {
-        const QVariant v = found.fields[i]->Value();
-        const QVariant &w = values[static_cast<qsizetype>(i)];
-        if (v.typeId() != w.typeId() || v != w)
-            return false;
-    }
-    return true;
-}
-
 // Puts the cursor on the master's new record and reads its first page ahead, unless the detail
 // is editing or a record filter (a caller's code) has to see the rows.
-void TTable::prefetchForMaster(std::vector<detail::Database *> &held)
+void TTable::prefetchForMaster(std::vector<detail::SharedReads *> &held)
 {
     readAhead_.set = false;
     if (state_ != TDataSetState::dsBrowse || !masterSource_ || masterFields_.isEmpty() ||
@@ -447,9 +333,10 @@ void TTable::prefetchForMaster(std::vector<detail::Database *> &held)
     if (!master || !master->Active() || master->State() != TDataSetState::dsBrowse)
         return;
     QVariantList from, values;
-    masterFieldValues(from);
+    masterValuesFound_->read(*masterSource_->DataSet(), masterFieldList_.of(masterFields_), from);
     values = from;
-    if (!typeLinkValues(values) || (masterValuesSet_ && values == masterValues_))
+    if (!masterValuesFound_->typed(*this, *cursor_, IndexFields(), values) ||
+        (masterValuesSet_ && values == masterValues_))
         return;
     cursor_->setOrder(IndexFields());
     detail::KeyRange r;
@@ -471,17 +358,18 @@ void TTable::masterChanged(bool force)
     // move did so already and set the cursor's view for them, unless the master's values or that
     // view changed since.
     const ReadAhead ahead = std::exchange(readAhead_, {});
-    const bool readAhead = ahead.set && cursor_->localVersion() == ahead.version && masterStillAt(ahead.from);
+    const bool readAhead = ahead.set && cursor_->localVersion() == ahead.version &&
+                           masterValuesFound_->stillAt(*master, ahead.from);
     QVariantList values;
     if (readAhead) {
         if (!force && masterValuesSet_ && ahead.from == masterValues_)
             return;
         values = ahead.typed;
     } else {
-        masterFieldValues(values);
+        masterValuesFound_->read(*master, masterFieldList_.of(masterFields_), values);
         if (!force && masterValuesSet_ && values == masterValues_)
             return;
-        if (!typeLinkValues(values))
+        if (!masterValuesFound_->typed(*this, *cursor_, IndexFields(), values))
             databaseError(QStringLiteral("%1: MasterFields passen nicht zum Index").arg(Name()));
     }
     CheckBrowseMode();
@@ -605,17 +493,15 @@ int assignedKeyFields(const TTable &t, const Record &buf)
 
 bool TTable::GotoKey()
 {
-    checkActive();
-    const Record key = keyBuffers_[0];
-    const int n = keyFieldCount_ > 0 ? keyFieldCount_ : std::max(1, assignedKeyFields(*this, key));
-    if (state_ == TDataSetState::dsSetKey) {
-        stateRecord_ = nullptr;
-        setState(TDataSetState::dsBrowse);
-    }
-    return seekKey(keyValues(key, n), false, n);
+    return gotoKeyBuffer(false);
 }
 
 void TTable::GotoNearest()
+{
+    gotoKeyBuffer(true);
+}
+
+bool TTable::gotoKeyBuffer(bool nearest)
 {
     checkActive();
     const Record key = keyBuffers_[0];
@@ -624,7 +510,7 @@ void TTable::GotoNearest()
         stateRecord_ = nullptr;
         setState(TDataSetState::dsBrowse);
     }
-    seekKey(keyValues(key, n), true, n);
+    return seekKey(keyValues(key, n), nearest, n);
 }
 
 void TTable::ApplyRange()

@@ -120,14 +120,13 @@ protected:
 private:
     friend class MasterLink;
     void masterChanged(bool force);
-    void prefetchForMaster(std::vector<detail::Database *> &held);
-    void masterFieldValues(QVariantList &values);
-    bool typeLinkValues(QVariantList &values);
-    bool masterStillAt(const QVariantList &values) const;
+    void prefetchForMaster(std::vector<detail::SharedReads *> &held);
     void applyOrder();
     void changeOrder(const std::function<void()> &change);
     void setKeyState(int which, bool clear);
     bool seekKey(const QVariantList &values, bool nearest, int fieldCount);
+    // GotoKey and GotoNearest: the key buffer's values sought, the key state left.
+    bool gotoKeyBuffer(bool nearest);
     QVariantList keyValues(const Record &keyRecord, int count) const;
 
     QString databaseName_, tableName_, indexName_, indexFieldNames_, masterFields_;
@@ -142,18 +141,8 @@ private:
     std::unique_ptr<TDataLink> masterLink_;
     QVariantList masterValues_;
     bool masterValuesSet_ = false;
-    // The master's fields of MasterFields, found once while the master's fields stay the same.
-    struct MasterFieldsFound {
-        const TDataSet *master = nullptr;
-        quint64 epoch = 0;
-        std::vector<TField *> fields;
-    } masterFieldsFound_;
-    // The key fields that give the master's values this table's types, found once per open
-    // cursor and order (names: the index fields they were found for; null: not declared).
-    struct LinkTyping {
-        QStringList names;
-        std::vector<TField *> fields;
-    } linkTyping_;
+    // The master's fields of MasterFields and the key fields that give their values this table's types.
+    std::unique_ptr<class MasterValues> masterValuesFound_;
     // What the read-ahead of a master's move made of the master's values, taken up by the move
     // itself while the cursor's view has not changed since (version).
     struct ReadAhead {

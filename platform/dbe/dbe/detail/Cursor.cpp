@@ -179,12 +179,6 @@ std::vector<std::pair<QVariant, TFieldTotals>> Cursor::totalsBy(int keyField, co
     return keyed.take();
 }
 
-bool isBlank(const QVariant &value)
-{
-    return value.isNull() || (value.typeId() == QMetaType::QString &&
-                              static_cast<const QString *>(value.constData())->isEmpty());
-}
-
 QVariant blankAsNull(QVariant value)
 {
     return isBlank(value) ? QVariant() : value;

@@ -14,14 +14,12 @@
 #include "dbe/FieldTotals.h"
 #include "dbe/Record.h"
 #include "dbe/Schema.h"
+#include "dbe/detail/SharedReads.h"
 #include "dbe/filter/FilterText.h"
 #include "dbe/filter/FilterTree.h"
 #include "dbe/lock/TableLocks.h"
 
 namespace dbe::detail {
-
-class Database;
-struct TableInfo;
 
 // A range on the leading order fields: rows whose key prefix lies between
 // low and high (each compared over its own length; blank sorts first).
@@ -185,10 +183,18 @@ public:
     // Reads the first page of the view ahead, so that the next first() needs no statement; reads
     // of several cursors share one read transaction of each storage (held lists the storages whose
     // reads were entered; the caller leaves them).
-    virtual void prefetchFirst(std::vector<Database *> &held) { (void)held; }
+    virtual void prefetchFirst(std::vector<SharedReads *> &held) { (void)held; }
 
     // Key of a record in the order (order fields, primary key).
     QVariantList keyOf(const Record &record) const;
+
+    // The view's definition as a storage builds its statements from it.
+    const std::vector<int> &keyColumns() const { return keyColumns_; }
+    quint64 filterEpoch() const { return filterEpoch_; }
+    bool hasPredicate() const { return static_cast<bool>(predicate_); }
+    const std::function<bool(const Record &)> &predicate() const { return predicate_; }
+    const filter::FilterText *filterText() const { return filterText_.get(); }
+    const std::vector<TreeFilter> &trees() const { return trees_; }
 
 protected:
     QStringList orderFields_;
@@ -200,8 +206,6 @@ protected:
     quint64 filterEpoch_ = 0;
 };
 
-std::unique_ptr<Cursor> makeSqlCursor(Database &db, std::shared_ptr<TableInfo> info,
-                                      const QString &lockTable);
 std::unique_ptr<Cursor> makeTextCursor(const QString &directory, const QString &fileName);
 // The texts a read-only cursor over rows in memory answers with.
 struct RowsCursorTexts {
@@ -214,8 +218,6 @@ std::unique_ptr<Cursor> makeRowsCursor(TableDef def, std::vector<Record> rows, R
 
 // A value as a total counts it (TField::AsFloat): blank is 0.
 double totalValue(const QVariant &value);
-// Whether a value counts as blank: none, null or empty text.
-bool isBlank(const QVariant &value);
 // A stored value as readFields hands it on: null for null and for empty text.
 QVariant blankAsNull(QVariant value);
 // What tells stored values apart (type and value; every blank alike), for hashing them.

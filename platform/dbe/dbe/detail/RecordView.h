@@ -6,11 +6,11 @@
 
 namespace dbe::detail {
 
-// A record of a table seen through the filters' accessor interface.
-class RecordView : public filter::RecordAccessor {
+// A row of a table seen through the filters' accessor interface: the fields as the table's
+// definition names them; where the values come from is the storage's (a record, a statement).
+class TableRowView : public filter::RecordAccessor {
 public:
-    explicit RecordView(const TableDef &def, const Record *record = nullptr) : def_(def), record_(record) {}
-    void setRecord(const Record *record) { record_ = record; }
+    explicit TableRowView(const TableDef &def) : def_(def) {}
 
     int fieldCount() const override { return static_cast<int>(def_.fields.size()); }
     int fieldNumber(const QString &name) const override
@@ -29,6 +29,20 @@ public:
         return fieldNo >= 1 && fieldNo <= def_.fields.size() ? def_.fields[fieldNo - 1].type
                                                              : FieldType::String;
     }
+
+private:
+    const TableDef &def_;
+};
+
+// A record of a table seen through the filters' accessor interface.
+class RecordView : public TableRowView {
+public:
+    explicit RecordView(const TableDef &def, const Record *record = nullptr)
+        : TableRowView(def), record_(record)
+    {
+    }
+    void setRecord(const Record *record) { record_ = record; }
+
     QVariant value(int fieldNo) const override
     {
         return record_ ? record_->values.value(fieldNo - 1) : QVariant();
@@ -37,12 +51,10 @@ public:
     {
         if (!record_ || fieldNo < 1 || fieldNo > record_->values.size())
             return true;
-        const QVariant &v = record_->values[fieldNo - 1];
-        return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+        return dbe::isBlank(record_->values[fieldNo - 1]);
     }
 
 private:
-    const TableDef &def_;
     const Record *record_;
 };
 

@@ -1,7 +1,5 @@
 #include "dbe/detail/TextCollation.h"
 
-#include <sqlite3.h>
-
 #include <array>
 #include <type_traits>
 
@@ -178,11 +176,6 @@ template <class Char> unsigned setsOf(const Char *p, const Char *end)
     return sets;
 }
 
-int collate(void *, int aLength, const void *a, int bLength, const void *b)
-{
-    return compareTextUtf8(static_cast<const char *>(a), aLength, static_cast<const char *>(b), bLength);
-}
-
 } // namespace
 
 int compareText(QStringView a, QStringView b)
@@ -244,13 +237,6 @@ QString plainLowerBound(QStringView text, unsigned set)
         bound += QChar(static_cast<char16_t>(c));
     }
     return bound;
-}
-
-void registerTextCollation(sqlite3 *db)
-{
-    if (sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, &collate, nullptr) != SQLITE_OK)
-        engineError(ErrorCode::General,
-                    QStringLiteral("Die Sortierfolge für Texte kann nicht eingerichtet werden"));
 }
 
 } // namespace dbe::detail

@@ -2,8 +2,6 @@
 
 #include <QStringView>
 
-struct sqlite3;
-
 namespace dbe::detail {
 
 // The order of text in every reading order of the layer, as a German reader expects it in a
@@ -33,10 +31,9 @@ unsigned plainOrderSetsUtf8(const char *text, int length);
 // for the texts from `text` on. Empty when there is none but the empty text.
 QString plainLowerBound(QStringView text, unsigned set);
 
-// The collation's name in SQL ("... ORDER BY col COLLATE <name>"). It is registered on every
-// connection the layer opens and never written into the schema, so other programs can still read
+// The collation's name in SQL ("... ORDER BY col COLLATE <name>"). The storage registers it on
+// every connection it opens and never writes it into the schema, so other programs can still read
 // and write the files.
 inline constexpr const char *kTextCollation = "DEUTSCH";
-void registerTextCollation(sqlite3 *db);
 
 } // namespace dbe::detail

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "dbe/Record.h"
 #include "dbe/Schema.h"
 
 // Values of the current record as both filter evaluators compare them: text
@@ -50,12 +51,8 @@ inline QStringView textOf(const QVariant &value, QString &storage)
 // A text read as a number: C notation, else a German value ("1.234,5"); none when it is no number.
 std::optional<double> numberOfText(QStringView text);
 
-// Blank as the filters see it: null, or an empty text.
-inline bool isBlank(const QVariant &value)
-{
-    return value.isNull() || (value.typeId() == QMetaType::QString &&
-                              static_cast<const QString *>(value.constData())->isEmpty());
-}
+// Blank as the filters see it: as everywhere in the layer (null, or an empty text).
+using dbe::isBlank;
 
 // The three-way result of a comparison to the outcome of a comparison
 // operator (3 =, 4 <>, 5 >, 6 <, 7 >=, 8 <=).

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "dbe/Record.h"
 #include "dbe/Schema.h"
 
 namespace dbe::filter {
@@ -29,11 +30,7 @@ public:
     // The current record's value of field fieldNo (1-based).
     virtual QVariant value(int fieldNo) const = 0;
     // Null or empty text. Override when the record buffer knows it cheaper.
-    virtual bool isBlank(int fieldNo) const
-    {
-        const QVariant v = value(fieldNo);
-        return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
-    }
+    virtual bool isBlank(int fieldNo) const { return dbe::isBlank(value(fieldNo)); }
 };
 
 } // namespace dbe::filter

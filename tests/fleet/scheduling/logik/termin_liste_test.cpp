@@ -11,7 +11,7 @@
 #include "daten/Einstellungswerte.h"
 #include "dbe/Field.h"
 #include "dbe/Session.h"
-#include "dbe/detail/Database.h"
+#include "dbe/sqlite/Database.h"
 #include "formulare/HauptFormular.h"
 #include "kern_umgebung.h"
 #include "logik/FaelligeTermine.h"

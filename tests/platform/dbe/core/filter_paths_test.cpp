@@ -12,7 +12,7 @@
 #include "dbe/filter/FieldValues.h"
 #include "dbe/filter/FilterText.h"
 #include "dbe/filter/FilterTree.h"
-#include "dbe/filter/SqlFilter.h"
+#include "dbe/sqlite/SqlFilter.h"
 #include "filter_text_cases.h"
 #include "filter_tree_cases.h"
 

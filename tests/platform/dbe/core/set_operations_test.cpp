@@ -12,7 +12,7 @@
 #include "dbe/Field.h"
 #include "dbe/Query.h"
 #include "dbe/RowAppender.h"
-#include "dbe/detail/Database.h"
+#include "dbe/sqlite/Database.h"
 
 using namespace dbe;
 

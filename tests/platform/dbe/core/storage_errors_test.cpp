@@ -12,7 +12,7 @@
 
 #include <QProcess>
 
-#include "dbe/detail/Database.h"
+#include "dbe/sqlite/Database.h"
 
 using namespace dbe;
 

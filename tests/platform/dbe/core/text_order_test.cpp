@@ -9,8 +9,8 @@
 #include "base/DateTime.h"
 #include "dbe/EngineCursor.h"
 #include "dbe/TextOrder.h"
-#include "dbe/detail/Database.h"
 #include "dbe/detail/TextCollation.h"
+#include "dbe/sqlite/Database.h"
 #include "fixture.h"
 
 using namespace dbe;

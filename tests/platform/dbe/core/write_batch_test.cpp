@@ -10,7 +10,7 @@
 
 #include "dbe/DeferredIndexes.h"
 #include "dbe/WriteBatch.h"
-#include "dbe/detail/Database.h"
+#include "dbe/sqlite/Database.h"
 #include "fixture.h"
 
 using namespace dbe;

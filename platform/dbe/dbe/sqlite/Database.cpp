@@ -1,4 +1,4 @@
-#include "dbe/detail/Database.h"
+#include "dbe/sqlite/Database.h"
 
 #include <sqlite3.h>
 
@@ -14,42 +14,20 @@
 #include <QFileInfo>
 
 #include "dbe/Errors.h"
-#include "dbe/detail/RowFeed.h"
-#include "dbe/detail/StorageCheck.h"
-#include "dbe/detail/StoredRow.h"
 #include "dbe/detail/TableDefJson.h"
 #include "dbe/detail/TextCollation.h"
-#include "dbe/filter/SqlFilter.h"
+#include "dbe/sqlite/Catalogue.h"
+#include "dbe/sqlite/KeyOrder.h"
+#include "dbe/sqlite/RowFeed.h"
+#include "dbe/sqlite/SqlFilter.h"
+#include "dbe/sqlite/StorageCheck.h"
+#include "dbe/sqlite/StoredRow.h"
 
 namespace dbe::detail {
 
 namespace {
 
 const char *kFileName = "dbe.sqlite";
-
-const char *sqlType(FieldType t)
-{
-    switch (t) {
-    case FieldType::String:
-    case FieldType::Memo:
-        return "TEXT";
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::AutoInc:
-    case FieldType::Boolean:
-        return "INTEGER";
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::Date:
-    case FieldType::Time:
-    case FieldType::DateTime:
-        return "REAL";
-    case FieldType::Graphic:
-    case FieldType::Blob:
-        return "BLOB";
-    }
-    return "";
-}
 
 bool writable(const QString &path)
 {
@@ -62,6 +40,19 @@ QString readOnlyMessage(const QString &table, const QString &directory)
     return tabelle +
            QStringLiteral("Das Datenverzeichnis %1 ist schreibgeschützt; es kann nur gelesen werden")
                .arg(directory);
+}
+
+int collate(void *, int aLength, const void *a, int bLength, const void *b)
+{
+    return compareTextUtf8(static_cast<const char *>(a), aLength, static_cast<const char *>(b), bLength);
+}
+
+// The layer's text order as the collation its statements name.
+void registerTextCollation(sqlite3 *db)
+{
+    if (sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, &collate, nullptr) != SQLITE_OK)
+        engineError(ErrorCode::General,
+                    QStringLiteral("Die Sortierfolge für Texte kann nicht eingerichtet werden"));
 }
 
 } // namespace
@@ -96,7 +87,9 @@ int TableInfo::fieldIndex(const QString &name) const
     return -1;
 }
 
-Database::Database(const QString &directory) : directory_(directory)
+Database::Database(const QString &directory)
+    : directory_(directory), plainTexts_(std::make_unique<PlainTexts>(*this)),
+      catalogue_(std::make_unique<Catalogue>(*this))
 {
     QDir().mkpath(directory);
     const QString file = QDir(directory).filePath(QString::fromLatin1(kFileName));
@@ -127,7 +120,7 @@ Database::Database(const QString &directory) : directory_(directory)
         if (readOnly_) {
             sqlite3_stmt *s = prepare(
                 QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '_dbe_tables'"));
-            hasCatalogue_ = sqlite3_step(s) == SQLITE_ROW;
+            catalogue_->setPresent(sqlite3_step(s) == SQLITE_ROW);
             sqlite3_reset(s);
             return;
         }
@@ -161,114 +154,6 @@ void Database::open(const QString &file, int flags)
     registerFunctions(db_);
 }
 
-int Database::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values)
-{
-    const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE || plainTexts_.empty())
-        return rc;
-    for (auto it = plainTexts_.lower_bound({info.key, 0});
-         it != plainTexts_.end() && it->first.first == info.key; ++it) {
-        const QVariant v = values.value(it->first.second);
-        if (it->second.first != 0 && v.isValid() && !v.isNull())
-            it->second.first &= plainOrderSets(v.toString());
-    }
-    return rc;
-}
-
-void Database::forgetPlainTextOrder(const TableInfo &info, int field)
-{
-    plainTexts_.erase({info.key, field});
-}
-
-unsigned Database::plainTextOrder(const TableInfo &info, int field, bool indexLeads)
-{
-    // Another connection's commits count as far as this one has looked (checkExternalChanges), as
-    // for every row the cursors read ahead.
-    if (dataVersion_ == -1)
-        checkExternalChanges();
-    const auto known = plainTexts_.find({info.key, field});
-    if (known != plainTexts_.end() && known->second.second == dataVersion_)
-        return known->second.first;
-    const QString column = quoteIdent(info.def.fields[field].name);
-    unsigned sets = PlainUpper | PlainLower;
-    if (!indexLeads || !plainTextsSought(info, column, sets)) {
-        // Every stored text as the storage hands them out (of an index holding the column, where
-        // one does): cheaper than having it keep each text once in a table of its own.
-        sets = plainTextSets(
-            prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, info.sqlName)),
-            info.def.name);
-    }
-    plainTexts_[{info.key, field}] = {sets, dataVersion_};
-    return sets;
-}
-
-unsigned Database::plainTextSets(sqlite3_stmt *texts, const QString &table)
-{
-    unsigned sets = PlainUpper | PlainLower;
-    int rc = SQLITE_ROW;
-    while (sets != 0 && (rc = sqlite3_step(texts)) == SQLITE_ROW)
-        sets &= plainOrderSetsUtf8(reinterpret_cast<const char *>(sqlite3_column_text(texts, 0)),
-                                   sqlite3_column_bytes(texts, 0));
-    sqlite3_reset(texts);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        raise(table);
-    return sets;
-}
-
-bool Database::plainTextsSought(const TableInfo &info, const QString &column, unsigned &sets)
-{
-    // The texts in the order of an index the column leads: a text met twice in a row is passed
-    // by seeking beyond it, so a column holding each text many times (a tour table's vehicle
-    // numbers) costs a seek per text, one of distinct texts a step each. The statements are made
-    // the legacy way: made the usual way, the storage would make a range statement anew at every
-    // binding. Whatever goes wrong here, the plain way reads the column.
-    struct Statement {
-        sqlite3_stmt *s = nullptr;
-        ~Statement() { sqlite3_finalize(s); }
-    } all, past;
-    const QByteArray allSql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1")
-                                  .arg(column, info.sqlName)
-                                  .toUtf8();
-    const QByteArray pastSql =
-        QStringLiteral("SELECT %1 FROM %2 WHERE %1 > ?1 ORDER BY %1").arg(column, info.sqlName).toUtf8();
-    if (sqlite3_prepare(db_, allSql.constData(), -1, &all.s, nullptr) != SQLITE_OK ||
-        sqlite3_prepare(db_, pastSql.constData(), -1, &past.s, nullptr) != SQLITE_OK)
-        return false;
-    const unsigned before = sets;
-    sqlite3_stmt *s = all.s;
-    std::string last;
-    bool lastIsText = false, fresh = true;
-    int rc = SQLITE_ROW;
-    while (sets != 0 && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-        // Without such an index the storage sorted the whole column.
-        if (fresh && sqlite3_stmt_status(s, SQLITE_STMTSTATUS_SORT, 0) > 0)
-            break;
-        fresh = false;
-        const bool isText = sqlite3_column_type(s, 0) == SQLITE_TEXT;
-        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
-        const int size = sqlite3_column_bytes(s, 0);
-        if (isText && lastIsText && static_cast<size_t>(size) == last.size() &&
-            std::memcmp(text, last.data(), last.size()) == 0) {
-            // The first statement stays under way: its read lasts through the seeks, so that each
-            // does not begin a read of its own.
-            if (s == past.s)
-                sqlite3_reset(s);
-            s = past.s;
-            sqlite3_bind_text(s, 1, last.data(), static_cast<int>(last.size()), SQLITE_TRANSIENT);
-            fresh = true;
-            continue;
-        }
-        sets &= plainOrderSetsUtf8(text, size);
-        last.assign(text ? text : "", static_cast<size_t>(size));
-        lastIsText = isText;
-    }
-    if ((rc == SQLITE_ROW && sets != 0) || (rc != SQLITE_ROW && rc != SQLITE_DONE)) {
-        sets = before;
-        return false;
-    }
-    return true;
-}
-
 sqlite3 *Database::sideReader()
 {
     // Not on a file found damaged: that one is read by this connection alone.
@@ -284,6 +169,51 @@ sqlite3 *Database::sideReader()
     // The statements it runs are this connection's, with the same functions and collation.
     registerFunctions(side_);
     return side_;
+}
+
+unsigned Database::plainTextOrder(const TableInfo &info, int field, bool indexLeads)
+{
+    return plainTexts_->order(info, field, indexLeads);
+}
+
+unsigned Database::plainTextSets(sqlite3_stmt *texts, const QString &table)
+{
+    return plainTexts_->textSets(texts, table);
+}
+
+int Database::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values)
+{
+    return plainTexts_->stepRowWrite(info, statement, values);
+}
+
+void Database::forgetPlainTextOrder(const TableInfo &info, int field)
+{
+    plainTexts_->forget(info, field);
+}
+
+std::shared_ptr<TableInfo> Database::table(const QString &tableName)
+{
+    return catalogue_->table(tableName);
+}
+
+void Database::createTable(const TableDef &def)
+{
+    catalogue_->createTable(def);
+}
+
+void Database::dropAllRows(const TableInfo &info)
+{
+    catalogue_->dropAllRows(info);
+}
+
+void Database::ensureIndex(const TableInfo &info, const QStringList &columns)
+{
+    catalogue_->ensureIndex(info, columns);
+}
+
+void Database::forgetIndexes(const TableInfo &info)
+{
+    catalogue_->forgetIndexes(info);
 }
 
 void Database::close()
@@ -482,168 +412,6 @@ qint64 Database::externalCommits()
     return v;
 }
 
-std::shared_ptr<TableInfo> Database::table(const QString &tableName)
-{
-    const QString key = tableKeyOf(tableName);
-    auto it = tables_.find(key);
-    if (it != tables_.end())
-        return *it;
-    if (!hasCatalogue_)
-        return nullptr;
-    sqlite3_stmt *s = prepare(QStringLiteral("SELECT def FROM _dbe_tables WHERE key = ?"));
-    const QByteArray k = key.toUtf8();
-    sqlite3_bind_text(s, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-    std::shared_ptr<TableInfo> info;
-    const int found = sqlite3_step(s);
-    if (found != SQLITE_ROW && found != SQLITE_DONE) {
-        // A damaged catalogue is no missing table: nothing may be created over it.
-        sqlite3_reset(s);
-        raise(tableName);
-    }
-    if (found == SQLITE_ROW) {
-        const QByteArray json(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
-                              sqlite3_column_bytes(s, 0));
-        info = std::make_shared<TableInfo>();
-        info->def = tableDefFromJson(json);
-        info->key = key;
-        info->sqlName = quoteIdent(key);
-        info->quotedColumns.reserve(info->def.fields.size());
-        for (const FieldDef &f : info->def.fields)
-            info->quotedColumns << quoteIdent(f.name);
-        info->selectList = QStringLiteral("rowid, ") + info->quotedColumns.join(QStringLiteral(", "));
-    }
-    sqlite3_reset(s);
-    if (info)
-        tables_.insert(key, info);
-    return info;
-}
-
-void Database::createTable(const TableDef &def)
-{
-    const QString key = tableKeyOf(def.name);
-    QStringList cols;
-    for (const FieldDef &f : def.fields)
-        cols << quoteIdent(f.name) + QLatin1Char(' ') + QLatin1String(sqlType(f.type));
-    if (readOnly_)
-        engineError(ErrorCode::ReadOnly, readOnlyText(def.name));
-    beginWrite();
-    try {
-        exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(key), cols.join(QStringLiteral(", "))));
-        auto indexColumns = [&](const QStringList &fields) {
-            QStringList all = fields;
-            for (const QString &p : def.primaryKey)
-                if (!all.contains(p, Qt::CaseInsensitive))
-                    all << p;
-            return all;
-        };
-        int n = 0;
-        if (!def.primaryKey.isEmpty())
-            exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                     .arg(quoteIdent(key + QStringLiteral("$pk")), quoteIdent(key), [&] {
-                         QStringList q;
-                         for (const QString &c : def.primaryKey)
-                             q << quoteIdent(c);
-                         return q.join(QStringLiteral(", "));
-                     }()));
-        for (const IndexDef &ix : def.indexes) {
-            QStringList q;
-            for (const QString &c : indexColumns(ix.fields))
-                q << quoteIdent(c);
-            exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                     .arg(quoteIdent(key + QStringLiteral("$") + QString::number(++n)), quoteIdent(key),
-                          q.join(QStringLiteral(", "))));
-        }
-        sqlite3_stmt *s = prepare(QStringLiteral("INSERT INTO _dbe_tables (key, def) VALUES (?, ?)"));
-        const QByteArray k = key.toUtf8();
-        const QByteArray json = tableDefToJson(def);
-        sqlite3_bind_text(s, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 2, json.constData(), static_cast<int>(json.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(s) != SQLITE_DONE)
-            raise(def.name);
-        sqlite3_reset(s);
-        endWrite(true);
-    } catch (...) {
-        endWrite(false);
-        throw;
-    }
-    tables_.remove(key);
-    ensuredIndexes_.clear();
-    noteChange();
-}
-
-void Database::ensureIndex(const TableInfo &info, const QStringList &columns)
-{
-    // A read-only storage reads in the order asked for without an index.
-    if (columns.isEmpty() || readOnly_)
-        return;
-    QStringList q;
-    QString name = info.key + QStringLiteral("$o");
-    for (const QString &c : columns) {
-        q << quoteIdent(c);
-        name += QLatin1Char('_') + c.toLower();
-    }
-    if (ensuredIndexes_.contains(name))
-        return;
-    ensuredIndexes_.insert(name);
-    // The index list of SQLite tells whether an index with that column list exists.
-    sqlite3_stmt *s = prepare(QStringLiteral("SELECT il.name FROM pragma_index_list(?) il"));
-    const QByteArray k = info.key.toUtf8();
-    sqlite3_bind_text(s, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-    QStringList existing;
-    while (sqlite3_step(s) == SQLITE_ROW)
-        existing << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
-    sqlite3_reset(s);
-    for (const QString &ix : existing) {
-        sqlite3_stmt *c = prepare(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"));
-        const QByteArray n = ix.toUtf8();
-        sqlite3_bind_text(c, 1, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
-        QStringList cols;
-        while (sqlite3_step(c) == SQLITE_ROW)
-            cols << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(c, 0)));
-        sqlite3_reset(c);
-        if (cols.size() >= columns.size()) {
-            bool same = true;
-            for (int i = 0; i < columns.size() && same; ++i)
-                same = cols[i].compare(columns[i], Qt::CaseInsensitive) == 0;
-            if (same)
-                return;
-        }
-    }
-    // A write like any other: it ends a shared read transaction rather than joining it.
-    beginWrite(info.def.name);
-    try {
-        exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                 .arg(quoteIdent(name), info.sqlName, q.join(QStringLiteral(", "))));
-        endWrite(true, info.def.name);
-    } catch (...) {
-        endWrite(false);
-        throw;
-    }
-}
-
-void Database::forgetIndexes(const TableInfo &info)
-{
-    info.orders.clear();
-    const QString prefix = info.key + QLatin1Char('$');
-    for (auto it = ensuredIndexes_.begin(); it != ensuredIndexes_.end();)
-        it = it->startsWith(prefix) ? ensuredIndexes_.erase(it) : std::next(it);
-}
-
-void Database::dropAllRows(const TableInfo &info)
-{
-    if (readOnly_)
-        engineError(ErrorCode::ReadOnly, readOnlyText(info.def.name));
-    beginWrite();
-    try {
-        exec(QStringLiteral("DELETE FROM %1").arg(info.sqlName));
-        endWrite(true);
-    } catch (...) {
-        endWrite(false);
-        throw;
-    }
-    noteChange();
-}
-
 void Database::enterReads()
 {
     if (readDepth_++ > 0 || explicitTx_ || writeDepth_ > 0)
@@ -740,12 +508,12 @@ void Database::endWrite(bool commitIt, const QString &table)
             // not the rollback's.
             const int code = sqlite3_errcode(db_);
             control(Control::Rollback);
-            plainTexts_.clear();
+            plainTexts_->clear();
             raiseStorageError(code, table, directory_);
         }
     } else {
         control(Control::Rollback);
-        plainTexts_.clear(); // rows a rollback brings back were never looked at
+        plainTexts_->clear(); // rows a rollback brings back were never looked at
     }
 }
 
@@ -803,89 +571,11 @@ void Database::rollback()
     if (!explicitTx_)
         return;
     control(Control::Rollback);
-    plainTexts_.clear();
+    plainTexts_->clear();
     explicitTx_ = false;
     txWrites_.clear();
     txRecords_.clear();
     noteChange();
-}
-
-void textToUtf8(const QString &text, std::string &out)
-{
-    // Plain ASCII (most keys and names) byte for byte, without an encoder's copy.
-    out.resize(static_cast<size_t>(text.size()));
-    qsizetype n = 0;
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
-            break;
-        out[static_cast<size_t>(n++)] = static_cast<char>(c.unicode());
-    }
-    if (n != text.size()) {
-        const QByteArray encoded = text.toUtf8();
-        out.assign(encoded.constData(), static_cast<size_t>(encoded.size()));
-    }
-}
-
-namespace {
-
-// A value that is neither missing nor null, bound by its field's type.
-void bindPresent(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType type)
-{
-    switch (type) {
-    case FieldType::String:
-    case FieldType::Memo: {
-        if (value.typeId() == QMetaType::QString) {
-            // The buffer is the storage's to copy at the bind: kept for the next text, not made anew.
-            thread_local std::string utf8;
-            textToUtf8(*static_cast<const QString *>(value.constData()), utf8);
-            sqlite3_bind_text(stmt, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-            return;
-        }
-        const QByteArray u = value.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::AutoInc:
-        sqlite3_bind_int64(stmt, index, value.toLongLong());
-        return;
-    case FieldType::Boolean:
-        sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
-        return;
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::Date:
-    case FieldType::Time:
-    case FieldType::DateTime:
-        sqlite3_bind_double(stmt, index,
-                            value.typeId() == QMetaType::Double
-                                ? *static_cast<const double *>(value.constData())
-                                : value.toDouble());
-        return;
-    case FieldType::Graphic:
-    case FieldType::Blob: {
-        const QByteArray b = value.toByteArray();
-        sqlite3_bind_blob(stmt, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    }
-}
-
-} // namespace
-
-void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType type)
-{
-    if (!value.isValid() || value.isNull()) {
-        sqlite3_bind_null(stmt, index);
-        return;
-    }
-    bindPresent(stmt, index, value, type);
-}
-
-QVariant columnValue(sqlite3_stmt *stmt, int column, FieldType type)
-{
-    return rowValue(StatementRow{stmt}, column, type);
 }
 
 } // namespace dbe::detail

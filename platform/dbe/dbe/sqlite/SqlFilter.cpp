@@ -1,4 +1,4 @@
-#include "dbe/filter/SqlFilter.h"
+#include "dbe/sqlite/SqlFilter.h"
 
 #include <optional>
 

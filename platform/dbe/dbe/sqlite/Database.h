@@ -13,7 +13,9 @@
 #include <QVariant>
 
 #include "dbe/Schema.h"
+#include "dbe/detail/SharedReads.h"
 #include "dbe/lock/TableLocks.h"
+#include "dbe/sqlite/ValueCodec.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -40,6 +42,8 @@ struct TableInfo {
 };
 
 class UseMarker;
+class PlainTexts;
+class Catalogue;
 
 // Canonical table key: lower-case file name without directory and extension.
 QString tableKeyOf(const QString &tableName);
@@ -48,7 +52,7 @@ QString tableKeyOf(const QString &tableName);
 // journal (the directory may be shared by several workstations), a fair wait
 // for other workstations' writes, cached statements, and a change counter that tells cursors of this
 // process when to drop what they read ahead.
-class Database {
+class Database final : public SharedReads {
 public:
     explicit Database(const QString &directory);
     ~Database();
@@ -88,20 +92,10 @@ public:
     sqlite3_stmt *again(sqlite3_stmt *stmt);
     void exec(const QString &sql);
 
-    // Which of the plain-order sets of texts (PlainUpper | PlainLower, TextCollation.h) hold every
-    // stored text of a column (0-based field), so that its storage index reads in the layer's order.
-    // Found by reading the column once, then kept: the rows cursors write are looked at as they are
-    // written (stepRowWrite), another connection's commit (once checkExternalChanges saw it) or a
-    // rollback has it read anew. Asked again only when changeCount() moved. indexLeads: an index
-    // of the table starts with the field, so each text can be read once by seeking past it.
+    // The German-order shortcut's knowledge of this connection's stored texts (see PlainTexts).
     unsigned plainTextOrder(const TableInfo &info, int field, bool indexLeads);
-    // The plain-order sets holding every text the statement (made ready, of one column) reads.
     unsigned plainTextSets(sqlite3_stmt *texts, const QString &table);
-    // Steps a statement that writes one row of the table with these field values (insert or update):
-    // their texts count for plainTextOrder at once, the storage is not asked for them again.
     int stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values);
-    // A row read shows the column's sets out of date (another connection wrote since it was last
-    // looked at): the column is read anew when next asked.
     void forgetPlainTextOrder(const TableInfo &info, int field);
 
     // A second connection to the same storage for a read beside this connection's own, made from
@@ -115,6 +109,8 @@ public:
     static inline qint64 splitScanRows = 100000;
 
     quint64 changeCount() const { return changes_; }
+    // The storage's data version as checkExternalChanges last read it (-1: not yet).
+    int dataVersion() const { return dataVersion_; }
     // A number that changes whenever another connection (another workstation) commits to the
     // storage; asked of the storage each time.
     qint64 externalCommits();
@@ -134,8 +130,8 @@ public:
     // instead of one per statement). Other workstations' commits wait for it, so it is held at most
     // kReadHold: the first statement after that ends it and begins a new one (unless a statement is
     // still stepping). A write in between ends it first; the reads after the write begin a new one.
-    void enterReads();
-    void leaveReads();
+    void enterReads() override;
+    void leaveReads() override;
     static constexpr std::chrono::milliseconds kReadHold{25};
     // Ends the shared read transaction now (the process waits for input, say), unless a statement
     // is still stepping; the next statement inside enterReads/leaveReads begins a new one.
@@ -176,8 +172,6 @@ private:
     // transaction and begins one. Returns SQLITE_OK or the storage's failure.
     enum class Control { Begin, BeginImmediate, Commit, Rollback };
     int control(Control which);
-    // plainTextOrder through an index the column leads; false when the storage has none.
-    bool plainTextsSought(const TableInfo &info, const QString &column, unsigned &sets);
 
     QString directory_;
     std::chrono::steady_clock::time_point waitingSince_;
@@ -186,10 +180,8 @@ private:
     bool sideTried_ = false;
     QHash<QString, sqlite3_stmt *> statements_;
     sqlite3_stmt *controls_[4] = {};
-    QHash<QString, std::shared_ptr<TableInfo>> tables_;
-    QSet<QString> ensuredIndexes_;
-    // What plainTextOrder found per table key and field: the sets, and the data version they hold for.
-    std::map<std::pair<QString, int>, std::pair<unsigned, qint64>> plainTexts_;
+    std::unique_ptr<PlainTexts> plainTexts_;
+    std::unique_ptr<Catalogue> catalogue_;
     quint64 changes_ = 1;
     int dataVersion_ = -1;
     bool explicitTx_ = false;
@@ -199,7 +191,6 @@ private:
     bool readOnly_ = false;
     QString damage_; // the storage file was found damaged at opening
     std::unique_ptr<UseMarker> marker_;
-    bool hasCatalogue_ = true;
     std::shared_ptr<lock::TableLocks> locks_;
     std::map<QString, lock::LockHandle> txWrites_;
     std::vector<lock::LockHandle> txRecords_;
@@ -208,11 +199,6 @@ private:
 
 [[noreturn]] void raiseStorageError(int code, const QString &table, const QString &directory);
 
-// Binding and reading values by field type.
-void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType type);
-// A text as UTF-8 into a buffer the caller keeps (its bytes replaced).
-void textToUtf8(const QString &text, std::string &out);
-QVariant columnValue(sqlite3_stmt *stmt, int column, FieldType type);
 QString quoteIdent(const QString &name);
 
 } // namespace dbe::detail

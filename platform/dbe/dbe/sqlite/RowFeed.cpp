@@ -1,4 +1,4 @@
-#include "dbe/detail/RowFeed.h"
+#include "dbe/sqlite/RowFeed.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "dbe/detail/StorageCheck.h"
+#include "dbe/sqlite/StorageCheck.h"
 
 #include <sqlite3.h>
 

@@ -1,0 +1,503 @@
+#include "dbe/sqlite/BulkReads.h"
+
+#include <cstring>
+#include <string>
+
+#include <sqlite3.h>
+
+#include "dbe/sqlite/Database.h"
+#include "dbe/sqlite/GroupedTotals.h"
+#include "dbe/sqlite/KeyOrder.h"
+#include "dbe/sqlite/StatementView.h"
+#include "dbe/sqlite/StoredRow.h"
+
+namespace dbe::detail {
+
+namespace {
+
+// A text column read row after row, decoded only where its bytes differ from the row before's:
+// the rows of one vehicle mostly follow each other.
+class RepeatedText {
+public:
+    // Reads the column's text; false when it is the text of the row before (`text` holds it still).
+    bool read(sqlite3_stmt *s, int column)
+    {
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(s, column));
+        if (kept_ && bytes_.size() == size && std::memcmp(bytes_.data(), p, size) == 0)
+            return false;
+        bytes_.assign(p, size); // kept in place: no allocation a row
+        text = QString::fromUtf8(p, static_cast<qsizetype>(size));
+        kept_ = true;
+        return true;
+    }
+    // The row's value was no text: the next text is decoded whatever it is.
+    void forget() { kept_ = false; }
+
+    QString text;
+
+private:
+    std::string bytes_;
+    bool kept_ = false;
+};
+
+} // namespace
+
+int BulkReads::count()
+{
+    db_.checkExternalChanges();
+    if (!order_.checkInCpp()) {
+        sqlite3_stmt *s = db_.prepare(
+            QStringLiteral("SELECT count(*) FROM %1%2").arg(info_.sqlName, order_.where(QString())));
+        bindAll(s, order_.baseBinds(), 1);
+        int n = 0;
+        if (sqlite3_step(s) == SQLITE_ROW)
+            n = sqlite3_column_int(s, 0);
+        sqlite3_reset(s);
+        return n;
+    }
+    if (!view_.hasPredicate())
+        return countSelected();
+    int n = 0;
+    scanAll(
+        [&](sqlite3_stmt *s) {
+            if (rowAccepted(s))
+                ++n;
+            return true;
+        },
+        false); // counting needs no order: the storage may read the table straight
+    return n;
+}
+
+// Counting under filter texts and trees reads only the fields they use:
+// the fields are learnt as the filters ask for them (a field not read yet
+// restarts the count with it), and the storage reads the table straight.
+int BulkReads::countSelected()
+{
+    if (usedFieldsEpoch_ != view_.filterEpoch()) {
+        usedFields_.clear();
+        usedFieldsEpoch_ = view_.filterEpoch();
+    }
+    for (;;) {
+        QStringList cols{QStringLiteral("rowid")};
+        std::vector<int> columnOf(info_.def.fields.size(), -1);
+        for (int f : usedFields_) {
+            columnOf[f - 1] = static_cast<int>(cols.size());
+            cols << quoteIdent(info_.def.fields[f - 1].name);
+        }
+        sqlite3_stmt *s =
+            db_.prepare(QStringLiteral("SELECT %1 FROM %2%3")
+                            .arg(cols.join(QStringLiteral(", ")), info_.sqlName, order_.where(QString())));
+        bindAll(s, order_.baseBinds(), 1);
+        const StatementView view(info_.def, s, &columnOf);
+        int n = 0;
+        try {
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                const bool ok = view_.acceptsView(view);
+                if (view.missing)
+                    break;
+                n += ok ? 1 : 0;
+            }
+        } catch (...) {
+            sqlite3_reset(s);
+            throw;
+        }
+        sqlite3_reset(s);
+        if (!view.missing)
+            return n;
+        usedFields_.push_back(view.missing);
+    }
+}
+
+int BulkReads::position(const Record &record)
+{
+    // The rows below it are counted, not read: another workstation's rows must count in the
+    // order as it compares now.
+    db_.checkExternalChanges();
+    if (!order_.checkInCpp()) {
+        std::vector<Bind> binds = order_.baseBinds();
+        const QString cond = order_.tupleCond(static_cast<int>(order_.keyColumns().size()) + 1,
+                                              order_.fullKey(record), Cmp::Lt, binds);
+        sqlite3_stmt *s =
+            db_.prepare(QStringLiteral("SELECT count(*) FROM %1%2").arg(info_.sqlName, order_.where(cond)));
+        bindAll(s, binds, 1);
+        int n = 0;
+        if (sqlite3_step(s) == SQLITE_ROW)
+            n = sqlite3_column_int(s, 0);
+        sqlite3_reset(s);
+        return n + 1;
+    }
+    int n = 0, found = 0;
+    scanAll([&](sqlite3_stmt *s) {
+        if (rowAccepted(s))
+            ++n;
+        if (sqlite3_column_int64(s, 0) == record.rowId) {
+            found = n;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+void BulkReads::rowsAt(int recNo, int n, std::vector<Record> &out)
+{
+    out.clear();
+    if (recNo < 1 || n <= 0)
+        return;
+    // The rows before recNo are passed unread: the order must know other workstations' texts.
+    db_.checkExternalChanges();
+    // A row that shows the order's plain comparison out of date has the rows read again.
+    for (int attempt = 0; !order_.checkInCpp(); ++attempt) {
+        sqlite3_stmt *s = db_.prepare(
+            QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ? OFFSET ?")
+                .arg(info_.selectList, info_.sqlName, order_.where(QString()), order_.orderAsc()));
+        int i = bindAll(s, order_.baseBinds(), 1);
+        sqlite3_bind_int(s, i++, n);
+        sqlite3_bind_int(s, i, recNo - 1);
+        bool outside = false;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            out.emplace_back();
+            readRecord(s, info_.def, out.back());
+            outside = outside || order_.outsideLeadSets(out.back());
+        }
+        sqlite3_reset(s);
+        if (!outside || attempt > 0)
+            return;
+        order_.forgetLeadSets();
+        out.clear();
+    }
+    int k = 0;
+    Record r;
+    scanAll([&](sqlite3_stmt *s) {
+        bool wasRead = false;
+        if (!rowAccepted(s, r, wasRead))
+            return true;
+        if (++k >= recNo) {
+            if (!wasRead)
+                readRecord(s, info_.def, r);
+            out.push_back(std::move(r));
+        }
+        return static_cast<int>(out.size()) < n;
+    });
+}
+
+bool BulkReads::locate(const std::vector<int> &fields, const QVariantList &values,
+                       const std::function<bool(const Record &)> &compare, Record &out)
+{
+    // The first match in the order as it compares with other workstations' texts.
+    db_.checkExternalChanges();
+    const bool inCpp = order_.checkInCpp();
+    QString cond;
+    std::vector<Bind> binds = order_.baseBinds();
+    if (!compare) {
+        QStringList parts;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const FieldDef &f = info_.def.fields[fields[i]];
+            if (isBlank(values.value(static_cast<int>(i)))) {
+                parts << quoteIdent(f.name) + QStringLiteral(" IS NULL");
+            } else {
+                parts << quoteIdent(f.name) + QStringLiteral(" = ?");
+                binds.push_back({values.value(static_cast<int>(i)), f.type});
+            }
+        }
+        cond = parts.join(QStringLiteral(" AND "));
+    }
+    sqlite3_stmt *s =
+        db_.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                        .arg(info_.selectList, info_.sqlName, order_.where(cond), order_.orderAsc()));
+    bindAll(s, binds, 1);
+    bool found = false;
+    Record r;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        readRecord(s, info_.def, r);
+        if ((!compare || compare(r)) && (!inCpp || view_.accepts(r))) {
+            out = r;
+            found = true;
+            break;
+        }
+    }
+    sqlite3_reset(s);
+    return found;
+}
+
+// Adds up the fields over the visible rows, reading only them (and the row identity, when
+// lastRowId asks for the last row's) unless the filters must see the rows in C++.
+void BulkReads::totals(const std::vector<int> &fields, bool inOrder, TFieldTotals &out, qint64 *lastRowId)
+{
+    out = TFieldTotals();
+    out.sums.assign(fields.size(), 0.0);
+    out.amounts.assign(fields.size(), base::Currency());
+    auto add = [&](sqlite3_stmt *s, int column, bool byField) {
+        addRow(out, s, fields, column, byField);
+        if (lastRowId)
+            *lastRowId = sqlite3_column_int64(s, 0);
+    };
+    db_.checkExternalChanges();
+    if (order_.checkInCpp()) {
+        scanAll(
+            [&](sqlite3_stmt *s) {
+                if (rowAccepted(s))
+                    add(s, 1, true);
+                return true;
+            },
+            inOrder);
+        return;
+    }
+    // Only the fields asked for leave the storage. A walk asks the same at every record: the
+    // statement's text is kept while the view stays.
+    TotalsSql &kept = totalsSql_;
+    if (kept.sql.isEmpty() || kept.where != order_.baseWhere() || kept.order != order_.orderAsc() ||
+        kept.fields != fields || kept.inOrder != inOrder || kept.rowId != (lastRowId != nullptr)) {
+        QStringList cols;
+        if (lastRowId)
+            cols << QStringLiteral("rowid");
+        for (int f : fields)
+            cols << quoteIdent(info_.def.fields[f].name);
+        if (cols.isEmpty())
+            cols << QStringLiteral("1");
+        kept = {order_.baseWhere(),
+                order_.orderAsc(),
+                fields,
+                inOrder,
+                lastRowId != nullptr,
+                QStringLiteral("SELECT %1 FROM %2%3%4")
+                    .arg(cols.join(QStringLiteral(", ")), info_.sqlName, order_.where(QString()),
+                         inOrder ? QStringLiteral(" ORDER BY ") + order_.orderAsc() : QString())};
+    }
+    sqlite3_stmt *s = db_.prepare(kept.sql);
+    bindAll(s, order_.baseBinds(), 1);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        add(s, lastRowId ? 1 : 0, false);
+    sqlite3_reset(s);
+}
+
+// One row of a statement into the totals. column: the statement column of the first field;
+// byField: field n is column n + 1.
+void BulkReads::addRow(TFieldTotals &out, sqlite3_stmt *s, const std::vector<int> &fields, int column,
+                       bool byField) const
+{
+    ++out.count;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const int c = byField ? fields[i] + 1 : column + static_cast<int>(i);
+        const double v = numberAt(s, c, info_.def.fields[fields[i]].type);
+        out.sums[i] += v;
+        out.amounts[i] += v;
+    }
+}
+
+// One statement over the table as it is stored: no index walk, no page restarts.
+void BulkReads::scan(const std::function<bool(const Record &)> &fn)
+{
+    db_.checkExternalChanges();
+    const bool inCpp = order_.checkInCpp();
+    Record r;
+    scanAll(
+        [&](sqlite3_stmt *s) {
+            bool wasRead = false;
+            if (inCpp && !rowAccepted(s, r, wasRead))
+                return true;
+            if (!wasRead)
+                readRecord(s, info_.def, r);
+            return fn(r);
+        },
+        false);
+}
+
+// The totals as totals() reads them, run by run of the key's value; only the key and the fields
+// asked for leave the storage.
+std::vector<std::pair<QVariant, TFieldTotals>> BulkReads::totalsBy(int keyField,
+                                                                   const std::vector<int> &fields)
+{
+    KeyedTotals keyed(fields.size());
+    const FieldType keyType = info_.def.fields[keyField].type;
+    // keyColumn: the statement column of the key.
+    auto add = [&](sqlite3_stmt *s, int keyColumn, int column, bool byField) {
+        addRow(keyed.of(columnValue(s, keyColumn, keyType)), s, fields, column, byField);
+    };
+    db_.checkExternalChanges();
+    if (order_.checkInCpp()) {
+        scanAll([&](sqlite3_stmt *s) {
+            if (rowAccepted(s))
+                add(s, keyField + 1, 1, true);
+            return true;
+        });
+        return keyed.take();
+    }
+    if (auto stored = GroupedTotals(db_, info_, order_).read(keyField, fields))
+        return std::move(*stored);
+    QStringList cols{quoteIdent(info_.def.fields[keyField].name)};
+    for (int f : fields)
+        cols << quoteIdent(info_.def.fields[f].name);
+    sqlite3_stmt *s = db_.prepare(
+        QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+            .arg(cols.join(QStringLiteral(", ")), info_.sqlName, order_.where(QString()), order_.orderAsc()));
+    bindAll(s, order_.baseBinds(), 1);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        add(s, 0, 1, false);
+    sqlite3_reset(s);
+    return keyed.take();
+}
+
+// A row accept refuses leaves its other fields undecoded (and the texts kept from the rows before
+// as they were).
+void BulkReads::readFieldsIf(const std::vector<int> &fields, bool inOrder,
+                             const std::function<bool(const QVariant &)> &accept,
+                             const std::function<bool(const std::vector<QVariant> &)> &fn)
+{
+    std::vector<QVariant> values(fields.size());
+    std::vector<RepeatedText> texts(fields.size());
+    const auto pick = [&](sqlite3_stmt *s, int column, bool byField) {
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const int c = byField ? fields[i] + 1 : column + static_cast<int>(i);
+            const FieldType type = info_.def.fields[fields[i]].type;
+            if ((type == FieldType::String || type == FieldType::Memo) &&
+                sqlite3_column_type(s, c) == SQLITE_TEXT) {
+                if (texts[i].read(s, c))
+                    values[i] = blankAsNull(texts[i].text);
+            } else {
+                texts[i].forget();
+                values[i] = blankAsNull(columnValue(s, c, type));
+            }
+            if (i == 0 && accept && !accept(values[0]))
+                return true;
+        }
+        return fn(values);
+    };
+    readColumns(fields, inOrder, pick);
+}
+
+void BulkReads::readTextAndNumbers(int textField, const std::vector<int> &numberFields, bool inOrder,
+                                   const std::function<bool(const QString &, const double *)> &fn)
+{
+    std::vector<int> fields{textField};
+    fields.insert(fields.end(), numberFields.begin(), numberFields.end());
+    std::vector<FieldType> types;
+    for (int f : numberFields)
+        types.push_back(info_.def.fields[f].type);
+    std::vector<double> numbers(numberFields.size());
+    const FieldType textType = info_.def.fields[textField].type;
+    const bool storedAsText = textType == FieldType::String || textType == FieldType::Memo;
+    RepeatedText repeated;
+    QString text;
+    readColumns(fields, inOrder, [&](sqlite3_stmt *s, int column, bool byField) {
+        const int c = byField ? textField + 1 : column;
+        if (storedAsText && sqlite3_column_type(s, c) == SQLITE_TEXT) {
+            if (repeated.read(s, c))
+                text = repeated.text;
+        } else {
+            repeated.forget();
+            text = blankAsNull(columnValue(s, c, textType)).toString();
+        }
+        for (size_t i = 0; i < numbers.size(); ++i)
+            numbers[i] =
+                numberAt(s, byField ? numberFields[i] + 1 : column + 1 + static_cast<int>(i), types[i]);
+        return fn(text, numbers.data());
+    });
+}
+
+// Every visible row with the fields asked for, in one statement that reads only them unless the
+// filters must see the rows in C++: pick gets the statement and where the fields stand (from
+// `column` on, or field n as column n + 1 when byField); it returns false to stop.
+template <class Pick>
+void BulkReads::readColumns(const std::vector<int> &fields, bool inOrder, const Pick &pick)
+{
+    db_.checkExternalChanges();
+    if (order_.checkInCpp()) {
+        scanAll([&](sqlite3_stmt *s) { return !rowAccepted(s) || pick(s, 1, true); }, inOrder);
+        return;
+    }
+    QStringList cols;
+    for (int f : fields)
+        cols << quoteIdent(info_.def.fields[f].name);
+    if (cols.isEmpty())
+        cols << QStringLiteral("1");
+    sqlite3_stmt *s =
+        db_.prepare(QStringLiteral("SELECT %1 FROM %2%3%4")
+                        .arg(cols.join(QStringLiteral(", ")), info_.sqlName, order_.where(QString()),
+                             inOrder ? QStringLiteral(" ORDER BY ") + order_.orderAsc() : QString()));
+    bindAll(s, order_.baseBinds(), 1);
+    try {
+        while (sqlite3_step(s) == SQLITE_ROW)
+            if (!pick(s, 0, false))
+                break;
+    } catch (...) {
+        sqlite3_reset(s);
+        throw;
+    }
+    sqlite3_reset(s);
+}
+
+// The storage keeps each value once, unless the filters must see the rows in C++.
+QVariantList BulkReads::distinctValues(int field)
+{
+    DistinctValues distinct;
+    const FieldType type = info_.def.fields[field].type;
+    db_.checkExternalChanges();
+    order_.syncWhere(); // a set needs no order
+    if (order_.inCpp()) {
+        scanAll(
+            [&](sqlite3_stmt *s) {
+                if (rowAccepted(s))
+                    distinct.add(columnValue(s, field + 1, type));
+                return true;
+            },
+            false);
+        return distinct.take();
+    }
+    sqlite3_stmt *s = db_.prepare(
+        QStringLiteral("SELECT DISTINCT %1 FROM %2%3")
+            .arg(quoteIdent(info_.def.fields[field].name), info_.sqlName, order_.where(QString())));
+    bindAll(s, order_.baseBinds(), 1);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        distinct.add(columnValue(s, 0, type));
+    sqlite3_reset(s);
+    return distinct.take();
+}
+
+// Whether the statement's row passes every filter; the row is read in
+// full only when a record filter has to see it.
+bool BulkReads::rowAccepted(sqlite3_stmt *s)
+{
+    bool wasRead = false;
+    return rowAccepted(s, scratch_, wasRead);
+}
+// The same, the row read into `row` when the record filter saw it (wasRead tells): a caller that
+// hands the accepted row on reads it no second time.
+bool BulkReads::rowAccepted(sqlite3_stmt *s, Record &row, bool &wasRead)
+{
+    wasRead = false;
+    const StatementView view(info_.def, s);
+    if (!view_.acceptsView(view))
+        return false;
+    if (!view_.hasPredicate())
+        return true;
+    readRecord(s, info_.def, row);
+    wasRead = true;
+    return view_.predicate()(row);
+}
+
+void BulkReads::scanAll(const std::function<bool(sqlite3_stmt *)> &fn, bool ordered)
+{
+    if (ordered)
+        order_.sync();
+    else
+        order_.syncWhere();
+    sqlite3_stmt *s =
+        db_.prepare(QStringLiteral("SELECT %1 FROM %2%3%4")
+                        .arg(info_.selectList, info_.sqlName, order_.where(QString()),
+                             ordered ? QStringLiteral(" ORDER BY ") + order_.orderAsc() : QString()));
+    bindAll(s, order_.baseBinds(), 1);
+    try {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            if (!fn(s))
+                break;
+        }
+    } catch (...) {
+        sqlite3_reset(s);
+        throw;
+    }
+    sqlite3_reset(s);
+}
+
+} // namespace dbe::detail

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include "dbe/FieldTotals.h"
+#include "dbe/Record.h"
+#include "dbe/detail/Cursor.h"
+
+struct sqlite3_stmt;
+
+namespace dbe::detail {
+
+class Database;
+class KeyOrder;
+struct TableInfo;
+
+// A cursor's reads over many rows at once: counts and positions, rows by number, a search by
+// values, totals (per key value too), distinct values and the values of a few fields of every
+// visible row. Each reads only the columns it needs in one statement, unless the filters must see
+// the rows in C++.
+class BulkReads {
+public:
+    BulkReads(Database &db, const TableInfo &info, const Cursor &view, KeyOrder &order)
+        : db_(db), info_(info), view_(view), order_(order)
+    {
+    }
+
+    int count();
+    int position(const Record &record);
+    void rowsAt(int recNo, int n, std::vector<Record> &out);
+    bool locate(const std::vector<int> &fields, const QVariantList &values,
+                const std::function<bool(const Record &)> &compare, Record &out);
+    void scan(const std::function<bool(const Record &)> &fn);
+    // Adds up the fields over the visible rows, reading only them (and the row identity, when
+    // lastRowId asks for the last row's) unless the filters must see the rows in C++.
+    void totals(const std::vector<int> &fields, bool inOrder, TFieldTotals &out, qint64 *lastRowId = nullptr);
+    std::vector<std::pair<QVariant, TFieldTotals>> totalsBy(int keyField, const std::vector<int> &fields);
+    void readFieldsIf(const std::vector<int> &fields, bool inOrder,
+                      const std::function<bool(const QVariant &)> &accept,
+                      const std::function<bool(const std::vector<QVariant> &)> &fn);
+    void readTextAndNumbers(int textField, const std::vector<int> &numberFields, bool inOrder,
+                            const std::function<bool(const QString &, const double *)> &fn);
+    QVariantList distinctValues(int field);
+
+private:
+    int countSelected();
+    void addRow(TFieldTotals &out, sqlite3_stmt *s, const std::vector<int> &fields, int column,
+                bool byField) const;
+    template <class Pick> void readColumns(const std::vector<int> &fields, bool inOrder, const Pick &pick);
+    bool rowAccepted(sqlite3_stmt *s);
+    bool rowAccepted(sqlite3_stmt *s, Record &row, bool &wasRead);
+    void scanAll(const std::function<bool(sqlite3_stmt *)> &fn, bool ordered = true);
+
+    Database &db_;
+    const TableInfo &info_;
+    const Cursor &view_;
+    KeyOrder &order_;
+    Record scratch_;
+    std::vector<int> usedFields_; // fields the filters read (1-based)
+    quint64 usedFieldsEpoch_ = 0;
+    struct TotalsSql {
+        QString where, order; // the view's condition and order it was made for
+        std::vector<int> fields;
+        bool inOrder = false, rowId = false;
+        QString sql;
+    } totalsSql_;
+};
+
+} // namespace dbe::detail

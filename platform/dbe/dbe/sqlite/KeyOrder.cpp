@@ -1,0 +1,448 @@
+#include "dbe/sqlite/KeyOrder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include <sqlite3.h>
+
+#include "dbe/detail/TextCollation.h"
+#include "dbe/sqlite/Database.h"
+#include "dbe/sqlite/SqlFilter.h"
+
+namespace dbe::detail {
+
+int bindAll(sqlite3_stmt *s, const std::vector<Bind> &binds, int first)
+{
+    int i = first;
+    for (const Bind &b : binds)
+        bindValue(s, i++, b.value, b.type);
+    return i;
+}
+
+bool KeyOrder::rebindPoint(const KeyRange &from, const KeyRange &to)
+{
+    if (baseEpoch_ != view_.filterEpoch() || !samePointShape(from, to))
+        return false;
+    const int n = std::min<int>(to.low.size(), static_cast<int>(keys().size()));
+    size_t b = 0;
+    for (int i = 0; i < n; ++i)
+        if (!isBlank(to.low[i]))
+            baseBinds_[b++].value = to.low[i];
+    return true;
+}
+
+// Two point ranges whose condition reads the same (blank values say IS NULL, others bind).
+bool KeyOrder::samePointShape(const KeyRange &a, const KeyRange &b) const
+{
+    auto point = [](const KeyRange &r) {
+        return r.active && r.low == r.high && !r.lowExclusive && !r.highExclusive;
+    };
+    if (!point(a) || !point(b) || a.low.size() != b.low.size())
+        return false;
+    const int n = std::min<int>(a.low.size(), static_cast<int>(keys().size()));
+    for (int i = 0; i < n; ++i)
+        if (isBlank(a.low[i]) != isBlank(b.low[i]))
+            return false;
+    return true;
+}
+
+QString KeyOrder::colName(int keyIndex) const
+{
+    if (keyIndex >= static_cast<int>(keys().size()))
+        return QStringLiteral("rowid");
+    return quoteIdent(info_.def.fields[keys()[keyIndex]].name);
+}
+
+bool KeyOrder::isText(int keyIndex) const
+{
+    const FieldType type = colType(keyIndex);
+    return type == FieldType::String || type == FieldType::Memo;
+}
+
+// Text in the layer's collation, unless the storage's plain comparison gives the same (see sync),
+// so that its index serves.
+QString KeyOrder::orderedName(int keyIndex, const QVariant *value) const
+{
+    if (!isText(keyIndex) || keyIndex < fixed_ ||
+        (keyIndex == fixed_ && leadSets_ != 0 &&
+         (!value || isBlank(*value) || (plainOrderSets(value->toString()) & leadSets_) != 0)))
+        return colName(keyIndex);
+    return colName(keyIndex) + QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+}
+
+FieldType KeyOrder::colType(int keyIndex) const
+{
+    if (keyIndex >= static_cast<int>(keys().size()))
+        return FieldType::Integer;
+    return info_.def.fields[keys()[keyIndex]].type;
+}
+
+QString KeyOrder::eqCond(int k, const QVariant &v, std::vector<Bind> &binds) const
+{
+    if (isBlank(v))
+        return colName(k) + QStringLiteral(" IS NULL");
+    binds.push_back({v, colType(k)});
+    return colName(k) + QStringLiteral(" = ?");
+}
+
+QString KeyOrder::tupleCond(int n, const QVariantList &vals, Cmp op, std::vector<Bind> &binds,
+                            bool hint) const
+{
+    QStringList terms;
+    std::vector<Bind> all;
+    for (int i = 0; i < n; ++i) {
+        QStringList t;
+        std::vector<Bind> tb;
+        for (int j = 0; j < i; ++j)
+            t << eqCond(j, vals.value(j), tb);
+        const QVariant v = vals.value(i);
+        if (op == Cmp::Gt || op == Cmp::Ge) {
+            if (isBlank(v)) {
+                t << colName(i) + QStringLiteral(" IS NOT NULL");
+            } else {
+                t << orderedName(i, &v) + QStringLiteral(" > ?");
+                tb.push_back({v, colType(i)});
+            }
+        } else {
+            if (isBlank(v))
+                continue; // nothing lies below blank
+            t << QStringLiteral("(%1 < ? OR %2 IS NULL)").arg(orderedName(i, &v), colName(i));
+            tb.push_back({v, colType(i)});
+        }
+        terms << QLatin1Char('(') + t.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        all.insert(all.end(), tb.begin(), tb.end());
+    }
+    if (op == Cmp::Ge || op == Cmp::Le) {
+        QStringList t;
+        for (int j = 0; j < n; ++j)
+            t << eqCond(j, vals.value(j), all);
+        terms << QLatin1Char('(') + (t.isEmpty() ? QStringLiteral("1") : t.join(QStringLiteral(" AND "))) +
+                     QLatin1Char(')');
+    }
+    QString cond = terms.isEmpty() ? QStringLiteral("0")
+                                   : QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    if (hint && n > 0 && !isBlank(vals.value(0))) {
+        const bool up = op == Cmp::Gt || op == Cmp::Ge;
+        const QVariant first = vals.value(0);
+        const QString firstName = orderedName(0, &first);
+        cond = firstName + (up ? QStringLiteral(" >= ? AND ") : QStringLiteral(" <= ? AND ")) + cond;
+        // A key in another spelling than the column's texts is compared in the collation; a bound
+        // in their spelling still lets the index seek near it.
+        const QString bound =
+            up && fixed_ == 0 && leadSets_ != 0 && firstName != colName(0)
+                ? plainLowerBound(first.toString(), leadSets_ & PlainUpper ? PlainUpper : PlainLower)
+                : QString();
+        if (!bound.isEmpty()) {
+            cond = colName(0) + QStringLiteral(" >= ? AND ") + cond;
+            binds.push_back({bound, colType(0)});
+        }
+        binds.push_back({vals.value(0), colType(0)});
+    }
+    binds.insert(binds.end(), all.begin(), all.end());
+    return cond;
+}
+
+QVariantList KeyOrder::fullKey(const Record &r) const
+{
+    QVariantList k = view_.keyOf(r);
+    k << r.rowId;
+    return k;
+}
+
+QString KeyOrder::rangeWhere(const KeyRange &range, std::vector<Bind> &binds) const
+{
+    QStringList parts;
+    if (range.active) {
+        const bool point = range.low == range.high && !range.lowExclusive && !range.highExclusive;
+        const int nl = std::min<int>(range.low.size(), static_cast<int>(keys().size()));
+        const int nh = std::min<int>(range.high.size(), static_cast<int>(keys().size()));
+        if (point) {
+            for (int i = 0; i < nl; ++i)
+                parts << eqCond(i, range.low[i], binds);
+        } else {
+            if (nl > 0)
+                parts << tupleCond(nl, range.low, range.lowExclusive ? Cmp::Gt : Cmp::Ge, binds);
+            if (nh > 0)
+                parts << tupleCond(nh, range.high, range.highExclusive ? Cmp::Lt : Cmp::Le, binds);
+        }
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString KeyOrder::collatedRangeWhere(const KeyRange &range, std::vector<Bind> &binds)
+{
+    const auto view = std::pair(fixed_, leadSets_);
+    fixed_ = 0;
+    leadSets_ = 0;
+    const QString cond = rangeWhere(range, binds);
+    std::tie(fixed_, leadSets_) = view;
+    return cond;
+}
+
+void KeyOrder::sync()
+{
+    const KeyRange &range = view_.range();
+    const std::vector<int> &keyColumns = keys();
+    // How the key columns compare in the storage: leading columns a point range holds to one
+    // value, and a first free column whose texts the storage's index reads in the layer's
+    // order, compare as stored (the index serves the order); the rest in the collation.
+    fixed_ = 0;
+    if (range.active && range.low == range.high && !range.lowExclusive && !range.highExclusive)
+        fixed_ = std::min<int>(range.low.size(), static_cast<int>(keyColumns.size()));
+    unsigned leadSets = PlainUpper | PlainLower;
+    if (fixed_ < static_cast<int>(keyColumns.size()) && isText(fixed_)) {
+        // Under a point range only the rows it holds are ordered (a vehicle's rows): their texts
+        // alone are read, not every text of the table (a month table holds 36 rows a vehicle).
+        const LeadAsked asked{keyColumns[fixed_], db_.changeCount(),
+                              fixed_ > 0 ? range.low.mid(0, fixed_) : QVariantList()};
+        leadSets = asked == leadAsked_ ? leadSets_
+                   : fixed_ > 0        ? rangeTextSets()
+                                       : db_.plainTextOrder(info_, asked.field, true);
+        leadAsked_ = asked;
+    } else {
+        leadAsked_ = {};
+    }
+    if (baseEpoch_ == view_.filterEpoch() && leadSets == leadSets_)
+        return;
+    leadSets_ = leadSets;
+    QStringList asc, desc;
+    for (int k = 0; k < static_cast<int>(keyColumns.size()); ++k) {
+        asc << orderedName(k);
+        desc << orderedName(k) + QStringLiteral(" DESC");
+    }
+    asc << QStringLiteral("rowid");
+    desc << QStringLiteral("rowid DESC");
+    orderAsc_ = asc.join(QStringLiteral(", "));
+    orderDesc_ = desc.join(QStringLiteral(", "));
+    // A text key column in the collation cannot be read from the storage's index: ordered by it,
+    // a statement would sort every run of rows equal in the columns before it (mostly one row
+    // each). Pages are read in the order of those columns then, and their runs sorted here.
+    groupKeys_ = 0;
+    for (int k = fixed_; k < static_cast<int>(keyColumns.size()); ++k)
+        if (orderedName(k) != colName(k)) {
+            groupKeys_ = k > fixed_ ? k : 0;
+            break;
+        }
+    groupAsc_ = QStringList(asc.mid(0, groupKeys_)).join(QStringLiteral(", "));
+    groupDesc_ = QStringList(desc.mid(0, groupKeys_)).join(QStringLiteral(", "));
+    buildWhere();
+    baseEpoch_ = view_.filterEpoch();
+}
+
+// Without a range (whose bounds compare in the order) the condition does not depend on how the key
+// texts compare, so that is not decided for it. A view synced whole already stays as sync keeps it.
+void KeyOrder::syncWhere()
+{
+    if (view_.range().active || baseEpoch_ == view_.filterEpoch()) {
+        sync();
+        return;
+    }
+    if (whereEpoch_ == view_.filterEpoch())
+        return;
+    buildWhere();
+    whereEpoch_ = view_.filterEpoch();
+}
+
+// The range and the filters as the base condition (baseWhere_, baseBinds_, checkInCpp_). What SQL
+// cannot say exactly, and a record filter, the rows still pass in C++.
+void KeyOrder::buildWhere()
+{
+    baseBinds_.clear();
+    QStringList parts;
+    if (const QString range = rangeWhere(view_.range(), baseBinds_); !range.isEmpty())
+        parts << range;
+    filter::SqlCondition filters;
+    if (const filter::FilterText *text = view_.filterText())
+        filter::conjoin(filters, filter::toSql(*text, info_.def, info_.quotedColumns));
+    for (const TreeFilter &t : view_.trees())
+        if (t.active)
+            filter::conjoin(filters, filter::toSql(t.tree, info_.def, info_.quotedColumns));
+    if (!filters.sql.isEmpty()) {
+        parts << filters.sql;
+        for (const QVariant &v : std::as_const(filters.values))
+            baseBinds_.push_back(
+                {v, v.typeId() == QMetaType::QString ? FieldType::String : FieldType::Float});
+    }
+    checkInCpp_ = view_.hasPredicate() || !filters.exact;
+    baseWhere_ = parts.join(QStringLiteral(" AND "));
+}
+
+QString KeyOrder::where(const QString &extra) const
+{
+    QStringList p;
+    if (!baseWhere_.isEmpty())
+        p << baseWhere_;
+    if (!extra.isEmpty())
+        p << extra;
+    return p.isEmpty() ? QString() : QStringLiteral(" WHERE ") + p.join(QStringLiteral(" AND "));
+}
+
+unsigned KeyOrder::rangeTextSets()
+{
+    std::vector<Bind> binds;
+    QStringList parts;
+    for (int i = 0; i < fixed_; ++i)
+        parts << eqCond(i, view_.range().low.value(i), binds);
+    const QString column = colName(fixed_);
+    parts << column + QStringLiteral(" IS NOT NULL");
+    sqlite3_stmt *s = db_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                      .arg(column, info_.sqlName, parts.join(QStringLiteral(" AND "))));
+    bindAll(s, binds, 1);
+    return db_.plainTextSets(s, info_.def.name);
+}
+
+bool KeyOrder::outsideLeadSets(const Record &r) const
+{
+    if (leadAsked_.field < 0 || fixed_ >= static_cast<int>(keys().size()) || !isText(fixed_) ||
+        leadSets_ == 0)
+        return false;
+    const QVariant v = r.values.value(keys()[fixed_]);
+    return !isBlank(v) && (plainOrderSets(v.toString()) & leadSets_) != leadSets_;
+}
+
+void KeyOrder::forgetLeadSets()
+{
+    db_.forgetPlainTextOrder(info_, leadAsked_.field);
+    leadAsked_ = {};
+    ++leadForgotten_;
+}
+
+bool KeyOrder::sameGroup(const Record &a, const Record &b) const
+{
+    for (int k = 0; k < groupKeys_; ++k)
+        if (compareValues(a.values.value(keys()[k]), b.values.value(keys()[k])) != 0)
+            return false;
+    return true;
+}
+
+void KeyOrder::sortGroups(std::vector<Record> &rows, bool ascending) const
+{
+    const std::vector<int> &keyColumns = keys();
+    auto before = [&](const Record &a, const Record &b) {
+        for (size_t k = static_cast<size_t>(groupKeys_); k < keyColumns.size(); ++k)
+            if (const int c = compareValues(a.values.value(keyColumns[k]), b.values.value(keyColumns[k])))
+                return ascending ? c < 0 : c > 0;
+        return ascending ? a.rowId < b.rowId : a.rowId > b.rowId;
+    };
+    for (size_t i = 0; i < rows.size();) {
+        size_t end = i + 1;
+        while (end < rows.size() && sameGroup(rows[i], rows[end]))
+            ++end;
+        if (end - i > 1)
+            std::sort(rows.begin() + static_cast<long>(i), rows.begin() + static_cast<long>(end), before);
+        i = end;
+    }
+}
+
+int PlainTexts::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values)
+{
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE || known_.empty())
+        return rc;
+    for (auto it = known_.lower_bound({info.key, 0}); it != known_.end() && it->first.first == info.key;
+         ++it) {
+        const QVariant v = values.value(it->first.second);
+        if (it->second.first != 0 && v.isValid() && !v.isNull())
+            it->second.first &= plainOrderSets(v.toString());
+    }
+    return rc;
+}
+
+void PlainTexts::forget(const TableInfo &info, int field)
+{
+    known_.erase({info.key, field});
+}
+
+unsigned PlainTexts::order(const TableInfo &info, int field, bool indexLeads)
+{
+    // Another connection's commits count as far as this one has looked (checkExternalChanges), as
+    // for every row the cursors read ahead.
+    if (db_.dataVersion() == -1)
+        db_.checkExternalChanges();
+    const auto known = known_.find({info.key, field});
+    if (known != known_.end() && known->second.second == db_.dataVersion())
+        return known->second.first;
+    const QString column = quoteIdent(info.def.fields[field].name);
+    unsigned sets = PlainUpper | PlainLower;
+    if (!indexLeads || !sought(info, column, sets)) {
+        // Every stored text as the storage hands them out (of an index holding the column, where
+        // one does): cheaper than having it keep each text once in a table of its own.
+        sets = textSets(
+            db_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, info.sqlName)),
+            info.def.name);
+    }
+    known_[{info.key, field}] = {sets, db_.dataVersion()};
+    return sets;
+}
+
+unsigned PlainTexts::textSets(sqlite3_stmt *texts, const QString &table)
+{
+    unsigned sets = PlainUpper | PlainLower;
+    int rc = SQLITE_ROW;
+    while (sets != 0 && (rc = sqlite3_step(texts)) == SQLITE_ROW)
+        sets &= plainOrderSetsUtf8(reinterpret_cast<const char *>(sqlite3_column_text(texts, 0)),
+                                   sqlite3_column_bytes(texts, 0));
+    sqlite3_reset(texts);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        db_.raise(table);
+    return sets;
+}
+
+bool PlainTexts::sought(const TableInfo &info, const QString &column, unsigned &sets)
+{
+    // The texts in the order of an index the column leads: a text met twice in a row is passed
+    // by seeking beyond it, so a column holding each text many times (a tour table's vehicle
+    // numbers) costs a seek per text, one of distinct texts a step each. The statements are made
+    // the legacy way: made the usual way, the storage would make a range statement anew at every
+    // binding. Whatever goes wrong here, the plain way reads the column.
+    struct Statement {
+        sqlite3_stmt *s = nullptr;
+        ~Statement() { sqlite3_finalize(s); }
+    } all, past;
+    const QByteArray allSql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1")
+                                  .arg(column, info.sqlName)
+                                  .toUtf8();
+    const QByteArray pastSql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %1 > ?1 ORDER BY %1").arg(column, info.sqlName).toUtf8();
+    if (sqlite3_prepare(db_.handle(), allSql.constData(), -1, &all.s, nullptr) != SQLITE_OK ||
+        sqlite3_prepare(db_.handle(), pastSql.constData(), -1, &past.s, nullptr) != SQLITE_OK)
+        return false;
+    const unsigned before = sets;
+    sqlite3_stmt *s = all.s;
+    std::string last;
+    bool lastIsText = false, fresh = true;
+    int rc = SQLITE_ROW;
+    while (sets != 0 && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        // Without such an index the storage sorted the whole column.
+        if (fresh && sqlite3_stmt_status(s, SQLITE_STMTSTATUS_SORT, 0) > 0)
+            break;
+        fresh = false;
+        const bool isText = sqlite3_column_type(s, 0) == SQLITE_TEXT;
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
+        const int size = sqlite3_column_bytes(s, 0);
+        if (isText && lastIsText && static_cast<size_t>(size) == last.size() &&
+            std::memcmp(text, last.data(), last.size()) == 0) {
+            // The first statement stays under way: its read lasts through the seeks, so that each
+            // does not begin a read of its own.
+            if (s == past.s)
+                sqlite3_reset(s);
+            s = past.s;
+            sqlite3_bind_text(s, 1, last.data(), static_cast<int>(last.size()), SQLITE_TRANSIENT);
+            fresh = true;
+            continue;
+        }
+        sets &= plainOrderSetsUtf8(text, size);
+        last.assign(text ? text : "", static_cast<size_t>(size));
+        lastIsText = isText;
+    }
+    if ((rc == SQLITE_ROW && sets != 0) || (rc != SQLITE_ROW && rc != SQLITE_DONE)) {
+        sets = before;
+        return false;
+    }
+    return true;
+}
+
+} // namespace dbe::detail

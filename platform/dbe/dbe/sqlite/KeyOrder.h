@@ -1,0 +1,172 @@
+#pragma once
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include "dbe/Record.h"
+#include "dbe/Schema.h"
+#include "dbe/detail/Cursor.h"
+
+struct sqlite3_stmt;
+
+namespace dbe::detail {
+
+class Database;
+struct TableInfo;
+
+// What the German-order shortcut knows of one connection's stored texts: which plain-order sets
+// (PlainUpper | PlainLower, TextCollation.h) hold every stored text of a column, so that the
+// column's storage index reads in the layer's order. Found by reading the column once, then kept:
+// the rows cursors write are looked at as they are written (stepRowWrite); another connection's
+// commit (once Database::checkExternalChanges saw it) or a rollback has it read anew.
+class PlainTexts {
+public:
+    explicit PlainTexts(Database &db) : db_(db) {}
+
+    // indexLeads: an index of the table starts with the field, so each text can be read once by
+    // seeking past it.
+    unsigned order(const TableInfo &info, int field, bool indexLeads);
+    // The sets holding every text the statement (made ready, of one column) reads.
+    unsigned textSets(sqlite3_stmt *texts, const QString &table);
+    // Steps a statement that writes one row of the table with these field values (insert or update):
+    // their texts count at once, the storage is not asked for them again.
+    int stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values);
+    // A row read shows the column's sets out of date: the column is read anew when next asked.
+    void forget(const TableInfo &info, int field);
+    void clear() { known_.clear(); }
+
+private:
+    // order through an index the column leads; false when the storage has none.
+    bool sought(const TableInfo &info, const QString &column, unsigned &sets);
+
+    Database &db_;
+    // Per table key and field: the sets, and the data version they hold for.
+    std::map<std::pair<QString, int>, std::pair<unsigned, qint64>> known_;
+};
+
+// A value bound to a statement's parameter, converted as its field's type says.
+struct Bind {
+    QVariant value;
+    FieldType type;
+};
+// Binds the values from parameter `first` on; returns the parameter after the last.
+int bindAll(sqlite3_stmt *s, const std::vector<Bind> &binds, int first);
+
+enum class Cmp { Gt, Ge, Lt, Le };
+
+// How a cursor's view reads in SQL: the ORDER BY lists of its key both ways, the key conditions
+// (tuple comparisons, equality, ranges), and the condition every statement of the view carries (the
+// range, and the filter texts and trees said in SQL). A text key column compares in the layer's
+// collation, unless the German-order shortcut applies: leading columns a point range holds to one
+// value, and a first free column whose stored texts all lie in one plain-order set (TextCollation.h),
+// compare as stored, so that the storage's index serves the order. Rebuilt when the view's
+// definition (the cursor's filter epoch) or those texts change.
+class KeyOrder {
+public:
+    KeyOrder(Database &db, const TableInfo &info, const Cursor &view) : db_(db), info_(info), view_(view) {}
+
+    // The condition and order as the view stands now (sync), or the condition alone for a statement
+    // that reads in no order (syncWhere).
+    void sync();
+    void syncWhere();
+    // sync, then whether the rows the storage selects must still pass the filters in C++.
+    bool checkInCpp()
+    {
+        sync();
+        return checkInCpp_;
+    }
+    // The same as last decided (after sync or syncWhere).
+    bool inCpp() const { return checkInCpp_; }
+    // A new point range of the same shape as the one the condition holds (blank values where it had
+    // blank values): only the values bound change. False when the condition must be built anew.
+    bool rebindPoint(const KeyRange &from, const KeyRange &to);
+    // The condition stays as built for the view's filter epoch now (after rebindPoint).
+    void keepSynced() { baseEpoch_ = view_.filterEpoch(); }
+
+    // " WHERE <view's condition> AND <extra>", or empty.
+    QString where(const QString &extra) const;
+    const QString &baseWhere() const { return baseWhere_; }
+    const std::vector<Bind> &baseBinds() const { return baseBinds_; }
+    const QString &orderAsc() const { return orderAsc_; }
+    const QString &orderDesc() const { return orderDesc_; }
+    // The leading key columns a page is read in when a later one compares in the collation (0: the
+    // statement orders by the whole key), and their ORDER BY lists both ways.
+    int groupKeys() const { return groupKeys_; }
+    const QString &groupAsc() const { return groupAsc_; }
+    const QString &groupDesc() const { return groupDesc_; }
+
+    // The view's key: order fields, then the primary key's remaining fields (field indexes).
+    const std::vector<int> &keyColumns() const { return view_.keyColumns(); }
+    QString colName(int keyIndex) const;
+    bool isText(int keyIndex) const;
+    FieldType colType(int keyIndex) const;
+    QString eqCond(int k, const QVariant &v, std::vector<Bind> &binds) const;
+    // Tuple comparison of the first n key columns with values (blank smallest), text in the layer's
+    // collation. With hint (Gt/Ge, Le/Lt), a redundant bound on the first column lets the storage
+    // seek in its index (a number's); a Lt/Le hint leaves out the rows whose first column is blank,
+    // which the caller reads separately.
+    QString tupleCond(int n, const QVariantList &vals, Cmp op, std::vector<Bind> &binds,
+                      bool hint = false) const;
+    // The condition of a key range on the order's leading fields (empty: no range).
+    QString rangeWhere(const KeyRange &range, std::vector<Bind> &binds) const;
+    // The same in the collation throughout, whatever the view's range lets compare as stored.
+    QString collatedRangeWhere(const KeyRange &range, std::vector<Bind> &binds);
+    // A record's key in the order, its row identity last.
+    QVariantList fullKey(const Record &r) const;
+
+    // A walk from either end of a whole table (or a range of it) whose first key column is text the
+    // storage's index serves: another workstation's text in another spelling may need the collation.
+    bool watchesOtherWriters() const { return fixed_ == 0 && leadAsked_.field >= 0 && leadSets_ != 0; }
+    // Whether a stored row's text in the first free key column lies outside the sets the view's
+    // order was built for: another connection wrote it after this one last looked.
+    bool outsideLeadSets(const Record &r) const;
+    // The column is read anew before the next statement orders by it.
+    void forgetLeadSets();
+    // How often forgetLeadSets was called (a caller sees whether its read had the sets forgotten).
+    quint64 leadForgotten() const { return leadForgotten_; }
+
+    // Whether two rows are equal in the key columns the storage's index orders (groupKeys).
+    bool sameGroup(const Record &a, const Record &b) const;
+    // Puts each run of rows equal in the indexed key columns into the view's order (the rest of the
+    // key in the collation, then the row identity), ascending or descending.
+    void sortGroups(std::vector<Record> &rows, bool ascending) const;
+
+private:
+    const std::vector<int> &keys() const { return view_.keyColumns(); }
+    // The column as the order compares it (with `value`, when given).
+    QString orderedName(int keyIndex, const QVariant *value = nullptr) const;
+    bool samePointShape(const KeyRange &a, const KeyRange &b) const;
+    void buildWhere();
+    // The plain-order sets of the first free key column's texts among the rows the point range holds,
+    // read through the index the range seeks in.
+    unsigned rangeTextSets();
+
+    Database &db_;
+    const TableInfo &info_;
+    const Cursor &view_;
+    QString orderAsc_, orderDesc_; // ORDER BY lists both ways, rowid last
+    int groupKeys_ = 0;
+    QString groupAsc_, groupDesc_;
+    int fixed_ = 0;         // leading key columns a point range holds to one value
+    unsigned leadSets_ = 0; // plain-order sets of the first free key column's texts
+    struct LeadAsked {
+        int field = -1;
+        quint64 change = 0; // the storage's change count then
+        QVariantList range; // the point range's values (fixed_ > 0)
+        bool operator==(const LeadAsked &) const = default;
+    } leadAsked_;
+    quint64 leadForgotten_ = 0; // forgetLeadSets calls
+    QString baseWhere_;
+    std::vector<Bind> baseBinds_;
+    quint64 baseEpoch_ = ~0ULL;
+    quint64 whereEpoch_ = ~0ULL; // the condition alone built for this filter epoch (syncWhere)
+    bool checkInCpp_ = false;
+};
+
+} // namespace dbe::detail

@@ -1,0 +1,306 @@
+#include "dbe/sqlite/SqlPager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <sqlite3.h>
+
+#include "dbe/sqlite/Database.h"
+#include "dbe/sqlite/StoredRow.h"
+
+namespace dbe::detail {
+
+bool SqlPager::first(Record &out)
+{
+    noticeOtherWriters();
+    if (std::exchange(prefetched_, false) && pageChange_ == db_.changeCount() &&
+        pageEpoch_ == view_.filterEpoch()) {
+        if (page_.empty())
+            return false;
+        hint_ = 0;
+        out = page_[0];
+        return true;
+    }
+    return fillPage(true, nullptr, QString(), {}, out);
+}
+
+void SqlPager::prefetchFirst(std::vector<SharedReads *> &held)
+{
+    if (std::find(held.begin(), held.end(), &db_) == held.end()) {
+        db_.enterReads();
+        held.push_back(&db_);
+    }
+    // A detail nobody walked past its first row since the last move reads only that row; the
+    // page a walk needs follows at its first step.
+    Record r;
+    fillPage(true, nullptr, QString(), {}, r, walked_ ? kPage : 1);
+    prefetched_ = true;
+    walked_ = false;
+}
+
+bool SqlPager::last(Record &out)
+{
+    noticeOtherWriters();
+    return fillPage(false, nullptr, QString(), {}, out);
+}
+
+// A walk from either end asks whether another workstation wrote since: a text in another spelling
+// may need the collation. (The rows of one master record are asked at every move of the master;
+// whatever they read is checked, see fillPage.)
+void SqlPager::noticeOtherWriters()
+{
+    if (order_.watchesOtherWriters())
+        db_.checkExternalChanges();
+}
+
+bool SqlPager::next(const Record &from, Record &out)
+{
+    walked_ = true;
+    const int i = pageIndex(from);
+    if (i >= 0 && i + 1 < static_cast<int>(page_.size())) {
+        hint_ = i + 1;
+        out = page_[hint_];
+        return true;
+    }
+    if (i >= 0 && i + 1 == static_cast<int>(page_.size()) && pageAtEnd_ && pageForward_)
+        return false;
+    return fillPage(true, &from, QString(), {}, out);
+}
+
+bool SqlPager::prior(const Record &from, Record &out)
+{
+    const int i = pageIndex(from);
+    if (i > 0) {
+        hint_ = i - 1;
+        out = page_[hint_];
+        return true;
+    }
+    if (i == 0 && pageAtEnd_ && !pageForward_)
+        return false;
+    return fillPage(false, &from, QString(), {}, out);
+}
+
+bool SqlPager::seek(const QVariantList &key, bool nearest, Record &out)
+{
+    // The rows from a key on in the order as it compares with other workstations' texts: the
+    // row a nearest key finds need not be among those read after it.
+    if (nearest)
+        db_.checkExternalChanges();
+    for (int attempt = 0;; ++attempt) {
+        order_.sync(); // the key's condition compares as the view's order does
+        QString cond;
+        std::vector<Bind> binds;
+        const int n = std::min<int>(key.size(), static_cast<int>(view_.orderFields().size()));
+        if (nearest) {
+            cond = order_.tupleCond(n, key, Cmp::Ge, binds, true);
+        } else {
+            QStringList parts;
+            for (int i = 0; i < n; ++i)
+                parts << order_.eqCond(i, key[i], binds);
+            cond = parts.join(QStringLiteral(" AND "));
+        }
+        const quint64 forgotten = order_.leadForgotten();
+        const bool found = fillPage(true, nullptr, cond, binds, out);
+        if (forgotten == order_.leadForgotten() || attempt > 0)
+            return found;
+    }
+}
+
+bool SqlPager::fetch(qint64 rowId, Record &out)
+{
+    if (fetchSql_.isEmpty())
+        fetchSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(info_.selectList, info_.sqlName);
+    sqlite3_stmt *s = db_.prepare(fetchSql_);
+    sqlite3_bind_int64(s, 1, rowId);
+    const bool found = sqlite3_step(s) == SQLITE_ROW;
+    if (found)
+        readRecord(s, info_.def, out);
+    sqlite3_reset(s);
+    return found;
+}
+
+void SqlPager::standOnLast(const Record &lastRow)
+{
+    page_.assign(1, lastRow);
+    prefetched_ = false;
+    pageForward_ = true;
+    pageAtEnd_ = true;
+    pageChange_ = db_.changeCount();
+    pageEpoch_ = view_.filterEpoch();
+    hint_ = 0;
+}
+
+// The rows of the view from its start or its end, a page at a time: asked at every move of a
+// master, so the text is kept while the view's condition and order stay.
+sqlite3_stmt *SqlPager::endStatement(bool forward, const QString &order)
+{
+    EndSql &kept = forward ? firstSql_ : lastSql_;
+    if (kept.stmt && kept.where == order_.baseWhere() && kept.order == order)
+        return db_.again(kept.stmt);
+    kept = {order_.baseWhere(), order, nullptr};
+    kept.stmt = db_.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?")
+                                .arg(info_.selectList, info_.sqlName, order_.where(QString()), order));
+    return kept.stmt;
+}
+
+int SqlPager::pageIndex(const Record &from)
+{
+    if (page_.empty() || pageChange_ != db_.changeCount() || pageEpoch_ != view_.filterEpoch())
+        return -1;
+    if (hint_ >= 0 && hint_ < static_cast<int>(page_.size()) && page_[hint_].rowId == from.rowId)
+        return hint_;
+    for (int i = 0; i < static_cast<int>(page_.size()); ++i)
+        if (page_[i].rowId == from.rowId)
+            return i;
+    return -1;
+}
+
+// Reads the next page of visible rows after (forward) or before `from` (or from the start/end),
+// with an extra condition on the first query. A row that shows the order's plain comparison
+// out of date has the page read again in the collation (with an extra condition, the caller
+// builds it anew).
+bool SqlPager::fillPage(bool forward, const Record *from, const QString &extra, std::vector<Bind> extraBinds,
+                        Record &out, int firstPage)
+{
+    if (from && order_.outsideLeadSets(*from))
+        order_.forgetLeadSets();
+    const bool found = readPage(forward, from, extra, extraBinds, out, firstPage);
+    for (const Record &r : page_)
+        if (order_.outsideLeadSets(r)) {
+            order_.forgetLeadSets();
+            return extra.isEmpty() ? readPage(forward, from, extra, extraBinds, out, firstPage) : found;
+        }
+    return found;
+}
+
+bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
+                        const std::vector<Bind> &extraBinds, Record &out, int firstPage)
+{
+    prefetched_ = false;
+    const bool inCpp = order_.checkInCpp();
+    const bool sameRun = from && pageForward_ == forward && pageIndex(*from) >= 0;
+    pageSize_ = sameRun ? std::clamp(pageSize_ * 2, kPage, 512) : firstPage;
+    std::vector<Record> rows;
+    rows.reserve(static_cast<size_t>(pageSize_));
+    Record cursorKey;
+    bool haveKey = false;
+    if (from) {
+        cursorKey = *from;
+        haveKey = true;
+    }
+    bool atEnd = false;
+    bool groupTooLarge = false;
+    // Takes a row read into the page when the filters accept it; true when the page is full. A
+    // full page ends on its last row: the rows read past it belong to the next page, and they
+    // say nothing of the end.
+    auto take = [&](Record &r) {
+        cursorKey = r;
+        haveKey = true;
+        if (!inCpp || view_.accepts(r))
+            rows.push_back(std::move(r));
+        return static_cast<int>(rows.size()) >= pageSize_;
+    };
+    const bool nullPhaseNeeded = !forward;
+    bool nullPhase = false;
+    while (static_cast<int>(rows.size()) < pageSize_) {
+        std::vector<Bind> binds; // after the view's own
+        QStringList conds;
+        if (!extra.isEmpty()) {
+            conds << extra;
+            binds.insert(binds.end(), extraBinds.begin(), extraBinds.end());
+        }
+        if (haveKey) {
+            const QVariantList key = order_.fullKey(cursorKey);
+            const int n = static_cast<int>(key.size());
+            if (forward)
+                conds << order_.tupleCond(n, key, Cmp::Gt, binds, !view_.keyColumns().empty());
+            else if (!nullPhase)
+                conds << order_.tupleCond(n, key, Cmp::Lt, binds, !view_.keyColumns().empty());
+            else
+                conds << order_.colName(0) + QStringLiteral(" IS NULL")
+                      << order_.tupleCond(n, key, Cmp::Lt, binds);
+        }
+        const int want = pageSize_ - static_cast<int>(rows.size());
+        const int limit = inCpp ? std::max(want, 64) : want;
+        const bool grouped = order_.groupKeys() > 0 && !groupTooLarge;
+        const QString &order = grouped ? (forward ? order_.groupAsc() : order_.groupDesc())
+                                       : (forward ? order_.orderAsc() : order_.orderDesc());
+        sqlite3_stmt *s =
+            conds.isEmpty() ? endStatement(forward, order)
+                            : db_.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?")
+                                              .arg(info_.selectList, info_.sqlName,
+                                                   order_.where(conds.join(QStringLiteral(" AND "))), order));
+        const int li = bindAll(s, binds, bindAll(s, order_.baseBinds(), 1));
+        sqlite3_bind_int(s, li, grouped ? -1 : limit);
+        bool more = false; // the statement had rows after those taken
+        std::vector<Record> batch;
+        try {
+            if (grouped) {
+                // At least `limit` rows, then the rest of the last run (a run larger than
+                // kGroupRows is left to the statement's own sort).
+                while (sqlite3_step(s) == SQLITE_ROW) {
+                    Record r;
+                    readRecord(s, info_.def, r);
+                    if (static_cast<int>(batch.size()) >= limit && !order_.sameGroup(batch.back(), r)) {
+                        more = true;
+                        break;
+                    }
+                    if (static_cast<int>(batch.size()) >= limit + kGroupRows) {
+                        groupTooLarge = true;
+                        break;
+                    }
+                    batch.push_back(std::move(r));
+                }
+            } else {
+                int got = 0;
+                while (sqlite3_step(s) == SQLITE_ROW) {
+                    Record r; // a row of its own: the page keeps it, the next is read anew
+                    readRecord(s, info_.def, r);
+                    ++got;
+                    if (take(r))
+                        break;
+                }
+                more = got >= limit;
+            }
+        } catch (...) {
+            sqlite3_reset(s);
+            throw;
+        }
+        sqlite3_reset(s);
+        if (groupTooLarge && grouped)
+            continue; // read again in the full order
+        if (grouped) {
+            order_.sortGroups(batch, forward);
+            for (Record &r : batch)
+                if (take(r))
+                    break;
+        }
+        if (static_cast<int>(rows.size()) >= pageSize_)
+            break;
+        if (!more) {
+            const bool canNullPhase = nullPhaseNeeded && !nullPhase && haveKey &&
+                                      !view_.keyColumns().empty() &&
+                                      !isBlank(order_.fullKey(cursorKey).value(0));
+            if (canNullPhase) {
+                nullPhase = true;
+                continue;
+            }
+            atEnd = true;
+            break;
+        }
+    }
+    if (!forward)
+        std::reverse(rows.begin(), rows.end());
+    page_ = std::move(rows);
+    pageForward_ = forward;
+    pageAtEnd_ = atEnd;
+    pageChange_ = db_.changeCount();
+    pageEpoch_ = view_.filterEpoch();
+    if (page_.empty())
+        return false;
+    hint_ = forward ? 0 : static_cast<int>(page_.size()) - 1;
+    out = page_[hint_];
+    return true;
+}
+
+} // namespace dbe::detail

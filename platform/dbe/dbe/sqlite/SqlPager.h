@@ -1,0 +1,79 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+#include <QVariantList>
+
+#include "dbe/Record.h"
+#include "dbe/detail/Cursor.h"
+#include "dbe/sqlite/KeyOrder.h"
+
+struct sqlite3_stmt;
+
+namespace dbe::detail {
+
+class Database;
+struct TableInfo;
+
+// The rows of a cursor's view read a page at a time by key: each move asks for the rows after or
+// before a record, so the cursor never holds more than one page however large the table is. A run
+// of steps the same way doubles the page; a master's move reads its details' first rows ahead.
+class SqlPager {
+public:
+    SqlPager(Database &db, const TableInfo &info, const Cursor &view, KeyOrder &order)
+        : db_(db), info_(info), view_(view), order_(order)
+    {
+    }
+
+    bool first(Record &out);
+    // A table just opened reads only the row it shows (most are not walked, and a grid reads its
+    // rows itself); the page a walk needs follows at its first step.
+    bool openFirst(Record &out) { return fillPage(true, nullptr, QString(), {}, out, 1); }
+    void prefetchFirst(std::vector<SharedReads *> &held);
+    bool last(Record &out);
+    bool next(const Record &from, Record &out);
+    bool prior(const Record &from, Record &out);
+    // The first row whose leading key fields equal (exact) or are not below (nearest) the values.
+    bool seek(const QVariantList &key, bool nearest, Record &out);
+    // A row by identity; false when it no longer exists.
+    bool fetch(qint64 rowId, Record &out);
+    // The view changed: nothing read stays.
+    void clear() { page_.clear(); }
+    // The cursor stands on the view's last row, read elsewhere: nothing after it, the rows before it
+    // read when asked.
+    void standOnLast(const Record &lastRow);
+
+private:
+    static constexpr int kPage = 16;        // rows of a first page; a run of steps doubles it
+    static constexpr int kGroupRows = 4096; // rows of a run sorted here at most, beyond a page
+
+    void noticeOtherWriters();
+    int pageIndex(const Record &from);
+    sqlite3_stmt *endStatement(bool forward, const QString &order);
+    bool fillPage(bool forward, const Record *from, const QString &extra, std::vector<Bind> extraBinds,
+                  Record &out, int firstPage = kPage);
+    bool readPage(bool forward, const Record *from, const QString &extra, const std::vector<Bind> &extraBinds,
+                  Record &out, int firstPage);
+
+    Database &db_;
+    const TableInfo &info_;
+    const Cursor &view_;
+    KeyOrder &order_;
+    std::vector<Record> page_;
+    bool prefetched_ = false; // page_ holds the first page read ahead
+    bool pageForward_ = true;
+    bool pageAtEnd_ = false;
+    quint64 pageChange_ = 0;
+    quint64 pageEpoch_ = 0;
+    int hint_ = -1;
+    int pageSize_ = kPage;
+    bool walked_ = true; // a step went past the first row since the last read-ahead for a master
+    QString fetchSql_;   // a row by its identity
+    struct EndSql {
+        QString where, order;
+        sqlite3_stmt *stmt = nullptr; // the connection's, kept while it lives
+    } firstSql_, lastSql_;
+};
+
+} // namespace dbe::detail
