@@ -1,15 +1,25 @@
 #include "daten/TabellenRoutinen.h"
 
+#include <chrono>
 #include <exception>
 
+#include "dbe/Errors.h"
 #include "dbe/Field.h"
 #include "dbe/Table.h"
+#include "dbe/lock/TableLocks.h"
 #include "dienste/Protokoll.h"
 
 namespace fleet {
 
-bool TabelleLeeren(dbe::TTable &tabelle)
+namespace {
+
+enum class Geleert { Ja, InBenutzung, Nein };
+
+// One attempt at emptying the table through an exclusive open; the table is left closed when it
+// fails. A refusal because the table is in use is logged only when `inBenutzungMelden`.
+Geleert leerenVersuchen(dbe::TTable &tabelle, bool inBenutzungMelden)
 {
+    Geleert geleert = Geleert::Nein;
     try {
         tabelle.Close();
         tabelle.SetExclusive(true);
@@ -18,11 +28,27 @@ bool TabelleLeeren(dbe::TTable &tabelle)
         tabelle.Close();
         tabelle.SetExclusive(false);
         tabelle.Open();
-        return true;
+        return Geleert::Ja;
+    } catch (const dbe::EDBEngineError &e) {
+        if (e.ErrorCode() == dbe::ErrorCode::TableInUse)
+            geleert = Geleert::InBenutzung;
+        if (geleert != Geleert::InBenutzung || inBenutzungMelden)
+            Verschluckt(Q_FUNC_INFO, e);
     } catch (const std::exception &e) {
         Verschluckt(Q_FUNC_INFO, e);
     }
-    // Callers go on with the table; leave it open for them, shared again.
+    try {
+        tabelle.Close();
+        tabelle.SetExclusive(false);
+    } catch (const std::exception &e) {
+        Verschluckt(Q_FUNC_INFO, e);
+    }
+    return geleert;
+}
+
+// Callers go on with the table; leave it open for them, shared again.
+void wiederOeffnen(dbe::TTable &tabelle)
+{
     try {
         tabelle.Close();
         tabelle.SetExclusive(false);
@@ -30,7 +56,34 @@ bool TabelleLeeren(dbe::TTable &tabelle)
     } catch (const std::exception &e) {
         Verschluckt(Q_FUNC_INFO, e);
     }
+}
+
+} // namespace
+
+bool TabelleLeeren(dbe::TTable &tabelle)
+{
+    if (leerenVersuchen(tabelle, true) == Geleert::Ja)
+        return true;
+    wiederOeffnen(tabelle);
     return false;
+}
+
+void ErgebnisTabelleLeeren(dbe::TTable &tabelle)
+{
+    const auto bis = std::chrono::steady_clock::now() + dbe::lock::TableLocks::writeWait;
+    Geleert geleert;
+    while ((geleert = leerenVersuchen(tabelle, false)) == Geleert::InBenutzung &&
+           std::chrono::steady_clock::now() < bis)
+        dbe::lock::waitRandomStep();
+    if (geleert == Geleert::Ja)
+        return;
+    wiederOeffnen(tabelle);
+    const QString text =
+        QStringLiteral("Die Tabelle %1 konnte nicht geleert werden").arg(tabelle.TableName());
+    if (geleert == Geleert::InBenutzung)
+        throw dbe::EDatabaseError(text + QStringLiteral(": Eine andere Instanz des Programms verwendet die "
+                                                        "Auswertungstabellen dieses Arbeitsplatzes."));
+    throw dbe::EDatabaseError(text);
 }
 
 void EinstellungenSpeichern(dbe::TTable &einstellungen, const QList<QPair<QString, QVariant>> &felder)
