@@ -406,16 +406,21 @@ private:
         return lockedElsewhere(writeState(key, table).file->fd(), kGateByte);
     }
 
-    // With the mutex held: the write state of a table, made with its lock file when missing.
-    WriteState &writeState(const QString &key, const QString &table)
+    // With the mutex held: the state of a table in `states`, made with its lock file when missing.
+    template <class State>
+    State &stateOf(std::map<QString, State> &states, const QString &key, const QString &table)
     {
-        auto it = writeStates_.find(key);
-        if (it == writeStates_.end()) {
-            WriteState fresh;
+        auto it = states.find(key);
+        if (it == states.end()) {
+            State fresh;
             fresh.file = openFile(table);
-            it = writeStates_.emplace(key, std::move(fresh)).first;
+            it = states.emplace(key, std::move(fresh)).first;
         }
         return it->second;
+    }
+    WriteState &writeState(const QString &key, const QString &table)
+    {
+        return stateOf(writeStates_, key, table);
     }
 
     OpenState &openState(const QString &key, const QString &table)
@@ -463,16 +468,9 @@ private:
         int waiters = 0;
     };
 
-    // With the mutex held: the record state of a table, made with its lock file when missing.
     RecordState &recordState(const QString &key, const QString &table)
     {
-        auto it = recordStates_.find(key);
-        if (it == recordStates_.end()) {
-            RecordState fresh;
-            fresh.file = openFile(table);
-            it = recordStates_.emplace(key, std::move(fresh)).first;
-        }
-        return it->second;
+        return stateOf(recordStates_, key, table);
     }
 
     QString directory_;
@@ -574,6 +572,11 @@ std::shared_ptr<TableLocks> TableLocks::forDirectory(const QString &directory)
 std::shared_ptr<TableLocks> TableLocks::forReadOnlyDirectory(const QString &directory, const QString &refusal)
 {
     return std::make_shared<ReadOnlyDirectoryLocks>(directory, refusal);
+}
+
+bool lockByteExclusive(int fd, off_t byte)
+{
+    return setLock(fd, byte, Mode::Exclusive);
 }
 
 void waitRandomStep()

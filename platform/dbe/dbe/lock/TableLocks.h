@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <sys/types.h>
 #include <vector>
 
 #include <QString>
@@ -103,6 +104,11 @@ public:
 // One step of a wait for another workstation: a short random pause (0.2 to 5 ms), so that
 // one that releases and takes a lock again in a loop cannot keep the waiting one out.
 void waitRandomStep();
+
+// An exclusive lock of this open file description on one byte of a file, as the table locks take
+// theirs (it works between processes and ends with the description); false when another
+// description holds a lock on that byte.
+bool lockByteExclusive(int fd, off_t byte);
 
 // Base of what a LockHandle releases.
 class LockRelease {

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include "dbe/Errors.h"
+#include "dbe/lock/TableLocks.h"
 
 namespace dbe::detail {
 
@@ -23,21 +24,6 @@ namespace {
 // the file under construction is its name plus "-journal".
 const QString kPrefix = QStringLiteral(".dbe.sqlite.new-");
 const QString kJournal = QStringLiteral("-journal");
-
-// An exclusive lock of this open file description on byte 0 (the storage locks bytes far above).
-bool lockExclusive(int fd)
-{
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 1;
-    while (fcntl(fd, F_OFD_SETLK, &fl) == -1) {
-        if (errno != EINTR)
-            return false;
-    }
-    return true;
-}
 
 [[noreturn]] void cannotCreate(const QString &file)
 {
@@ -99,11 +85,13 @@ bool createStorageFile(const QString &file)
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd == -1)
             cannotCreate(file);
+        // Locked on byte 0 (the storage's own locks are on bytes far above) while it is built.
         // Another start's clean-up may have taken the file between its making and its lock.
         struct stat opened = {};
         struct stat named = {};
-        if (!lockExclusive(fd) || ::fstat(fd, &opened) != 0 || ::stat(path.constData(), &named) != 0 ||
-            opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+        if (!lock::lockByteExclusive(fd, 0) || ::fstat(fd, &opened) != 0 ||
+            ::stat(path.constData(), &named) != 0 || opened.st_ino != named.st_ino ||
+            opened.st_dev != named.st_dev) {
             ::close(fd);
             continue;
         }
@@ -143,7 +131,7 @@ void removeUnfinishedStorageFiles(const QString &directory)
         const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
         if (fd == -1)
             continue;
-        if (lockExclusive(fd)) {
+        if (lock::lockByteExclusive(fd, 0)) {
             ::unlink(path.constData());
             ::unlink((path + kJournal.toLatin1()).constData());
         }
