@@ -13,8 +13,9 @@
 //                                then "<write> ok" or "<write> <code> <message>" per write)
 //   edit <dir> <table> <KfzNr>   holds the vehicle's row in edit ("editing"), until killed
 //   delete <dir> <table> <KfzNr> deletes the vehicle's row ("ok")
-//   start <dir> <table>          a start on the directory: creates the table (KfzNr, Info) when
-//                                missing and opens it ("ok <rows>" or "error <code> <message>")
+//   start <dir> <table>          a first start on the directory: creates the table (KfzNr, Info)
+//                                when missing, in a transaction, and opens it ("ok <rows>" or "error <code>
+//                                <message>")
 //   outside <dir> <table> <KfzNr> <Info>  sets Info of the row, or deletes the row when Info is
 //                                "-", by plain SQL past the layer, as a program without record
 //                                locks would ("ok")
@@ -80,6 +81,8 @@ int main(int argc, char **argv)
     t.SetTableName(QString::fromLocal8Bit(argv[3]));
     try {
         if (cmd == QLatin1String("start")) {
+            // As the program's first start: the table looked for and made in one transaction.
+            dbe::TTransaction tx(session, dir);
             if (!t.Exists()) {
                 dbe::TableDef def;
                 def.name = t.TableName();
@@ -93,6 +96,7 @@ int main(int argc, char **argv)
                 def.primaryKey = {QStringLiteral("KfzNr")};
                 t.CreateTable(&def);
             }
+            tx.Commit();
             t.Open();
             std::printf("ok %d\n", t.RecordCount());
         } else if (cmd == QLatin1String("count")) {
