@@ -18,6 +18,12 @@ namespace fleet {
 // again (not exclusively) as far as that is possible.
 bool TabelleLeeren(dbe::TTable &tabelle, QString *ursache = nullptr);
 
+// A workstation's result table emptied as TabelleLeeren does; while another program instance has it
+// open (two instances started with one configuration share the workstation directory), waits as a
+// post waits for a table lock. Raises EDatabaseError when it cannot be emptied, saying so when the
+// other instance keeps it.
+void ErgebnisTabelleLeeren(dbe::TTable &tabelle);
+
 // Whole-table write lock shared between workstations; false when another one holds it.
 bool TabelleSperren(dbe::TTable &tabelle);
 bool TabelleEntsperren(dbe::TTable &tabelle);

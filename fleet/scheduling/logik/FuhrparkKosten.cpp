@@ -130,8 +130,7 @@ bool FuhrparkKostenBerechnen(TDataModule1 &dm, const QString &zeitraumFilter, TF
     ergebnis.SetTableName(QStringLiteral("KfzFuKst.db"));
     // Opened before the emptying: a run the user ends takes the emptying back with its rows.
     ErgebnisTransaktion transaktion(ergebnis);
-    if (!TabelleLeeren(ergebnis))
-        throw dbe::EDatabaseError(QStringLiteral("Die Tabelle KfzFuKst.db konnte nicht geleert werden"));
+    ErgebnisTabelleLeeren(ergebnis);
     if (!ergebnis.Active())
         ergebnis.Open();
 

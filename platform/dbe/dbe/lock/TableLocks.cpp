@@ -1,5 +1,6 @@
 #include "dbe/lock/TableLocks.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
@@ -23,6 +24,9 @@ constexpr off_t kWriteByte = 1;   // exclusive for LockTable, shared while a wri
 constexpr off_t kGateByte = 2;    // exclusive while a LockTable waits: new writes hold back
 constexpr off_t kRecordBase = 16; // the byte kRecordBase + rowId: exclusive while a record is edited
 constexpr qint64 kLastLockableRow = std::numeric_limits<off_t>::max() - kRecordBase;
+// rowsLockedElsewhere reports no more rows than this: record locks are taken one byte each, so
+// more would be no other workstation of this layer.
+constexpr size_t kMaxRows = 100000;
 
 enum class Mode { None, Shared, Exclusive };
 
@@ -178,10 +182,12 @@ public:
         return it != writeStates_.end() && it->second.held == Mode::Exclusive;
     }
 
-    LockHandle beginWrite(const QString &table) override
+    LockHandle beginWrite(const QString &table, bool wait) override
     {
         const QString key = tableKey(table);
-        const auto deadline = std::chrono::steady_clock::now() + kTableLockWait;
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + kTableLockWait;
+        const auto writeDeadline = wait ? start + writeWait : start;
         for (;;) {
             {
                 std::lock_guard guard(mutex_);
@@ -195,7 +201,8 @@ public:
                     LockHandle handle;
                     if (tryAcquire(table, key, &WriteState::writeCount, handle))
                         return handle;
-                    throw LockError(LockError::Reason::TableLocked, table, lockedText(table));
+                    if (std::chrono::steady_clock::now() >= writeDeadline)
+                        throw LockError(LockError::Reason::TableLocked, table, lockedText(table));
                 }
             }
             waitRandomStep();
@@ -206,13 +213,7 @@ public:
     {
         const QString key = tableKey(table);
         std::lock_guard guard(mutex_);
-        auto it = recordStates_.find(key);
-        if (it == recordStates_.end()) {
-            RecordState fresh;
-            fresh.file = openFile(table);
-            it = recordStates_.emplace(key, std::move(fresh)).first;
-        }
-        RecordState &state = it->second;
+        RecordState &state = recordState(key, table);
         int &count = state.counts[rowId];
         if (count == 0 && (rowId < 0 || rowId > kLastLockableRow ||
                            !setLock(state.file->fd(), kRecordBase + rowId, Mode::Exclusive))) {
@@ -225,6 +226,33 @@ public:
         }
         ++count;
         return LockHandle(std::make_unique<RecordRelease>(shared_from_this(), key, rowId));
+    }
+
+    std::vector<qint64> rowsLockedElsewhere(const QString &table) override
+    {
+        const QString key = tableKey(table);
+        std::lock_guard guard(mutex_);
+        const int fd = recordState(key, table).file->fd();
+        // Each look finds the first lock of another description from `from` on; this process's
+        // own record locks are on this description and so never found.
+        std::vector<qint64> rows;
+        for (off_t from = kRecordBase;;) {
+            struct flock fl = {};
+            fl.l_type = F_RDLCK;
+            fl.l_whence = SEEK_SET;
+            fl.l_start = from;
+            fl.l_len = 0; // to the end of every possible row
+            if (fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type == F_UNLCK)
+                break;
+            const off_t end = fl.l_len == 0 ? std::numeric_limits<off_t>::max() : fl.l_start + fl.l_len;
+            for (off_t byte = std::max<off_t>(fl.l_start, kRecordBase); byte < end && rows.size() < kMaxRows;
+                 ++byte)
+                rows.push_back(byte - kRecordBase);
+            if (end == std::numeric_limits<off_t>::max() || rows.size() >= kMaxRows)
+                break;
+            from = end;
+        }
+        return rows;
     }
 
     void releaseRecord(const QString &key, qint64 rowId)
@@ -378,16 +406,21 @@ private:
         return lockedElsewhere(writeState(key, table).file->fd(), kGateByte);
     }
 
-    // With the mutex held: the write state of a table, made with its lock file when missing.
-    WriteState &writeState(const QString &key, const QString &table)
+    // With the mutex held: the state of a table in `states`, made with its lock file when missing.
+    template <class State>
+    State &stateOf(std::map<QString, State> &states, const QString &key, const QString &table)
     {
-        auto it = writeStates_.find(key);
-        if (it == writeStates_.end()) {
-            WriteState fresh;
+        auto it = states.find(key);
+        if (it == states.end()) {
+            State fresh;
             fresh.file = openFile(table);
-            it = writeStates_.emplace(key, std::move(fresh)).first;
+            it = states.emplace(key, std::move(fresh)).first;
         }
         return it->second;
+    }
+    WriteState &writeState(const QString &key, const QString &table)
+    {
+        return stateOf(writeStates_, key, table);
     }
 
     OpenState &openState(const QString &key, const QString &table)
@@ -435,6 +468,11 @@ private:
         int waiters = 0;
     };
 
+    RecordState &recordState(const QString &key, const QString &table)
+    {
+        return stateOf(recordStates_, key, table);
+    }
+
     QString directory_;
     mutable std::mutex mutex_;
     std::map<QString, OpenState> openStates_;
@@ -474,12 +512,13 @@ public:
                         QStringLiteral("Tabelle %1: ").arg(table) + refusal_);
     }
     bool isLockedByThisProcess(const QString &) const override { return false; }
-    LockHandle beginWrite(const QString &table) override
+    LockHandle beginWrite(const QString &table, bool) override
     {
         throw LockError(LockError::Reason::ReadOnly, table,
                         QStringLiteral("Tabelle %1: ").arg(table) + refusal_);
     }
-    LockHandle lockRecord(const QString &table, qint64) override { return beginWrite(table); }
+    LockHandle lockRecord(const QString &table, qint64) override { return beginWrite(table, false); }
+    std::vector<qint64> rowsLockedElsewhere(const QString &) override { return {}; }
 
 private:
     class ReadLockFile : public LockRelease {
@@ -533,6 +572,11 @@ std::shared_ptr<TableLocks> TableLocks::forDirectory(const QString &directory)
 std::shared_ptr<TableLocks> TableLocks::forReadOnlyDirectory(const QString &directory, const QString &refusal)
 {
     return std::make_shared<ReadOnlyDirectoryLocks>(directory, refusal);
+}
+
+bool lockByteExclusive(int fd, off_t byte)
+{
+    return setLock(fd, byte, Mode::Exclusive);
 }
 
 void waitRandomStep()

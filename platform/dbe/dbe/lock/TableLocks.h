@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <memory>
+#include <sys/types.h>
+#include <vector>
 
 #include <QString>
 
@@ -42,9 +44,10 @@ private:
 //   every write:   keep beginWrite(table) across the write and its commit
 //   Edit:          keep lockRecord(table, rowId) until Post, Cancel or close
 //   EmptyTable on a closed table: openExclusive for the time of emptying
-// Each throws LockError when the lock cannot be had. Only lockTable waits
-// (kTableLockWait); while it waits, other processes' new writes to the table
-// hold back, so that a stream of posts cannot keep it out.
+// Each throws LockError when the lock cannot be had. lockTable and beginWrite
+// wait for another process's table lock (kTableLockWait, in random steps);
+// while a lockTable waits, other processes' new writes to the table hold
+// back, so that a stream of posts cannot keep it out.
 //
 // Table names are matched without regard to case and without a ".db"
 // extension ("KfzStamm.db" and "kfzstamm" are one table).
@@ -78,15 +81,21 @@ public:
     static constexpr std::chrono::seconds kTableLockWait{5};
     virtual bool isLockedByThisProcess(const QString &table) const = 0;
 
-    // "May I write table X?": fails (TableLocked) when another process holds
-    // the write lock; while the handle is held, other processes cannot take
-    // it. Costs a lock system call or two.
-    virtual LockHandle beginWrite(const QString &table) = 0;
+    // "May I write table X?": waits in short random steps while another process holds the
+    // write lock, and fails (TableLocked) when that lasts writeWait (at once without `wait`);
+    // while the handle is held, other processes cannot take it. Costs a lock system call or two.
+    virtual LockHandle beginWrite(const QString &table, bool wait = true) = 0;
+    // Tests lower it to see a refusal without waiting the full time.
+    static inline std::chrono::milliseconds writeWait{kTableLockWait};
 
     // Record lock: fails at once (RecordLocked) while another process holds
     // the lock of that row of the table. The handles of one process share it
     // (its cursors do not exclude each other).
     virtual LockHandle lockRecord(const QString &table, qint64 rowId) = 0;
+
+    // The rows of a table whose record lock another process holds, in ascending order: one lock
+    // call per such row, however many rows the table has.
+    virtual std::vector<qint64> rowsLockedElsewhere(const QString &table) = 0;
 
     // Name of the lock file of a table ("kfzstamm.lck").
     static QString lockFileName(const QString &table);
@@ -95,6 +104,11 @@ public:
 // One step of a wait for another workstation: a short random pause (0.2 to 5 ms), so that
 // one that releases and takes a lock again in a loop cannot keep the waiting one out.
 void waitRandomStep();
+
+// An exclusive lock of this open file description on one byte of a file, as the table locks take
+// theirs (it works between processes and ends with the description); false when another
+// description holds a lock on that byte.
+bool lockByteExclusive(int fd, off_t byte);
 
 // Base of what a LockHandle releases.
 class LockRelease {

@@ -18,6 +18,7 @@
 #include "dbe/detail/TextCollation.h"
 #include "dbe/sqlite/Catalogue.h"
 #include "dbe/sqlite/KeyOrder.h"
+#include "dbe/sqlite/NewStorageFile.h"
 #include "dbe/sqlite/RowFeed.h"
 #include "dbe/sqlite/SqlFilter.h"
 #include "dbe/sqlite/StorageCheck.h"
@@ -94,7 +95,7 @@ Database::Database(const QString &directory)
     QDir().mkpath(directory);
     const QString file = QDir(directory).filePath(QString::fromLatin1(kFileName));
     const QFileInfo info(file);
-    const bool exists = info.exists();
+    bool exists = info.exists();
     // Only a directory without a storage file gets a new one; an emptied file is no fresh start.
     if (exists && info.isFile() && info.size() == 0)
         engineError(
@@ -107,9 +108,13 @@ Database::Database(const QString &directory)
         engineError(ErrorCode::ReadOnly,
                     QStringLiteral("Das Datenverzeichnis %1 ist schreibgeschützt und enthält keine Datenbank")
                         .arg(directory));
-    open(file, readOnly_ ? SQLITE_OPEN_READONLY
-               : exists  ? SQLITE_OPEN_READWRITE
-                         : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!readOnly_) {
+        removeUnfinishedStorageFiles(directory);
+        if (!exists)
+            createStorageFile(file);
+        exists = true;
+    }
+    open(file, readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     try {
         // The storage falls back to reading by itself where the file denies writing.
         readOnly_ = readOnly_ || sqlite3_db_readonly(db_, "main") == 1;
@@ -240,7 +245,8 @@ void Database::checkFile(const QString &file)
         nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_step(s);
-    const bool foreign = rc == SQLITE_ROW && sqlite3_column_int(s, 0) > 0 && sqlite3_column_int(s, 1) == 0;
+    // New files are built with their tables (see createStorageFile): one without is another's.
+    const bool foreign = rc == SQLITE_ROW && sqlite3_column_int(s, 1) == 0;
     sqlite3_finalize(s);
     if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
         engineError(

@@ -25,7 +25,9 @@ public:
             engineError(ErrorCode::ReadOnly, c.rows_.readOnlyText());
         if (!c.db_.holdsTransactionWrite(c.lockTable_)) {
             try {
-                handle = c.db_.locks()->beginWrite(c.lockTable_);
+                // Inside an explicit transaction this connection holds the storage's write lock:
+                // the table lock's holder could not write until it ends, so waiting is no use.
+                handle = c.db_.locks()->beginWrite(c.lockTable_, !c.db_.inTransaction());
             } catch (const lock::LockError &e) {
                 engineError(ErrorCode::Locked, e.message());
             }
@@ -237,24 +239,47 @@ int RowWriter::removeRange(const KeyRange &range)
         engineError(ErrorCode::General,
                     QStringLiteral("Tabelle %1: kein Bereich zum Löschen angegeben").arg(info_.def.name));
     WriteScope w(*this);
-    // Every row that goes is claimed first: none another workstation edits goes.
+    // None of the rows another workstation edits goes. Under this process's table lock no
+    // other can write meanwhile, so only the rows locked elsewhere are looked at; else every
+    // row that goes is claimed first.
     std::vector<lock::LockHandle> claims;
-    sqlite3_stmt *rows =
-        db_.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(info_.sqlName, cond));
-    bindAll(rows, binds, 1);
-    int rc;
-    while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
-        const qint64 rowId = sqlite3_column_int64(rows, 0);
+    const bool tableLocked = db_.locks()->isLockedByThisProcess(info_.def.name);
+    std::vector<qint64> lockedElsewhere;
+    if (tableLocked) {
         try {
-            claims.push_back(lockRow(rowId));
-        } catch (...) {
-            sqlite3_reset(rows);
-            throw;
+            lockedElsewhere = db_.locks()->rowsLockedElsewhere(info_.def.name);
+        } catch (const lock::LockError &e) {
+            engineError(ErrorCode::General, e.message());
         }
     }
-    sqlite3_reset(rows);
-    if (rc != SQLITE_DONE)
-        db_.raise(info_.def.name);
+    sqlite3_stmt *rows = db_.prepare(
+        tableLocked ? QStringLiteral("SELECT rowid FROM %1 WHERE (%2) AND rowid = ?").arg(info_.sqlName, cond)
+                    : QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(info_.sqlName, cond));
+    const auto claimRows = [&](sqlite3_stmt *s) {
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const qint64 rowId = sqlite3_column_int64(s, 0);
+            try {
+                claims.push_back(lockRow(rowId));
+            } catch (...) {
+                sqlite3_reset(s);
+                throw;
+            }
+        }
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE)
+            db_.raise(info_.def.name);
+    };
+    if (tableLocked) {
+        const int rowIdMark = bindAll(rows, binds, 1);
+        for (const qint64 rowId : lockedElsewhere) {
+            sqlite3_bind_int64(rows, rowIdMark, rowId);
+            claimRows(rows);
+        }
+    } else {
+        bindAll(rows, binds, 1);
+        claimRows(rows);
+    }
     sqlite3_stmt *s = db_.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(info_.sqlName, cond));
     bindAll(s, binds, 1);
     if (sqlite3_step(s) != SQLITE_DONE) {

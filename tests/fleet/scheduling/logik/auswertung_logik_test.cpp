@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "base/GermanFormat.h"
 #include "daten/Aliase.h"
 #include "daten/Einstellungswerte.h"
 #include "dbe/Errors.h"
 #include "dbe/Field.h"
 #include "dbe/Session.h"
+#include "dbe/lock/TableLocks.h"
 #include "kern_umgebung.h"
 #include "logik/Fahrzeugvergleich.h"
 #include "logik/FuhrparkKosten.h"
@@ -125,6 +128,51 @@ TEST_F(AuswertungTest, ComparisonWritesNothingWhenTheOldRowsCannotBeRemoved)
     EXPECT_EQ(
         kerntest::ZweiterArbeitsplatz::einmal("zaehlen", fleet::kAliasFuhrparkPriv, "KfzVergl.db").trimmed(),
         "1");
+}
+
+// Another program instance on this workstation's directory keeps the fleet costs' result table open:
+// the run waits for it as a post waits, then says who has it.
+TEST_F(AuswertungTest, FleetCostsSayWhenAnotherInstanceKeepsTheResultTable)
+{
+    fahrzeug("A-1");
+    monat("A-1", "2005", 3, 100, 100, 10);
+    fleet::TFuhrparkSummen s;
+    u.dm().TTblFuhrparkKosten.Close();
+    QElapsedTimer zeit;
+    QString meldung;
+    {
+        kerntest::ZweiterArbeitsplatz anderer("offen", fleet::kAliasFuhrparkPriv, "KfzFuKst.db");
+        ASSERT_TRUE(anderer.bereit());
+        dbe::lock::TableLocks::writeWait = std::chrono::milliseconds(400);
+        zeit.start();
+        try {
+            fleet::FuhrparkKostenBerechnen(u.dm(), "AuswJahr = 2005", s);
+        } catch (const dbe::EDatabaseError &e) {
+            meldung = e.Message();
+        }
+        dbe::lock::TableLocks::writeWait = dbe::lock::TableLocks::kTableLockWait;
+    }
+    EXPECT_EQ(meldung,
+              "Die Tabelle KfzFuKst.db konnte nicht geleert werden: Eine andere Instanz des Programms "
+              "verwendet die Auswertungstabellen dieses Arbeitsplatzes.");
+    EXPECT_GE(zeit.elapsed(), 400);
+    EXPECT_TRUE(u.dm().TTblFuhrparkKosten.Active());
+
+    // A user of the table that lets it go within the wait: the run waits for it and goes through.
+    dbe::TTable andere(&u.session());
+    andere.SetDatabaseName(fleet::kAliasFuhrparkPriv);
+    andere.SetTableName("KfzFuKst.db");
+    andere.Open();
+    u.dm().TTblFuhrparkKosten.Close();
+    int versuche = 0;
+    u.dm().TTblFuhrparkKosten.BeforeOpen = [&](dbe::TDataSet &t) {
+        if (static_cast<dbe::TTable &>(t).Exclusive() && ++versuche == 3)
+            andere.Close();
+    };
+    fleet::FuhrparkKostenBerechnen(u.dm(), "AuswJahr = 2005", s);
+    u.dm().TTblFuhrparkKosten.BeforeOpen = nullptr;
+    EXPECT_EQ(versuche, 3);
+    EXPECT_EQ(u.dm().TTblFuhrparkKosten.RecordCount(), 1);
 }
 
 // The pollutant is what its text with three decimals reads back as: halves go away from zero

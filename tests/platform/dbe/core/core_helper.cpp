@@ -13,6 +13,9 @@
 //                                then "<write> ok" or "<write> <code> <message>" per write)
 //   edit <dir> <table> <KfzNr>   holds the vehicle's row in edit ("editing"), until killed
 //   delete <dir> <table> <KfzNr> deletes the vehicle's row ("ok")
+//   start <dir> <table>          a first start on the directory: creates the table (KfzNr, Info)
+//                                when missing, in a transaction, and opens it ("ok <rows>" or "error <code>
+//                                <message>")
 //   outside <dir> <table> <KfzNr> <Info> [<field>]  sets Info (or the field named) of the row, or
 //                                deletes the row when the value is "-", by plain SQL past the
 //                                layer, as a program without record locks would ("ok")
@@ -78,7 +81,26 @@ int main(int argc, char **argv)
     t.SetDatabaseName(dir);
     t.SetTableName(QString::fromLocal8Bit(argv[3]));
     try {
-        if (cmd == QLatin1String("count")) {
+        if (cmd == QLatin1String("start")) {
+            // As the program's first start: the table looked for and made in one transaction.
+            dbe::TTransaction tx(session, dir);
+            if (!t.Exists()) {
+                dbe::TableDef def;
+                def.name = t.TableName();
+                dbe::FieldDef kfzNr;
+                kfzNr.name = QStringLiteral("KfzNr");
+                kfzNr.size = 10;
+                dbe::FieldDef info;
+                info.name = QStringLiteral("Info");
+                info.size = 30;
+                def.fields = {kfzNr, info};
+                def.primaryKey = {QStringLiteral("KfzNr")};
+                t.CreateTable(&def);
+            }
+            tx.Commit();
+            t.Open();
+            std::printf("ok %d\n", t.RecordCount());
+        } else if (cmd == QLatin1String("count")) {
             t.Open();
             std::printf("%d\n", t.RecordCount());
         } else if (cmd == QLatin1String("post")) {

@@ -6,6 +6,7 @@
 
 #include "dbe/Session.h"
 #include "dbe/Table.h"
+#include "dbe/lock/TableLocks.h"
 #include "temp_dir.h"
 
 // A session over a temporary directory (alias "Daten") with a small catalogue:
@@ -21,6 +22,15 @@ inline dbe::FieldDef fd(const char *name, dbe::FieldType type, int size = 0)
     f.size = size;
     return f;
 }
+
+// While it lives, this process's posts give up after a short wait for another workstation's
+// table lock (a refusal is seen without waiting the full time).
+struct ShortWriteWait {
+    ShortWriteWait() { dbe::lock::TableLocks::writeWait = std::chrono::milliseconds(300); }
+    ~ShortWriteWait() { dbe::lock::TableLocks::writeWait = dbe::lock::TableLocks::kTableLockWait; }
+    ShortWriteWait(const ShortWriteWait &) = delete;
+    ShortWriteWait &operator=(const ShortWriteWait &) = delete;
+};
 
 class DbeFixture : public ::testing::Test {
 protected:

@@ -129,6 +129,7 @@ TEST_F(ProcessesTest, AReadScopeLetsOtherProcessesWriteAndCommitsItsOwnWritesAtO
 
 TEST_F(ProcessesTest, WriteLockHeldElsewhereRefusesLockAndWritesUntilTheHolderDies)
 {
+    const ShortWriteWait shortWait;
     auto holder = hold(QStringLiteral("lock"));
     ASSERT_EQ(holdReply, "locked");
     try {
@@ -143,10 +144,18 @@ TEST_F(ProcessesTest, WriteLockHeldElsewhereRefusesLockAndWritesUntilTheHolderDi
     kill(*holder);
     t->LockTable();
     addVehicles(*t, {{"B", ""}});
-    EXPECT_TRUE(run({QStringLiteral("post"), dirPath(), QStringLiteral("Kfz.db"), QStringLiteral("X")})
-                    .startsWith(QStringLiteral("error")));
+    // Another workstation's post waits its turn: it goes through once the lock goes within its wait.
+    QProcess poster;
+    QElapsedTimer timer;
+    timer.start();
+    poster.start(QStringLiteral(CORE_HELPER_PATH),
+                 {QStringLiteral("post"), dirPath(), QStringLiteral("Kfz.db"), QStringLiteral("X")});
+    EXPECT_FALSE(poster.waitForFinished(700));
     t->UnlockTable();
-    EXPECT_EQ(run({QStringLiteral("post"), dirPath(), QStringLiteral("Kfz.db"), QStringLiteral("X")}), "ok");
+    poster.waitForFinished(10000);
+    EXPECT_EQ(QString::fromUtf8(poster.readAllStandardOutput()).trimmed(), "ok");
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(column(*t, QStringLiteral("KfzNr")), QStringList({"A", "B", "X"}));
 }
 
 // The error a write of this process ends with ("<code> <message>"); empty when it went through.
@@ -272,6 +281,7 @@ TEST_F(ProcessesTest, APostOverARowChangedOrDeletedElsewhereIsRefusedAndKeepsThe
 
 TEST_F(ProcessesTest, DeleteRangeIsRefusedLikeAPostWhileAnotherProcessHoldsTheWriteLock)
 {
+    const ShortWriteWait shortWait;
     auto holder = hold(QStringLiteral("lock"));
     ASSERT_EQ(holdReply, "locked");
     try {

@@ -4,12 +4,16 @@
 #include "fixture.h"
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 
 #include "dbe/sqlite/Database.h"
@@ -160,6 +164,9 @@ TEST_F(StorageErrorsTest, AnEmptyForeignOrNonDatabaseFileIsNamedAndLeftAsItIs)
          [&] { outside(storageFile(), "CREATE TABLE andere (x); INSERT INTO andere VALUES (1)"); },
          QStringLiteral("Die Datei %1 ist keine Datenbank dieses Programms; sie wird nicht verändert")
              .arg(file)},
+        {"a database without tables", [&] { outside(storageFile(), "PRAGMA user_version = 7"); },
+         QStringLiteral("Die Datei %1 ist keine Datenbank dieses Programms; sie wird nicht verändert")
+             .arg(file)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,6 +184,64 @@ TEST_F(StorageErrorsTest, AnEmptyForeignOrNonDatabaseFileIsNamedAndLeftAsItIs)
     t->Open();
     addVehicles(*t, {{"A", ""}});
     EXPECT_EQ(t->RecordCount(), 1);
+}
+
+// First starts killed at moments spread over their run: none leaves a directory the next start
+// refuses, and what an interrupted build left is gone after that start. Two workstations starting
+// at once on a fresh directory share one file.
+TEST_F(StorageErrorsTest, FirstStartsKilledAtAnyMomentLeaveADirectoryTheNextStartOpens)
+{
+    const QString helper = QStringLiteral(CORE_HELPER_PATH);
+    // The program makes its data directories before the storage's first start.
+    const auto start = [&](const QString &directory) {
+        QDir().mkpath(directory);
+        QProcess p;
+        p.start(helper, {QStringLiteral("start"), directory, QStringLiteral("Kfz.db")});
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    // How long a whole first start takes, the process's own start included.
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(start(dirPath() + QStringLiteral("/messung")), "ok 0");
+    const qint64 run = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
+    constexpr int kKills = 30;
+    int killedWithoutFile = 0;
+    for (int i = 0; i < kKills; ++i) {
+        const QString directory = dirPath() + QStringLiteral("/start%1").arg(i);
+        QDir().mkpath(directory);
+        QProcess p;
+        p.start(helper, {QStringLiteral("start"), directory, QStringLiteral("Kfz.db")});
+        p.waitForStarted(10000);
+        ::usleep(static_cast<useconds_t>(run * i / kKills));
+        ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+        p.waitForFinished(10000);
+        if (!QFileInfo::exists(directory + QStringLiteral("/dbe.sqlite")))
+            ++killedWithoutFile;
+        EXPECT_EQ(start(directory), "ok 0") << "killed after " << run * i / kKills << " us of " << run;
+        EXPECT_EQ(
+            QDir(directory).entryList({QStringLiteral(".dbe.sqlite.new-*")}, QDir::Files | QDir::Hidden),
+            QStringList())
+            << i;
+    }
+    std::printf(
+        "[          ] %d of %d first starts killed before their storage file was named (a run: %lld us)\n",
+        killedWithoutFile, kKills, static_cast<long long>(run));
+    // The kills fell before, during and after the file's creation.
+    EXPECT_GT(killedWithoutFile, 0);
+    EXPECT_LT(killedWithoutFile, kKills);
+
+    const QString together = dirPath() + QStringLiteral("/zusammen");
+    QDir().mkpath(together);
+    QProcess first;
+    QProcess second;
+    first.start(helper, {QStringLiteral("start"), together, QStringLiteral("Kfz.db")});
+    second.start(helper, {QStringLiteral("start"), together, QStringLiteral("Kfz.db")});
+    first.waitForFinished(10000);
+    second.waitForFinished(10000);
+    EXPECT_EQ(QString::fromUtf8(first.readAllStandardOutput()).trimmed(), "ok 0");
+    EXPECT_EQ(QString::fromUtf8(second.readAllStandardOutput()).trimmed(), "ok 0");
+    EXPECT_EQ(QDir(together).entryList(QDir::Files | QDir::Hidden), QStringList({"dbe.sqlite"}));
 }
 
 // Damage inside the file is found as the storage opens, before anything is written into it: the user
@@ -314,6 +379,7 @@ TEST_F(StorageErrorsTest, APostRefusedByAnotherWorkstationsLockIsRetriedByItsHan
     auto t = table(QStringLiteral("Kfz.db"));
     t->Open();
     addVehicles(*t, {{"A", ""}});
+    const ShortWriteWait shortWait;
     // The other workstation holds the table's write lock until it ends.
     QProcess other;
     other.start(QStringLiteral(CORE_HELPER_PATH),

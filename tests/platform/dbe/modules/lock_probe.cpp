@@ -1,7 +1,9 @@
 // A second workstation for the lock tests: takes one lock on a table, says
 // "ok" or "refused" on stdout, and holds the lock until stdin closes or it is
 // killed.
-//   lock_probe <directory> <table> open|exclusive|lock|write|record:<row>
+//   lock_probe <directory> <table> open|exclusive|lock|write|post|record:<row>
+//                                           ("write" gives up after 0.3 s, "post" waits
+//                                           as a post does)
 //   lock_probe <directory> <table> writes   writes again and again (each write
 //                                           held 3 ms), "ok" after the first,
 //                                           until stdin closes
@@ -50,9 +52,12 @@ int main(int argc, char **argv)
             handle = locks->openExclusive(table);
         else if (std::strcmp(action, "lock") == 0)
             handle = locks->lockTable(table);
-        else if (std::strcmp(action, "write") == 0)
+        else if (std::strcmp(action, "post") == 0)
             handle = locks->beginWrite(table);
-        else
+        else if (std::strcmp(action, "write") == 0) {
+            dbe::lock::TableLocks::writeWait = std::chrono::milliseconds(300);
+            handle = locks->beginWrite(table);
+        } else
             return 2;
     } catch (const dbe::lock::LockError &) {
         std::fputs("refused\n", stdout);

@@ -89,6 +89,9 @@ LockError::Reason refusal(const std::function<LockHandle()> &take)
 
 class TableLocksTest : public ::testing::Test {
 protected:
+    // Refusals of writes are seen after a short wait.
+    void SetUp() override { TableLocks::writeWait = std::chrono::milliseconds(300); }
+    void TearDown() override { TableLocks::writeWait = TableLocks::kTableLockWait; }
     testsupport::TempDir dir;
     std::shared_ptr<TableLocks> locks = TableLocks::forDirectory(QString::fromStdString(dir.str()));
 };
@@ -174,6 +177,46 @@ TEST_F(TableLocksTest, TableLockWaitsForTheOtherWorkstationWithinTheWait)
     const auto before = Clock::now();
     EXPECT_EQ(Probe(dir.str(), "KfzHisto.db", "lock").answer(), "refused");
     EXPECT_GE(Clock::now() - before, TableLocks::kTableLockWait);
+}
+
+// A write waits its turn as a table lock does: had as soon as the other workstation lets the table
+// go within the wait, refused when it keeps it longer.
+TEST_F(TableLocksTest, WriteWaitsForTheOtherWorkstationsTableLockWithinTheWait)
+{
+    using Clock = std::chrono::steady_clock;
+    LockHandle held = locks->lockTable("KfzMonat.db");
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        held.release();
+    });
+    const auto start = Clock::now();
+    Probe poster(dir.str(), "KfzMonat.db", "post");
+    const auto waited = Clock::now() - start;
+    releaser.join();
+    EXPECT_EQ(poster.answer(), "ok");
+    EXPECT_GE(waited, std::chrono::milliseconds(500));
+    EXPECT_LT(waited, TableLocks::kTableLockWait);
+    poster.finish();
+    // Now the other holds it: this process's write is refused after its wait, not at once.
+    Probe holder(dir.str(), "KfzMonat.db", "lock");
+    ASSERT_EQ(holder.answer(), "ok");
+    const auto before = Clock::now();
+    EXPECT_EQ(refusal([&] { return locks->beginWrite("kfzmonat"); }), LockError::Reason::TableLocked);
+    EXPECT_GE(Clock::now() - before, TableLocks::writeWait);
+    EXPECT_EQ(refusal([&] { return locks->beginWrite("kfzmonat", false); }), LockError::Reason::TableLocked);
+}
+
+// The rows another workstation edits are found with one look per such row.
+TEST_F(TableLocksTest, RowsLockedElsewhereAreTheOtherWorkstationsRecordLocks)
+{
+    LockHandle mine = locks->lockRecord("KfzMonat.db", 5);
+    EXPECT_TRUE(locks->rowsLockedElsewhere("KfzMonat.db").empty());
+    Probe first(dir.str(), "KfzMonat.db", "record:3");
+    Probe second(dir.str(), "kfzmonat", "record:123456789");
+    Probe other(dir.str(), "KfzStamm.db", "record:4");
+    EXPECT_EQ(locks->rowsLockedElsewhere("KfzMonat.db"), (std::vector<qint64>{3, 123456789}));
+    first.kill();
+    EXPECT_EQ(locks->rowsLockedElsewhere("KfzMonat.db"), (std::vector<qint64>{123456789}));
 }
 
 // A record lock keeps other workstations off that row only, while the process that took it lives;

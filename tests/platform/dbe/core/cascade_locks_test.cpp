@@ -1,0 +1,125 @@
+// The lock calls of a range deletion, counted by wrapping the C library's fcntl for this test
+// program: the storage's own locks (F_SETLK) are not counted, the workstations' (F_OFD_*) are.
+#include "fixture.h"
+
+#include "dbe/WriteBatch.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <dlfcn.h>
+#include <fcntl.h>
+
+#include <QProcess>
+
+using namespace dbe;
+
+namespace {
+std::atomic<long> lockCalls{0};
+} // namespace
+
+extern "C" int fcntl(int fd, int cmd, ...)
+{
+    va_list args;
+    va_start(args, cmd);
+    void *arg = va_arg(args, void *);
+    va_end(args);
+    if (cmd == F_OFD_SETLK || cmd == F_OFD_GETLK || cmd == F_OFD_SETLKW)
+        ++lockCalls;
+    using Fcntl = int (*)(int, int, ...);
+    static const auto next = reinterpret_cast<Fcntl>(dlsym(RTLD_NEXT, "fcntl"));
+    return next(fd, cmd, arg);
+}
+
+namespace {
+
+class CascadeLocksTest : public DbeFixture {
+protected:
+    void SetUp() override
+    {
+        t = table(QStringLiteral("Kfz.db"));
+        t->Open();
+    }
+    // Rows V<prefix>0001 ... V<prefix><n>.
+    void addRows(const QString &prefix, int n)
+    {
+        TWriteBatch batch(*t);
+        std::vector<std::pair<QString, QString>> rows;
+        for (int i = 1; i <= n; ++i)
+            rows.emplace_back(prefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), QString());
+        addVehicles(*t, rows);
+    }
+    // The lock calls of deleting the rows of `prefix` under the table lock.
+    long deleteCounted(const QString &prefix)
+    {
+        t->LockTable();
+        const long before = lockCalls;
+        const int n = t->DeleteRangeUnread({prefix}, {prefix + QStringLiteral("~")});
+        const long calls = lockCalls - before;
+        t->UnlockTable();
+        EXPECT_GT(n, 0);
+        return calls;
+    }
+    std::unique_ptr<QProcess> editor(const QString &kfzNr)
+    {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(CORE_HELPER_PATH), {QStringLiteral("edit"), QString::fromStdString(dir.str()),
+                                                    QStringLiteral("Kfz.db"), kfzNr});
+        p->waitForReadyRead(10000);
+        EXPECT_EQ(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), "editing");
+        return p;
+    }
+    std::unique_ptr<TTable> t;
+};
+
+// Under its table lock a deletion looks only at rows other workstations edit: its lock calls are
+// as many for 2000 rows as for 20.
+TEST_F(CascadeLocksTest, LockCallsOfADeletionUnderTheTableLockDoNotGrowWithItsRows)
+{
+    addRows(QStringLiteral("A"), 20);
+    addRows(QStringLiteral("B"), 2000);
+    const long few = deleteCounted(QStringLiteral("A"));
+    const long many = deleteCounted(QStringLiteral("B"));
+    std::printf("[          ] lock calls of a deletion under the table lock: %ld for 20 rows, %ld for 2000\n",
+                few, many);
+    EXPECT_GE(few, 1); // the look for rows other workstations edit
+    EXPECT_EQ(many, few);
+    EXPECT_LT(many, 20);
+    EXPECT_EQ(t->RecordCount(), 0);
+}
+
+// Another workstation editing a row of the range still refuses the deletion, table lock or not;
+// one editing a row outside it does not.
+TEST_F(CascadeLocksTest, ARowInEditElsewhereRefusesTheDeletionUnderTheTableLock)
+{
+    addRows(QStringLiteral("A"), 50);
+    addRows(QStringLiteral("B"), 50);
+    auto inRange = editor(QStringLiteral("A0030"));
+    auto outside = editor(QStringLiteral("B0007"));
+    for (const bool locked : {true, false}) {
+        if (locked)
+            t->LockTable();
+        try {
+            t->DeleteRangeUnread({QStringLiteral("A")}, {QStringLiteral("A~")});
+            ADD_FAILURE() << "deleted under another workstation's edit, table lock " << locked;
+        } catch (const EDBEngineError &e) {
+            EXPECT_EQ(e.ErrorCode(), ErrorCode::Locked);
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("Tabelle Kfz.db: Der Datensatz wird gerade an einem anderen "
+                                     "Arbeitsplatz bearbeitet."));
+        }
+        if (locked)
+            t->UnlockTable();
+        EXPECT_EQ(t->RecordCount(), 100);
+    }
+    inRange->kill();
+    inRange->waitForFinished(10000);
+    t->LockTable();
+    EXPECT_EQ(t->DeleteRangeUnread({QStringLiteral("A")}, {QStringLiteral("A~")}), 50);
+    t->UnlockTable();
+    outside->kill();
+    outside->waitForFinished(10000);
+    EXPECT_EQ(t->RecordCount(), 50);
+}
+
+} // namespace
