@@ -76,8 +76,9 @@ bool FieldLink::startEditing()
     enteringEdit_ = false;
     // The other controls were shown the stored row with the record change;
     // this one still shows what it had, with the user's change on top.
-    if (editing && tellIfRecordChangedElsewhere(DataSet())) {
-        showField();
+    if (editing && DataSet()->EditFoundRowChanged()) {
+        showField(); // before the box takes the focus: the text shows with the cursor where the user typed
+        tellIfRecordChangedElsewhere(DataSet());
         return false;
     }
     return editing;
