@@ -15,7 +15,10 @@
 // window's first paint is done; the process then reports its CPU time and
 // leaves. Printed: the median of the runs, CPU and wall seconds, and the ratio
 // of each start to the floor, measured in one run.
-//   startup_bench [--vehicles=N] [--runs=R] [--platform=P]   (N = 10,000, R = 5, P = offscreen)
+//   cold    (with --cold) the fleet start on a fresh copy of the fleet's root
+//           whose pages were written out and dropped from the page cache, as
+//           at the first start of a morning
+//   startup_bench [--vehicles=N] [--runs=R] [--platform=P] [--cold]   (N = 10,000, R = 5, P = offscreen)
 //   startup_bench --start=empty|fleet|due|bare|text   (what the parent starts)
 //   startup_bench --prepare=DIR [--vehicles=N]   a fleet root to profile one start on:
 //     XDG_DATA_HOME=DIR/daten XDG_CONFIG_HOME=DIR/config KARVENFP_CONFIG_DIR=DIR/config/karvenfp
@@ -25,12 +28,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDate>
@@ -260,6 +266,31 @@ void moveAppointmentsToToday(const QString &client)
     sqlite3_close(db);
 }
 
+// A copy of `from` at `to` none of whose files has a page in the page cache:
+// written out first, since pages still to be written are not dropped.
+bool coldCopy(const QString &from, const QString &to)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::copy(from.toStdString(), to.toStdString(), fs::copy_options::recursive, error);
+    if (error) {
+        std::fprintf(stderr, "copying %s failed: %s\n", qPrintable(from), error.message().c_str());
+        return false;
+    }
+    ::sync();
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(to.toStdString())) {
+        if (!e.is_regular_file())
+            continue;
+        const int fd = ::open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd == -1)
+            continue;
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+    return true;
+}
+
 // The first start on an empty root, then the fleet written into the first
 // client's directory, its appointments moved to today.
 void prepareFleet(const QString &root, int vehicles)
@@ -272,6 +303,7 @@ void prepareFleet(const QString &root, int vehicles)
 int main(int argc, char **argv)
 {
     int vehicles = 10000, runs = 5;
+    bool coldStarts = false;
     QString prepareOnly;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -285,10 +317,12 @@ int main(int argc, char **argv)
             prepareOnly = QString::fromLocal8Bit(a.c_str() + 10);
         else if (a.rfind("--runs=", 0) == 0)
             runs = std::max(1, std::atoi(a.c_str() + 7));
+        else if (a == "--cold")
+            coldStarts = true;
         else if (a.rfind("--platform=", 0) == 0 && a.size() > 11)
             platform() = QString::fromLocal8Bit(a.c_str() + 11);
         else {
-            std::fprintf(stderr, "usage: %s [--vehicles=N] [--runs=R] [--platform=P]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--vehicles=N] [--runs=R] [--platform=P] [--cold]\n", argv[0]);
             return 2;
         }
     }
@@ -303,7 +337,7 @@ int main(int argc, char **argv)
     const QString self = QString::fromLocal8Bit(argv[0]);
     // Warm the file cache and the fleet's first-start leftovers with one
     // unmeasured start of each, then interleave the measured ones.
-    Times bare, text, empty, fleet, due, ignored;
+    Times bare, text, empty, fleet, due, cold, ignored;
     const auto emptyRoot = [&base](int n) { return base + QStringLiteral("/empty%1").arg(n); };
     bool ok = measure(self, "bare", machine(base), ignored) &&
               measure(self, "fleet", machine(fleetRoot), ignored) &&
@@ -313,6 +347,12 @@ int main(int argc, char **argv)
              measure(self, "empty", machine(emptyRoot(r)), empty) &&
              measure(self, "fleet", machine(fleetRoot), fleet, vehicles) &&
              measure(self, "due", machine(fleetRoot), due, vehicles);
+    // Each cold start on a copy of its own, made after the warming start above.
+    for (int r = 1; ok && coldStarts && r <= runs; ++r) {
+        const QString copy = base + QStringLiteral("/cold%1").arg(r);
+        ok = coldCopy(fleetRoot, copy) && measure(self, "fleet", machine(copy), cold, vehicles);
+        std::filesystem::remove_all(copy.toStdString());
+    }
     if (!ok)
         return 1;
     if (due.opening.size() != static_cast<size_t>(runs)) {
@@ -334,6 +374,8 @@ int main(int argc, char **argv)
     line(fleetName.c_str(), fleet);
     std::printf("  %-28s %8s %8s %10.2f %10.2f\n", "fleet against window w/ text", "", "",
                 median(fleet.cpu) / median(text.cpu), median(fleet.wall) / median(text.wall));
+    if (coldStarts)
+        line("the same, file cold", cold);
     std::printf("\nthe due list, built when first shown, after the fleet's start (CPU seconds)\n");
     std::printf("  %-28s %8.3f   (%d vehicles listed)\n", "first opening", median(due.opening), due.due);
     std::vector<double> both;
