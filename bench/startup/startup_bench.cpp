@@ -15,6 +15,8 @@
 // window's first paint is done; the process then reports its CPU time and
 // leaves. Printed: the median of the runs, CPU and wall seconds, and the ratio
 // of each start to the floor, measured in one run.
+//   unclean the fleet start after a start that ended without closing the
+//           data (its use marker left behind): the full file check runs
 //   cold    (with --cold) the fleet start on a fresh copy of the fleet's root
 //           whose pages were written out and dropped from the page cache, as
 //           at the first start of a morning
@@ -93,7 +95,9 @@ private:
     bool seen_ = false;
 };
 
-// The process ends without tearing anything down.
+// The process ends without tearing anything down; the parent removes the use
+// markers it leaves (see forgetUse), so that the next start counts as after a
+// clean end.
 [[noreturn]] void leave()
 {
     std::fflush(stdout);
@@ -197,6 +201,19 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// The data directories' use markers under `root` that a start ending without
+// closing left behind.
+void forgetUse(const QString &root)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root.toStdString(), error), end; !error && it != end;
+         it.increment(error))
+        if (it->path().parent_path().filename() == ".locks" &&
+            it->path().filename().string().rfind("in-use-", 0) == 0)
+            fs::remove(it->path(), error);
+}
+
 // One start in a process of its own; false when it did not reach its window.
 // A fleet start must find the expected number of vehicles (-1: not checked).
 bool measure(const QString &self, const char *kind, const QProcessEnvironment &env, Times &times,
@@ -215,6 +232,7 @@ bool measure(const QString &self, const char *kind, const QProcessEnvironment &e
         return false;
     }
     const double seconds = wall.nsecsElapsed() / 1e9;
+    forgetUse(env.value(QStringLiteral("XDG_DATA_HOME")));
     const QByteArray out = p.readAllStandardOutput();
     const int at = out.indexOf("cpu=");
     if (p.exitCode() != 0 || at < 0) {
@@ -293,9 +311,19 @@ bool coldCopy(const QString &from, const QString &to)
 
 // The first start on an empty root, then the fleet written into the first
 // client's directory, its appointments moved to today.
-void prepareFleet(const QString &root, int vehicles)
+QString prepareFleet(const QString &root, int vehicles)
 {
-    moveAppointmentsToToday(prepareFleetRoot(root, vehicles));
+    const QString client = prepareFleetRoot(root, vehicles);
+    moveAppointmentsToToday(client);
+    return client;
+}
+
+// A use marker of a process that ended without closing the client's data.
+bool leaveUncleanEnd(const QString &client)
+{
+    QDir().mkpath(client + QStringLiteral("/.locks"));
+    QFile marker(client + QStringLiteral("/.locks/in-use-ended"));
+    return marker.open(QIODevice::WriteOnly);
 }
 
 } // namespace
@@ -333,11 +361,11 @@ int main(int argc, char **argv)
     testsupport::TempDir dir;
     const QString base = QString::fromStdString(dir.str());
     const QString fleetRoot = base + QStringLiteral("/fleet");
-    prepareFleet(fleetRoot, vehicles);
+    const QString client = prepareFleet(fleetRoot, vehicles);
     const QString self = QString::fromLocal8Bit(argv[0]);
     // Warm the file cache and the fleet's first-start leftovers with one
     // unmeasured start of each, then interleave the measured ones.
-    Times bare, text, empty, fleet, due, cold, ignored;
+    Times bare, text, empty, fleet, due, unclean, cold, ignored;
     const auto emptyRoot = [&base](int n) { return base + QStringLiteral("/empty%1").arg(n); };
     bool ok = measure(self, "bare", machine(base), ignored) &&
               measure(self, "fleet", machine(fleetRoot), ignored) &&
@@ -346,7 +374,8 @@ int main(int argc, char **argv)
         ok = measure(self, "bare", machine(base), bare) && measure(self, "text", machine(base), text) &&
              measure(self, "empty", machine(emptyRoot(r)), empty) &&
              measure(self, "fleet", machine(fleetRoot), fleet, vehicles) &&
-             measure(self, "due", machine(fleetRoot), due, vehicles);
+             measure(self, "due", machine(fleetRoot), due, vehicles) && leaveUncleanEnd(client) &&
+             measure(self, "fleet", machine(fleetRoot), unclean, vehicles);
     // Each cold start on a copy of its own, made after the warming start above.
     for (int r = 1; ok && coldStarts && r <= runs; ++r) {
         const QString copy = base + QStringLiteral("/cold%1").arg(r);
@@ -374,6 +403,7 @@ int main(int argc, char **argv)
     line(fleetName.c_str(), fleet);
     std::printf("  %-28s %8s %8s %10.2f %10.2f\n", "fleet against window w/ text", "", "",
                 median(fleet.cpu) / median(text.cpu), median(fleet.wall) / median(text.wall));
+    line("the same after an unclean end", unclean);
     if (coldStarts)
         line("the same, file cold", cold);
     std::printf("\nthe due list, built when first shown, after the fleet's start (CPU seconds)\n");
