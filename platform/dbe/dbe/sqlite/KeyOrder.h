@@ -65,7 +65,9 @@ enum class Cmp { Gt, Ge, Lt, Le };
 // range, and the filter texts and trees said in SQL). A text key column compares in the layer's
 // collation, unless the German-order shortcut applies: leading columns a point range holds to one
 // value, and a first free column whose stored texts all lie in one plain-order set (TextCollation.h),
-// compare as stored, so that the storage's index serves the order. Rebuilt when the view's
+// compare as stored, so that the storage's index serves the order; under a point range so do the
+// later text columns whose texts among the rows it holds lie in one set (a vehicle's receipt
+// numbers, its evaluation years). Rebuilt when the view's
 // definition (the cursor's filter epoch) or those texts change.
 class KeyOrder {
 public:
@@ -143,9 +145,14 @@ private:
     QString orderedName(int keyIndex, const QVariant *value = nullptr) const;
     bool samePointShape(const KeyRange &a, const KeyRange &b) const;
     void buildWhere();
-    // The plain-order sets of the first free key column's texts among the rows the point range holds,
-    // read through the index the range seeks in.
-    unsigned rangeTextSets();
+    // The plain-order sets of each of these text key columns' texts among the rows the point range
+    // holds, read in one pass through the index the range seeks in.
+    std::vector<unsigned> rangeTextSets(const std::vector<int> &keyIndexes);
+    // The plain-order sets a key column after the first free one compares in as stored (0: none).
+    unsigned trailSets(int keyIndex) const
+    {
+        return keyIndex < static_cast<int>(trailSets_.size()) ? trailSets_[keyIndex] : 0;
+    }
 
     Database &db_;
     const TableInfo &info_;
@@ -155,6 +162,9 @@ private:
     QString groupAsc_, groupDesc_;
     int fixed_ = 0;         // leading key columns a point range holds to one value
     unsigned leadSets_ = 0; // plain-order sets of the first free key column's texts
+    // Per key column after the first free one, under a point range: the plain-order sets of its
+    // texts among the rows the range holds (0: it compares in the collation).
+    std::vector<unsigned> trailSets_;
     struct LeadAsked {
         int field = -1;
         quint64 change = 0; // the storage's change count then
