@@ -192,6 +192,11 @@ void Database::forgetPlainTextOrder(const TableInfo &info, int field)
     plainTexts_->forget(info, field);
 }
 
+quint64 Database::textWrites(const TableInfo &info, int field, unsigned sets) const
+{
+    return plainTexts_->textWrites(info.key, field, sets);
+}
+
 std::shared_ptr<TableInfo> Database::table(const QString &tableName)
 {
     return catalogue_->table(tableName);

@@ -111,6 +111,7 @@ public:
     unsigned plainTextSets(sqlite3_stmt *texts, const QString &table);
     int stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values);
     void forgetPlainTextOrder(const TableInfo &info, int field);
+    quint64 textWrites(const TableInfo &info, int field, unsigned sets) const;
 
     // A second connection to the same storage for a read beside this connection's own, made from
     // another thread (a large table's scan split in two). It only reads, and it never waits for

@@ -212,8 +212,20 @@ void KeyOrder::sync()
             db_.checkExternalChanges();
         // Under a point range only the rows it holds are ordered (a vehicle's rows): their texts
         // alone are read, not every text of the table (a month table holds 36 rows a vehicle).
-        const LeadAsked asked{leadText ? keyColumns[fixed_] : -1, db_.changeCount(),
-                              fixed_ > 0 ? range.low.mid(0, fixed_) : QVariantList()};
+        LeadAsked asked{leadText ? keyColumns[fixed_] : -1, -1, db_.changeCount(), QVariantList()};
+        // This connection's own writes change a range's texts only where they wrote a text outside
+        // the sets they were found in: the rows a cascade deletes leave what was read true.
+        const auto ownWrites = [&](unsigned lead, const std::vector<unsigned> &later) {
+            quint64 n = 0;
+            for (const int k : texts)
+                n += db_.textWrites(info_, keyColumns[k], k == fixed_ ? lead : later[static_cast<size_t>(k)]);
+            return n;
+        };
+        if (fixed_ > 0) {
+            asked.range = range.low.mid(0, fixed_);
+            asked.version = db_.dataVersion();
+            asked.change = ownWrites(leadSets_, trailSets_.size() == trail.size() ? trailSets_ : trail);
+        }
         if (asked == leadAsked_) {
             leadSets = leadText ? leadSets_ : leadSets;
             trail = trailSets_;
@@ -221,6 +233,7 @@ void KeyOrder::sync()
             const std::vector<unsigned> sets = rangeTextSets(texts);
             for (size_t i = 0; i < texts.size(); ++i)
                 (texts[i] == fixed_ ? leadSets : trail[static_cast<size_t>(texts[i])]) = sets[i];
+            asked.change = ownWrites(leadSets, trail);
         } else {
             leadSets = db_.plainTextOrder(info_, asked.field, true);
         }
@@ -389,7 +402,20 @@ void KeyOrder::sortGroups(std::vector<Record> &rows, bool ascending) const
 int PlainTexts::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values)
 {
     const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE || known_.empty())
+    if (rc != SQLITE_DONE)
+        return rc;
+    for (int f = 0; f < info.def.fields.size(); ++f) {
+        const FieldType type = info.def.fields[f].type;
+        const QVariant v = values.value(f);
+        if ((type == FieldType::String || type == FieldType::Memo) && v.isValid() && !v.isNull() &&
+            plainOrderSets(v.toString()) != (PlainUpper | PlainLower)) {
+            const unsigned sets = plainOrderSets(v.toString());
+            std::array<quint64, 2> &writes = textWrites_[{info.key, f}];
+            writes[0] += (sets & PlainUpper) ? 0 : 1;
+            writes[1] += (sets & PlainLower) ? 0 : 1;
+        }
+    }
+    if (known_.empty())
         return rc;
     for (auto it = known_.lower_bound({info.key, 0}); it != known_.end() && it->first.first == info.key;
          ++it) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "dbe/Record.h"
 #include "dbe/Schema.h"
 #include "dbe/detail/Cursor.h"
+#include "dbe/detail/TextCollation.h"
 
 struct sqlite3_stmt;
 
@@ -39,7 +41,21 @@ public:
     int stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values);
     // A row read shows the column's sets out of date: the column is read anew when next asked.
     void forget(const TableInfo &info, int field);
-    void clear() { known_.clear(); }
+    void clear()
+    {
+        known_.clear();
+        ++cleared_;
+    }
+    // How often this connection wrote a text of the field outside one of these plain-order sets, or
+    // forgot what it knew (a rollback): what was read of the field's texts holds while this stays
+    // and no other connection commits.
+    quint64 textWrites(const QString &tableKey, int field, unsigned sets) const
+    {
+        const auto it = textWrites_.find({tableKey, field});
+        if (it == textWrites_.end())
+            return cleared_;
+        return cleared_ + (sets & PlainUpper ? it->second[0] : 0) + (sets & PlainLower ? it->second[1] : 0);
+    }
 
 private:
     // order through an index the column leads; false when the storage has none.
@@ -48,6 +64,9 @@ private:
     Database &db_;
     // Per table key and field: the sets, and the data version they hold for.
     std::map<std::pair<QString, int>, std::pair<unsigned, qint64>> known_;
+    // Per table key and field: texts written outside PlainUpper, outside PlainLower.
+    std::map<std::pair<QString, int>, std::array<quint64, 2>> textWrites_;
+    quint64 cleared_ = 0;
 };
 
 // A value bound to a statement's parameter, converted as its field's type says.
@@ -167,7 +186,11 @@ private:
     std::vector<unsigned> trailSets_;
     struct LeadAsked {
         int field = -1;
-        quint64 change = 0; // the storage's change count then
+        // What the texts were read at: the storage's change count (whole table), or under a point
+        // range another connection's commits and this one's writes of texts outside a plain-order
+        // set (PlainTexts::textWrites), which alone can change what was read.
+        qint64 version = -1;
+        quint64 change = 0;
         QVariantList range; // the point range's values (fixed_ > 0)
         bool operator==(const LeadAsked &) const = default;
     } leadAsked_;

@@ -719,6 +719,54 @@ TEST_F(DbeFixture, LaterKeyTextsOfOnePlainSetUnderARangeAreReadAsStored)
     EXPECT_EQ(walk(), expected());
 }
 
+// What a vehicle's rows' texts were read to be holds through this connection's deletions and its
+// writes of texts of the same set: they are not read again after each write. A text of another
+// spelling written takes its German place.
+TEST_F(DbeFixture, ARangesTextsAreNotReadAgainAfterWritesThatKeepThemPlain)
+{
+    auto costs = table(QStringLiteral("Kosten.db"));
+    costs->SetIndexFieldNames(QStringLiteral("KfzNr;Datum;Art"));
+    costs->Open();
+    const auto post = [&](const QString &kind) {
+        costs->Append();
+        costs->FieldByName(QStringLiteral("KfzNr"))->SetAsString(u("M-1"));
+        costs->FieldByName(QStringLiteral("Datum"))->SetAsDateTime(base::encodeDate(2024, 3, 1));
+        costs->FieldByName(QStringLiteral("Art"))->SetAsString(kind);
+        costs->Post();
+    };
+    for (int i = 0; i < 30; ++i)
+        post(QStringLiteral("B%1").arg(i));
+    costs->SetRange({u("M-1")}, {u("M-1")});
+    sqlite3 *db = session->databaseFor(QStringLiteral("Daten")).handle();
+    // Runs of the statement that reads the range's texts since the last call.
+    const auto textReads = [db] {
+        long long n = 0;
+        for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+            if (QByteArray(sqlite3_sql(s)).startsWith("SELECT \"Art\" FROM"))
+                n += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 1);
+        return n;
+    };
+    costs->First();
+    textReads();
+    for (int i = 0; i < 10; ++i) {
+        costs->First();
+        costs->Delete();
+        post(QStringLiteral("C%1").arg(i));
+        costs->First();
+    }
+    EXPECT_EQ(textReads(), 0);
+    post(u("b5x"));
+    post(u("Ä"));
+    QStringList kinds = column(*costs, QStringLiteral("Art"));
+    QStringList expected = kinds;
+    std::sort(expected.begin(), expected.end(),
+              [](const QString &a, const QString &b) { return detail::compareText(a, b) < 0; });
+    EXPECT_EQ(kinds, expected);
+    EXPECT_EQ(kinds.size(), 32);
+    EXPECT_EQ(kinds.front(), u("Ä"));
+    EXPECT_GT(textReads(), 0);
+}
+
 // One run of rows equal in the indexed fields, larger than the layer sorts itself (a vehicle with
 // thousands of costs on one day): the walk still meets them in German order of the kind, either way.
 TEST_F(DbeFixture, AWalkThroughARunTooLargeToSortInTheLayerKeepsTheGermanOrder)
