@@ -44,6 +44,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -294,6 +295,22 @@ bool coldCopy(const QString &from, const QString &to)
     if (error) {
         std::fprintf(stderr, "copying %s failed: %s\n", qPrintable(from), error.message().c_str());
         return false;
+    }
+    // The engine configuration names the data directories by their paths: the copy's name its own.
+    for (const fs::directory_entry &e :
+         fs::recursive_directory_iterator((to + QStringLiteral("/config")).toStdString())) {
+        if (!e.is_regular_file())
+            continue;
+        QFile file(QString::fromStdString(e.path().string()));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray text = file.readAll();
+        file.close();
+        if (!text.contains(from.toUtf8()))
+            continue;
+        text.replace(from.toUtf8(), to.toUtf8());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
+            return false;
     }
     ::sync();
     for (const fs::directory_entry &e : fs::recursive_directory_iterator(to.toStdString())) {
