@@ -543,6 +543,17 @@ TEST_F(PlainKeyOrderTest, AVehiclesDetailsPageThroughInTheirOrder)
     EXPECT_EQ(column(*costs, QStringLiteral("Art")), expected);
 }
 
+// How often the connection's statements (those whose text begins with `prefix`) did `what`
+// (SQLITE_STMTSTATUS_SORT, _RUN) since the last call.
+long long statementCounts(sqlite3 *db, int what, const char *prefix = "")
+{
+    long long n = 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        if (QByteArray(sqlite3_sql(s)).startsWith(prefix))
+            n += sqlite3_stmt_status(s, what, 1);
+    return n;
+}
+
 // The Betrag of every row a walk meets, forward and backward (the latter put in forward order).
 std::pair<std::vector<int>, std::vector<int>> walkBothWays(dbe::TTable &costs)
 {
@@ -610,13 +621,7 @@ TEST_F(DbeFixture, AWalkOrderedByAGermanTextAfterIndexedFieldsSortsNoRunOfRowsIn
     };
     auto id = [&] { return costs->FieldByName(QStringLiteral("Betrag"))->AsInteger(); };
     sqlite3 *db = session->databaseFor(QStringLiteral("Daten")).handle();
-    // Sort runs of the connection's statements since the last call.
-    auto sorts = [db] {
-        long long n = 0;
-        for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
-            n += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_SORT, 1);
-        return n;
-    };
+    auto sorts = [db] { return statementCounts(db, SQLITE_STMTSTATUS_SORT); };
     for (const char *vehicle : {"", "B-2"}) {
         SCOPED_TRACE(vehicle);
         if (*vehicle)
@@ -690,12 +695,7 @@ TEST_F(DbeFixture, LaterKeyTextsOfOnePlainSetUnderARangeAreReadAsStored)
         return forward;
     };
     sqlite3 *db = session->databaseFor(QStringLiteral("Daten")).handle();
-    auto sorts = [db] {
-        long long n = 0;
-        for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
-            n += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_SORT, 1);
-        return n;
-    };
+    auto sorts = [db] { return statementCounts(db, SQLITE_STMTSTATUS_SORT); };
     costs->SetRange({u("M-1")}, {u("M-1")});
     sorts();
     EXPECT_EQ(walk(), expected());
@@ -738,14 +738,7 @@ TEST_F(DbeFixture, ARangesTextsAreNotReadAgainAfterWritesThatKeepThemPlain)
         post(QStringLiteral("B%1").arg(i));
     costs->SetRange({u("M-1")}, {u("M-1")});
     sqlite3 *db = session->databaseFor(QStringLiteral("Daten")).handle();
-    // Runs of the statement that reads the range's texts since the last call.
-    const auto textReads = [db] {
-        long long n = 0;
-        for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
-            if (QByteArray(sqlite3_sql(s)).startsWith("SELECT \"Art\" FROM"))
-                n += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 1);
-        return n;
-    };
+    const auto textReads = [db] { return statementCounts(db, SQLITE_STMTSTATUS_RUN, "SELECT \"Art\" FROM"); };
     costs->First();
     textReads();
     for (int i = 0; i < 10; ++i) {
