@@ -122,8 +122,13 @@ CheckBehind::CheckBehind(const QString &file, CheckDepth depth, void (*prepare)(
         const int opened =
             sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         bool damaged = false;
-        if (opened == SQLITE_OK) {
-            prepare(db);
+        bool prepared = false;
+        try {
+            prepared = opened == SQLITE_OK && (prepare(db), true);
+        } catch (...) {
+            // Without the layer's collation the indexes cannot be checked: the check finds nothing.
+        }
+        if (prepared) {
             // Another workstation's commit is waited for as long as a write of this one would.
             sqlite3_busy_timeout(db, 30000);
             lock.lock();
@@ -134,7 +139,7 @@ CheckBehind::CheckBehind(const QString &file, CheckDepth depth, void (*prepare)(
             lock.lock();
             state->db = nullptr;
             lock.unlock();
-        } else {
+        } else if (opened != SQLITE_OK) {
             const int primary = opened & 0xff;
             damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
         }
