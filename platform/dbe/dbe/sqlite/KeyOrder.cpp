@@ -198,9 +198,10 @@ void KeyOrder::sync()
     const int n = static_cast<int>(keyColumns.size());
     const bool leadText = fixed_ < n && isText(fixed_);
     // Under a point range the later text columns count as well: read in the same pass.
+    const bool later = fixed_ > 0 && readsOn_ == range.low.mid(0, fixed_);
     std::vector<int> texts;
     for (int k = fixed_; k < n; ++k)
-        if (isText(k) && (k == fixed_ || fixed_ > 0))
+        if (isText(k) && (k == fixed_ || later))
             texts.push_back(k);
     unsigned leadSets = PlainUpper | PlainLower;
     std::vector<unsigned> trail(static_cast<size_t>(n), 0);
@@ -212,7 +213,7 @@ void KeyOrder::sync()
             db_.checkExternalChanges();
         // Under a point range only the rows it holds are ordered (a vehicle's rows): their texts
         // alone are read, not every text of the table (a month table holds 36 rows a vehicle).
-        LeadAsked asked{leadText ? keyColumns[fixed_] : -1, -1, db_.changeCount(), QVariantList()};
+        LeadAsked asked{leadText ? keyColumns[fixed_] : -1, -1, db_.changeCount(), QVariantList(), later};
         // This connection's own writes change a range's texts only where they wrote a text outside
         // the sets they were found in: the rows a cascade deletes leave what was read true.
         const auto ownWrites = [&](unsigned lead, const std::vector<unsigned> &later) {
@@ -363,6 +364,13 @@ bool KeyOrder::outsideLeadSets(const Record &r) const
         if (outside(k, trailSets_[k]))
             return true;
     return false;
+}
+
+void KeyOrder::readOn()
+{
+    const KeyRange &range = view_.range();
+    if (range.active && range.low == range.high && !range.lowExclusive && !range.highExclusive)
+        readsOn_ = range.low.mid(0, std::min<int>(range.low.size(), static_cast<int>(keys().size())));
 }
 
 void KeyOrder::forgetLeadSets()

@@ -149,6 +149,10 @@ public:
     bool outsideLeadSets(const Record &r) const;
     // The column is read anew before the next statement orders by it.
     void forgetLeadSets();
+    // The view is read on past its first page: under a point range its later key texts are read
+    // too (once per range), so that the storage's index can serve their order. A move that reads
+    // only a range's first rows (a master's move) does not pay for reading all of them.
+    void readOn();
     // How often forgetLeadSets was called (a caller sees whether its read had the sets forgotten).
     quint64 leadForgotten() const { return leadForgotten_; }
 
@@ -184,6 +188,7 @@ private:
     // Per key column after the first free one, under a point range: the plain-order sets of its
     // texts among the rows the range holds (0: it compares in the collation).
     std::vector<unsigned> trailSets_;
+    QVariantList readsOn_; // the range's values when its view was read on
     struct LeadAsked {
         int field = -1;
         // What the texts were read at: the storage's change count (whole table), or under a point
@@ -192,6 +197,7 @@ private:
         qint64 version = -1;
         quint64 change = 0;
         QVariantList range; // the point range's values (fixed_ > 0)
+        bool later = false; // the later key texts were read as well
         bool operator==(const LeadAsked &) const = default;
     } leadAsked_;
     quint64 leadForgotten_ = 0; // forgetLeadSets calls

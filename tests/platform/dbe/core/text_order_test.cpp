@@ -739,8 +739,8 @@ TEST_F(DbeFixture, ARangesTextsAreNotReadAgainAfterWritesThatKeepThemPlain)
     costs->SetRange({u("M-1")}, {u("M-1")});
     sqlite3 *db = session->databaseFor(QStringLiteral("Daten")).handle();
     const auto textReads = [db] { return statementCounts(db, SQLITE_STMTSTATUS_RUN, "SELECT \"Art\" FROM"); };
-    costs->First();
-    textReads();
+    column(*costs, QStringLiteral("Art")); // read on past the first page: the texts are read once
+    EXPECT_EQ(textReads(), 1);
     for (int i = 0; i < 10; ++i) {
         costs->First();
         costs->Delete();
