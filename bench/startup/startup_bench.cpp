@@ -15,7 +15,12 @@
 // window's first paint is done; the process then reports its CPU time and
 // leaves. Printed: the median of the runs, CPU and wall seconds, and the ratio
 // of each start to the floor, measured in one run.
-//   startup_bench [--vehicles=N] [--runs=R] [--platform=P]   (N = 10,000, R = 5, P = offscreen)
+//   unclean the fleet start after a start that ended without closing the
+//           data (its use marker left behind): the full file check runs
+//   cold    (with --cold) the fleet start on a fresh copy of the fleet's root
+//           whose pages were written out and dropped from the page cache, as
+//           at the first start of a morning
+//   startup_bench [--vehicles=N] [--runs=R] [--platform=P] [--cold]   (N = 10,000, R = 5, P = offscreen)
 //   startup_bench --start=empty|fleet|due|bare|text   (what the parent starts)
 //   startup_bench --prepare=DIR [--vehicles=N]   a fleet root to profile one start on:
 //     XDG_DATA_HOME=DIR/daten XDG_CONFIG_HOME=DIR/config KARVENFP_CONFIG_DIR=DIR/config/karvenfp
@@ -25,17 +30,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -87,7 +96,9 @@ private:
     bool seen_ = false;
 };
 
-// The process ends without tearing anything down.
+// The process ends without tearing anything down; the parent removes the use
+// markers it leaves (see forgetUse), so that the next start counts as after a
+// clean end.
 [[noreturn]] void leave()
 {
     std::fflush(stdout);
@@ -191,6 +202,19 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// The data directories' use markers under `root` that a start ending without
+// closing left behind.
+void forgetUse(const QString &root)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root.toStdString(), error), end; !error && it != end;
+         it.increment(error))
+        if (it->path().parent_path().filename() == ".locks" &&
+            it->path().filename().string().rfind("in-use-", 0) == 0)
+            fs::remove(it->path(), error);
+}
+
 // One start in a process of its own; false when it did not reach its window.
 // A fleet start must find the expected number of vehicles (-1: not checked).
 bool measure(const QString &self, const char *kind, const QProcessEnvironment &env, Times &times,
@@ -209,6 +233,7 @@ bool measure(const QString &self, const char *kind, const QProcessEnvironment &e
         return false;
     }
     const double seconds = wall.nsecsElapsed() / 1e9;
+    forgetUse(env.value(QStringLiteral("XDG_DATA_HOME")));
     const QByteArray out = p.readAllStandardOutput();
     const int at = out.indexOf("cpu=");
     if (p.exitCode() != 0 || at < 0) {
@@ -260,11 +285,62 @@ void moveAppointmentsToToday(const QString &client)
     sqlite3_close(db);
 }
 
+// A copy of `from` at `to` none of whose files has a page in the page cache:
+// written out first, since pages still to be written are not dropped.
+bool coldCopy(const QString &from, const QString &to)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::copy(from.toStdString(), to.toStdString(), fs::copy_options::recursive, error);
+    if (error) {
+        std::fprintf(stderr, "copying %s failed: %s\n", qPrintable(from), error.message().c_str());
+        return false;
+    }
+    // The engine configuration names the data directories by their paths: the copy's name its own.
+    for (const fs::directory_entry &e :
+         fs::recursive_directory_iterator((to + QStringLiteral("/config")).toStdString())) {
+        if (!e.is_regular_file())
+            continue;
+        QFile file(QString::fromStdString(e.path().string()));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray text = file.readAll();
+        file.close();
+        if (!text.contains(from.toUtf8()))
+            continue;
+        text.replace(from.toUtf8(), to.toUtf8());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
+            return false;
+    }
+    ::sync();
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(to.toStdString())) {
+        if (!e.is_regular_file())
+            continue;
+        const int fd = ::open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd == -1)
+            continue;
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+    return true;
+}
+
 // The first start on an empty root, then the fleet written into the first
 // client's directory, its appointments moved to today.
-void prepareFleet(const QString &root, int vehicles)
+QString prepareFleet(const QString &root, int vehicles)
 {
-    moveAppointmentsToToday(prepareFleetRoot(root, vehicles));
+    const QString client = prepareFleetRoot(root, vehicles);
+    moveAppointmentsToToday(client);
+    return client;
+}
+
+// A use marker of a process that ended without closing the client's data.
+bool leaveUncleanEnd(const QString &client)
+{
+    QDir().mkpath(client + QStringLiteral("/.locks"));
+    QFile marker(client + QStringLiteral("/.locks/in-use-ended"));
+    return marker.open(QIODevice::WriteOnly);
 }
 
 } // namespace
@@ -272,6 +348,7 @@ void prepareFleet(const QString &root, int vehicles)
 int main(int argc, char **argv)
 {
     int vehicles = 10000, runs = 5;
+    bool coldStarts = false;
     QString prepareOnly;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -285,10 +362,12 @@ int main(int argc, char **argv)
             prepareOnly = QString::fromLocal8Bit(a.c_str() + 10);
         else if (a.rfind("--runs=", 0) == 0)
             runs = std::max(1, std::atoi(a.c_str() + 7));
+        else if (a == "--cold")
+            coldStarts = true;
         else if (a.rfind("--platform=", 0) == 0 && a.size() > 11)
             platform() = QString::fromLocal8Bit(a.c_str() + 11);
         else {
-            std::fprintf(stderr, "usage: %s [--vehicles=N] [--runs=R] [--platform=P]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--vehicles=N] [--runs=R] [--platform=P] [--cold]\n", argv[0]);
             return 2;
         }
     }
@@ -299,11 +378,11 @@ int main(int argc, char **argv)
     testsupport::TempDir dir;
     const QString base = QString::fromStdString(dir.str());
     const QString fleetRoot = base + QStringLiteral("/fleet");
-    prepareFleet(fleetRoot, vehicles);
+    const QString client = prepareFleet(fleetRoot, vehicles);
     const QString self = QString::fromLocal8Bit(argv[0]);
     // Warm the file cache and the fleet's first-start leftovers with one
     // unmeasured start of each, then interleave the measured ones.
-    Times bare, text, empty, fleet, due, ignored;
+    Times bare, text, empty, fleet, due, unclean, cold, ignored;
     const auto emptyRoot = [&base](int n) { return base + QStringLiteral("/empty%1").arg(n); };
     bool ok = measure(self, "bare", machine(base), ignored) &&
               measure(self, "fleet", machine(fleetRoot), ignored) &&
@@ -312,7 +391,14 @@ int main(int argc, char **argv)
         ok = measure(self, "bare", machine(base), bare) && measure(self, "text", machine(base), text) &&
              measure(self, "empty", machine(emptyRoot(r)), empty) &&
              measure(self, "fleet", machine(fleetRoot), fleet, vehicles) &&
-             measure(self, "due", machine(fleetRoot), due, vehicles);
+             measure(self, "due", machine(fleetRoot), due, vehicles) && leaveUncleanEnd(client) &&
+             measure(self, "fleet", machine(fleetRoot), unclean, vehicles);
+    // Each cold start on a copy of its own, made after the warming start above.
+    for (int r = 1; ok && coldStarts && r <= runs; ++r) {
+        const QString copy = base + QStringLiteral("/cold%1").arg(r);
+        ok = coldCopy(fleetRoot, copy) && measure(self, "fleet", machine(copy), cold, vehicles);
+        std::filesystem::remove_all(copy.toStdString());
+    }
     if (!ok)
         return 1;
     if (due.opening.size() != static_cast<size_t>(runs)) {
@@ -334,6 +420,9 @@ int main(int argc, char **argv)
     line(fleetName.c_str(), fleet);
     std::printf("  %-28s %8s %8s %10.2f %10.2f\n", "fleet against window w/ text", "", "",
                 median(fleet.cpu) / median(text.cpu), median(fleet.wall) / median(text.wall));
+    line("the same after an unclean end", unclean);
+    if (coldStarts)
+        line("the same, file cold", cold);
     std::printf("\nthe due list, built when first shown, after the fleet's start (CPU seconds)\n");
     std::printf("  %-28s %8.3f   (%d vehicles listed)\n", "first opening", median(due.opening), due.due);
     std::vector<double> both;

@@ -1,6 +1,12 @@
 #include "daten/Programmstart.h"
 
+#include <memory>
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include "daten/DataModule1.h"
 #include "daten/ErsterStart.h"
@@ -22,6 +28,36 @@ QString grund(const std::exception &e)
     return QString::fromLocal8Bit(e.what());
 }
 
+// A check of a data file that keeps the start waiting longer than a second (after a workstation
+// ended without closing) shows why, until it is done.
+class PruefungAnzeigen {
+public:
+    void operator()(bool vorbei)
+    {
+        if (vorbei) {
+            fenster_.reset();
+            seit_.invalidate();
+            return;
+        }
+        if (!seit_.isValid())
+            seit_.start();
+        if (!fenster_ && seit_.elapsed() >= 1000) {
+            fenster_ = std::make_unique<QProgressDialog>(QStringLiteral("Datenbank wird geprüft …"),
+                                                         QString(), 0, 0);
+            fenster_->setWindowTitle(QStringLiteral("Programmstart"));
+            fenster_->setMinimumDuration(0);
+            fenster_->setWindowModality(Qt::ApplicationModal);
+            fenster_->show();
+        }
+        if (fenster_)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    QElapsedTimer seit_;
+    std::unique_ptr<QProgressDialog> fenster_;
+};
+
 } // namespace
 
 int ProgrammStarten(Programmkoerper &koerper, const std::function<int()> &nachrichtenschleife,
@@ -29,6 +65,8 @@ int ProgrammStarten(Programmkoerper &koerper, const std::function<int()> &nachri
 {
     // A data file found damaged is opened for reading only; the user learns why nothing can be saved.
     session.OnStorageDamaged = [](const QString &meldung) { ui::messages().error(meldung); };
+    auto anzeige = std::make_shared<PruefungAnzeigen>();
+    session.OnStorageCheckWaits = [anzeige](bool vorbei) { (*anzeige)(vorbei); };
     try {
         ErsterStartEinrichten(session);
     } catch (const std::exception &e) {
@@ -52,6 +90,15 @@ int ProgrammStarten(Programmkoerper &koerper, const std::function<int()> &nachri
     // Every part has put its services in force by now; commands whose service
     // is missing stay disabled, and the trace says which.
     DiensteBeimStartPruefen();
+    // The check of every page of the data files runs once the main window is shown; damage it finds
+    // is told then, and the files are read-only from then on.
+    QTimer pruefung;
+    pruefung.setInterval(250);
+    QObject::connect(&pruefung, &QTimer::timeout, [&] {
+        if (session.StorageChecksSettled())
+            pruefung.stop();
+    });
+    pruefung.start();
     const int code = nachrichtenschleife();
     koerper.freigeben();
     return code;

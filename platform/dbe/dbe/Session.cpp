@@ -223,12 +223,31 @@ detail::Database &TSession::databaseFor(const QString &databaseName)
     dir = QFileInfo(dir).canonicalFilePath();
     auto it = databases_.find(dir);
     const bool opened = it == databases_.end();
-    if (opened)
-        it = databases_.emplace(dir, std::make_unique<detail::Database>(dir)).first;
+    if (opened) {
+        it = databases_
+                 .emplace(dir, std::make_unique<detail::Database>(dir,
+                                                                  [this](bool over) {
+                                                                      if (OnStorageCheckWaits)
+                                                                          OnStorageCheckWaits(over);
+                                                                  }))
+                 .first;
+        it->second->onDamage([this](const QString &notice) {
+            if (OnStorageDamaged)
+                OnStorageDamaged(notice);
+        });
+    }
     byName_[databaseName] = it->second.get();
     if (opened && OnStorageDamaged && !it->second->damageNotice().isEmpty())
         OnStorageDamaged(it->second->damageNotice());
     return *it->second;
+}
+
+bool TSession::StorageChecksSettled()
+{
+    bool settled = true;
+    for (auto &[dir, db] : databases_)
+        settled = db->checkSettled() && settled;
+    return settled;
 }
 
 void TSession::registerDataSet(TDataSet *dataSet)

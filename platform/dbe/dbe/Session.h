@@ -75,9 +75,17 @@ public:
     void Rollback(const QString &databaseName);
     bool InTransaction(const QString &databaseName);
 
-    // Told, in German, when a storage file is found damaged as it is opened (it is then opened for
-    // reading only); unset, nobody is told.
+    // Told, in German, when a storage file is found damaged (it is then read-only); unset, nobody is
+    // told. Damage the check behind the opening finds is told when StorageChecksSettled or a read
+    // or write of that storage takes the check's verdict.
     std::function<void(const QString &message)> OnStorageDamaged;
+    // Called with false about every 50 ms while a check of a storage file keeps the caller waiting
+    // (after an unclean end of a workstation, at opening), with true once when the wait is over: a
+    // program shows why its start takes longer.
+    std::function<void(bool over)> OnStorageCheckWaits;
+    // Begins the checks behind the opening of every open storage now (the program's window is
+    // shown) and takes the verdicts that are in; true when none is still running.
+    bool StorageChecksSettled();
 
     // Internal: storage connection for a directory and the datasets' registry.
     detail::Database &databaseFor(const QString &databaseName);

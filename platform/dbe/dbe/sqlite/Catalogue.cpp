@@ -80,6 +80,7 @@ void Catalogue::createTable(const TableDef &def)
     QStringList cols;
     for (const FieldDef &f : def.fields)
         cols << quoteIdent(f.name) + QLatin1Char(' ') + QLatin1String(sqlType(f.type));
+    db_.awaitCheck();
     if (db_.readOnly())
         engineError(ErrorCode::ReadOnly, db_.readOnlyText(def.name));
     db_.beginWrite();
@@ -166,6 +167,10 @@ void Catalogue::ensureIndex(const TableInfo &info, const QStringList &columns)
                 return;
         }
     }
+    // Not into a file the check behind finds damaged.
+    db_.awaitCheck();
+    if (db_.readOnly())
+        return;
     // A write like any other: it ends a shared read transaction rather than joining it.
     db_.beginWrite(info.def.name);
     try {
@@ -188,6 +193,7 @@ void Catalogue::forgetIndexes(const TableInfo &info)
 
 void Catalogue::dropAllRows(const TableInfo &info)
 {
+    db_.awaitCheck();
     if (db_.readOnly())
         engineError(ErrorCode::ReadOnly, db_.readOnlyText(info.def.name));
     db_.beginWrite();

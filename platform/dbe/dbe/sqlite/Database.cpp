@@ -88,12 +88,13 @@ int TableInfo::fieldIndex(const QString &name) const
     return -1;
 }
 
-Database::Database(const QString &directory)
+Database::Database(const QString &directory, std::function<void(bool over)> checkWaiting)
     : directory_(directory), plainTexts_(std::make_unique<PlainTexts>(*this)),
-      catalogue_(std::make_unique<Catalogue>(*this))
+      catalogue_(std::make_unique<Catalogue>(*this)), checkWaiting_(std::move(checkWaiting))
 {
     QDir().mkpath(directory);
     const QString file = QDir(directory).filePath(QString::fromLatin1(kFileName));
+    file_ = file;
     const QFileInfo info(file);
     bool exists = info.exists();
     // Only a directory without a storage file gets a new one; an emptied file is no fresh start.
@@ -196,6 +197,11 @@ void Database::forgetPlainTextOrder(const TableInfo &info, int field)
     plainTexts_->forget(info, field);
 }
 
+quint64 Database::textWrites(const TableInfo &info, int field, unsigned sets) const
+{
+    return plainTexts_->textWrites(info.key, field, sets);
+}
+
 std::shared_ptr<TableInfo> Database::table(const QString &tableName)
 {
     return catalogue_->table(tableName);
@@ -262,9 +268,16 @@ void Database::checkFile(const QString &file)
     if (rc != SQLITE_ROW)
         raise(QString());
     // Damage inside: nothing more is written into it, what is still readable can be read.
-    const bool full = marker_ && marker_->previousEndedUncleanly();
-    if (!storageDamaged(db_, full ? CheckDepth::Full : CheckDepth::Quick,
-                        full ? kFullCheckTime : kQuickCheckTime))
+    bool damaged = false;
+    if (marker_ && marker_->previousEndedUncleanly()) {
+        // A process ended amid a write: the start waits for the full check (the waiting is told).
+        CheckBehind full(file, CheckDepth::Full, &Database::registerFunctions, std::chrono::milliseconds(0));
+        damaged = waitedDamaged(full);
+    } else {
+        check_ =
+            std::make_unique<CheckBehind>(file, CheckDepth::Quick, &Database::registerFunctions, kCheckDelay);
+    }
+    if (!damaged)
         return;
     damage_ = QStringLiteral("Die Datenbankdatei %1 ist beschädigt").arg(file);
     if (!readOnly_) {
@@ -273,6 +286,50 @@ void Database::checkFile(const QString &file)
         readOnly_ = true;
         open(file, SQLITE_OPEN_READONLY);
     }
+}
+
+bool Database::waitedDamaged(CheckBehind &check)
+{
+    bool told = false;
+    const CheckBehind::Verdict verdict = check.wait([&] {
+        if (checkWaiting_) {
+            told = true;
+            checkWaiting_(false);
+        }
+    });
+    if (told)
+        checkWaiting_(true);
+    return verdict == CheckBehind::Verdict::Damaged;
+}
+
+void Database::settleCheck(bool wait)
+{
+    if (!check_)
+        return;
+    if (!wait && check_->verdict() == CheckBehind::Verdict::Running)
+        return;
+    const bool damaged = waitedDamaged(*check_);
+    check_.reset();
+    if (!damaged)
+        return;
+    // Found behind: the connection is in use, so it stays; every write is refused from now on.
+    damage_ = QStringLiteral("Die Datenbankdatei %1 ist beschädigt").arg(file_);
+    readOnly_ = true;
+    if (damaged_)
+        damaged_(damageNotice());
+}
+
+bool Database::checkSettled()
+{
+    if (check_)
+        check_->beginNow();
+    settleCheck(false);
+    return !check_;
+}
+
+void Database::awaitCheck()
+{
+    settleCheck(true);
 }
 
 QString Database::damageNotice() const
@@ -420,6 +477,8 @@ qint64 Database::externalCommits()
 
 void Database::enterReads()
 {
+    if (check_)
+        settleCheck(false);
     if (readDepth_++ > 0 || explicitTx_ || writeDepth_ > 0)
         return;
     beginReads(std::chrono::steady_clock::now());
@@ -492,6 +551,7 @@ bool Database::statementStepping() const
 
 void Database::beginWrite(const QString &table)
 {
+    awaitCheck();
     if (readOnly_)
         engineError(ErrorCode::ReadOnly, readOnlyText(QString()));
     endReads();
@@ -553,6 +613,7 @@ void Database::startTransaction()
 {
     if (explicitTx_)
         engineError(ErrorCode::General, QStringLiteral("Transaktion ist bereits aktiv"));
+    awaitCheck();
     if (readOnly_)
         engineError(ErrorCode::ReadOnly, readOnlyText(QString()));
     endReads();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,7 @@ struct TableInfo {
 };
 
 class UseMarker;
+class CheckBehind;
 class PlainTexts;
 class Catalogue;
 
@@ -54,7 +56,10 @@ QString tableKeyOf(const QString &tableName);
 // process when to drop what they read ahead.
 class Database final : public SharedReads {
 public:
-    explicit Database(const QString &directory);
+    // `checkWaiting(false)` is called about every 50 ms while a check of the file keeps a caller
+    // waiting (the check after an unclean end at opening, a first write waiting for the check
+    // behind), `checkWaiting(true)` once when such a wait is over.
+    explicit Database(const QString &directory, std::function<void(bool over)> checkWaiting = {});
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -69,10 +74,19 @@ public:
     // What the user is told when the storage file was found damaged at opening and opened for
     // reading only; empty when it was not.
     QString damageNotice() const;
-    // How long the check at opening may take: after a clean end of the processes before (quick
-    // check), and after one of them ended without closing (full check).
-    static constexpr std::chrono::milliseconds kQuickCheckTime{300};
-    static constexpr std::chrono::milliseconds kFullCheckTime{20000};
+    // The file check. Opening reads only the file's first page; after a clean end of the processes
+    // before, the storage's check of every page runs behind on a connection of its own, begun
+    // kCheckDelay after opening or by checkSettled, whichever comes first. Nothing is written before
+    // its verdict: a write waits for it. After an unclean end the full check (also every index
+    // against its table) runs at opening and is waited for.
+    static constexpr std::chrono::milliseconds kCheckDelay{2000};
+    // Begins the check behind now; true once its verdict is in and taken (the storage found damaged
+    // is then read-only and `damaged` was told).
+    bool checkSettled();
+    // Waits for the check behind; a write calls it first.
+    void awaitCheck();
+    // Told, once, when the check behind finds damage.
+    void onDamage(std::function<void(const QString &notice)> damaged) { damaged_ = std::move(damaged); }
 
     // Table layout from the storage's catalogue; null when the table does not exist.
     std::shared_ptr<TableInfo> table(const QString &tableName);
@@ -97,6 +111,7 @@ public:
     unsigned plainTextSets(sqlite3_stmt *texts, const QString &table);
     int stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values);
     void forgetPlainTextOrder(const TableInfo &info, int field);
+    quint64 textWrites(const TableInfo &info, int field, unsigned sets) const;
 
     // A second connection to the same storage for a read beside this connection's own, made from
     // another thread (a large table's scan split in two). It only reads, and it never waits for
@@ -161,6 +176,8 @@ private:
     // An existing storage file: refused when it is no database of this program; opened for
     // reading only when the storage's check finds damage in it.
     void checkFile(const QString &file);
+    // Takes the check behind's verdict when it is in (`wait`: waits for it).
+    void settleCheck(bool wait);
     static int waitForTurn(void *self, int attempt);
     void beginReads(std::chrono::steady_clock::time_point now);
     void endReads();
@@ -189,7 +206,13 @@ private:
     int readDepth_ = 0;
     std::chrono::steady_clock::time_point readSince_;
     bool readOnly_ = false;
-    QString damage_; // the storage file was found damaged at opening
+    QString damage_; // the storage file was found damaged
+    QString file_;
+    std::unique_ptr<CheckBehind> check_; // the check behind while its verdict is not taken
+    std::function<void(bool over)> checkWaiting_;
+    // Waits for a check's verdict, telling checkWaiting_.
+    bool waitedDamaged(CheckBehind &check);
+    std::function<void(const QString &)> damaged_;
     std::unique_ptr<UseMarker> marker_;
     std::shared_ptr<lock::TableLocks> locks_;
     std::map<QString, lock::LockHandle> txWrites_;

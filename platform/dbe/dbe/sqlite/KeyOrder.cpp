@@ -66,9 +66,10 @@ bool KeyOrder::isText(int keyIndex) const
 // so that its index serves.
 QString KeyOrder::orderedName(int keyIndex, const QVariant *value) const
 {
-    if (!isText(keyIndex) || keyIndex < fixed_ ||
-        (keyIndex == fixed_ && leadSets_ != 0 &&
-         (!value || isBlank(*value) || (plainOrderSets(value->toString()) & leadSets_) != 0)))
+    if (!isText(keyIndex) || keyIndex < fixed_)
+        return colName(keyIndex);
+    const unsigned sets = keyIndex == fixed_ ? leadSets_ : trailSets(keyIndex);
+    if (sets != 0 && (!value || isBlank(*value) || (plainOrderSets(value->toString()) & sets) != 0))
         return colName(keyIndex);
     return colName(keyIndex) + QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
 }
@@ -219,10 +220,12 @@ QString KeyOrder::rangeWhere(const KeyRange &range, std::vector<Bind> &binds) co
 QString KeyOrder::collatedRangeWhere(const KeyRange &range, std::vector<Bind> &binds)
 {
     const auto view = std::pair(fixed_, leadSets_);
+    std::vector<unsigned> trail = std::exchange(trailSets_, {});
     fixed_ = 0;
     leadSets_ = 0;
     const QString cond = rangeWhere(range, binds);
     std::tie(fixed_, leadSets_) = view;
+    trailSets_ = std::move(trail);
     return cond;
 }
 
@@ -236,22 +239,57 @@ void KeyOrder::sync()
     fixed_ = 0;
     if (range.active && range.low == range.high && !range.lowExclusive && !range.highExclusive)
         fixed_ = std::min<int>(range.low.size(), static_cast<int>(keyColumns.size()));
+    const int n = static_cast<int>(keyColumns.size());
+    const bool leadText = fixed_ < n && isText(fixed_);
+    // Under a point range the later text columns count as well: read in the same pass.
+    const bool later = fixed_ > 0 && readsOn_ == range.low.mid(0, fixed_);
+    std::vector<int> texts;
+    for (int k = fixed_; k < n; ++k)
+        if (isText(k) && (k == fixed_ || later))
+            texts.push_back(k);
     unsigned leadSets = PlainUpper | PlainLower;
-    if (fixed_ < static_cast<int>(keyColumns.size()) && isText(fixed_)) {
+    std::vector<unsigned> trail(static_cast<size_t>(n), 0);
+    if (!texts.empty()) {
+        // A later column read as stored cannot have a row of another workstation's spelling found
+        // out of place at a page's end (the rows before it are passed): its commits are looked
+        // for first.
+        if (texts.size() > (leadText ? 1u : 0u))
+            db_.checkExternalChanges();
         // Under a point range only the rows it holds are ordered (a vehicle's rows): their texts
         // alone are read, not every text of the table (a month table holds 36 rows a vehicle).
-        const LeadAsked asked{keyColumns[fixed_], db_.changeCount(),
-                              fixed_ > 0 ? range.low.mid(0, fixed_) : QVariantList()};
-        leadSets = asked == leadAsked_ ? leadSets_
-                   : fixed_ > 0        ? rangeTextSets()
-                                       : db_.plainTextOrder(info_, asked.field, true);
+        LeadAsked asked{leadText ? keyColumns[fixed_] : -1, -1, db_.changeCount(), QVariantList(), later};
+        // This connection's own writes change a range's texts only where they wrote a text outside
+        // the sets they were found in: the rows a cascade deletes leave what was read true.
+        const auto ownWrites = [&](unsigned lead, const std::vector<unsigned> &later) {
+            quint64 n = 0;
+            for (const int k : texts)
+                n += db_.textWrites(info_, keyColumns[k], k == fixed_ ? lead : later[static_cast<size_t>(k)]);
+            return n;
+        };
+        if (fixed_ > 0) {
+            asked.range = range.low.mid(0, fixed_);
+            asked.version = db_.dataVersion();
+            asked.change = ownWrites(leadSets_, trailSets_.size() == trail.size() ? trailSets_ : trail);
+        }
+        if (asked == leadAsked_) {
+            leadSets = leadText ? leadSets_ : leadSets;
+            trail = trailSets_;
+        } else if (fixed_ > 0) {
+            const std::vector<unsigned> sets = rangeTextSets(texts);
+            for (size_t i = 0; i < texts.size(); ++i)
+                (texts[i] == fixed_ ? leadSets : trail[static_cast<size_t>(texts[i])]) = sets[i];
+            asked.change = ownWrites(leadSets, trail);
+        } else {
+            leadSets = db_.plainTextOrder(info_, asked.field, true);
+        }
         leadAsked_ = asked;
     } else {
         leadAsked_ = {};
     }
-    if (baseEpoch_ == view_.filterEpoch() && leadSets == leadSets_)
+    if (baseEpoch_ == view_.filterEpoch() && leadSets == leadSets_ && trail == trailSets_)
         return;
     leadSets_ = leadSets;
+    trailSets_ = std::move(trail);
     QStringList asc, desc;
     for (int k = 0; k < static_cast<int>(keyColumns.size()); ++k) {
         asc << orderedName(k);
@@ -324,27 +362,59 @@ QString KeyOrder::where(const QString &extra) const
     return p.isEmpty() ? QString() : QStringLiteral(" WHERE ") + p.join(QStringLiteral(" AND "));
 }
 
-unsigned KeyOrder::rangeTextSets()
+std::vector<unsigned> KeyOrder::rangeTextSets(const std::vector<int> &keyIndexes)
 {
     std::vector<Bind> binds;
-    QStringList parts;
+    QStringList parts, columns;
     for (int i = 0; i < fixed_; ++i)
         parts << eqCond(i, view_.range().low.value(i), binds);
-    const QString column = colName(fixed_);
-    parts << column + QStringLiteral(" IS NOT NULL");
-    sqlite3_stmt *s = db_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                      .arg(column, info_.sqlName, parts.join(QStringLiteral(" AND "))));
+    for (const int k : keyIndexes)
+        columns << colName(k);
+    sqlite3_stmt *s = db_.prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+            .arg(columns.join(QStringLiteral(", ")), info_.sqlName, parts.join(QStringLiteral(" AND "))));
     bindAll(s, binds, 1);
-    return db_.plainTextSets(s, info_.def.name);
+    std::vector<unsigned> sets(keyIndexes.size(), PlainUpper | PlainLower);
+    const int count = static_cast<int>(sets.size());
+    int rc = SQLITE_ROW;
+    // Read until every column is known to need the collation or the rows are through.
+    unsigned any = PlainUpper | PlainLower;
+    while (any != 0 && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        any = 0;
+        for (int c = 0; c < count; ++c) {
+            if (sets[c] != 0 && sqlite3_column_type(s, c) != SQLITE_NULL)
+                sets[c] &= plainOrderSetsUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)),
+                                              sqlite3_column_bytes(s, c));
+            any |= sets[c];
+        }
+    }
+    sqlite3_reset(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        db_.raise(info_.def.name);
+    return sets;
 }
 
 bool KeyOrder::outsideLeadSets(const Record &r) const
 {
-    if (leadAsked_.field < 0 || fixed_ >= static_cast<int>(keys().size()) || !isText(fixed_) ||
-        leadSets_ == 0)
+    if (fixed_ >= static_cast<int>(keys().size()))
         return false;
-    const QVariant v = r.values.value(keys()[fixed_]);
-    return !isBlank(v) && (plainOrderSets(v.toString()) & leadSets_) != leadSets_;
+    const auto outside = [&r, this](int k, unsigned sets) {
+        const QVariant v = r.values.value(keys()[k]);
+        return sets != 0 && !isBlank(v) && (plainOrderSets(v.toString()) & sets) != sets;
+    };
+    if (leadAsked_.field >= 0 && isText(fixed_) && outside(fixed_, leadSets_))
+        return true;
+    for (int k = fixed_ + 1; k < static_cast<int>(trailSets_.size()); ++k)
+        if (outside(k, trailSets_[k]))
+            return true;
+    return false;
+}
+
+void KeyOrder::readOn()
+{
+    const KeyRange &range = view_.range();
+    if (range.active && range.low == range.high && !range.lowExclusive && !range.highExclusive)
+        readsOn_ = range.low.mid(0, std::min<int>(range.low.size(), static_cast<int>(keys().size())));
 }
 
 void KeyOrder::forgetLeadSets()
@@ -384,7 +454,20 @@ void KeyOrder::sortGroups(std::vector<Record> &rows, bool ascending) const
 int PlainTexts::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values)
 {
     const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE || known_.empty())
+    if (rc != SQLITE_DONE)
+        return rc;
+    for (int f = 0; f < info.def.fields.size(); ++f) {
+        const FieldType type = info.def.fields[f].type;
+        const QVariant v = values.value(f);
+        if ((type == FieldType::String || type == FieldType::Memo) && v.isValid() && !v.isNull() &&
+            plainOrderSets(v.toString()) != (PlainUpper | PlainLower)) {
+            const unsigned sets = plainOrderSets(v.toString());
+            std::array<quint64, 2> &writes = textWrites_[{info.key, f}];
+            writes[0] += (sets & PlainUpper) ? 0 : 1;
+            writes[1] += (sets & PlainLower) ? 0 : 1;
+        }
+    }
+    if (known_.empty())
         return rc;
     for (auto it = known_.lower_bound({info.key, 0}); it != known_.end() && it->first.first == info.key;
          ++it) {

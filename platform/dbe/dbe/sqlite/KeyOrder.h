@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "dbe/Record.h"
 #include "dbe/Schema.h"
 #include "dbe/detail/Cursor.h"
+#include "dbe/detail/TextCollation.h"
 
 struct sqlite3_stmt;
 
@@ -39,7 +41,21 @@ public:
     int stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values);
     // A row read shows the column's sets out of date: the column is read anew when next asked.
     void forget(const TableInfo &info, int field);
-    void clear() { known_.clear(); }
+    void clear()
+    {
+        known_.clear();
+        ++cleared_;
+    }
+    // How often this connection wrote a text of the field outside one of these plain-order sets, or
+    // forgot what it knew (a rollback): what was read of the field's texts holds while this stays
+    // and no other connection commits.
+    quint64 textWrites(const QString &tableKey, int field, unsigned sets) const
+    {
+        const auto it = textWrites_.find({tableKey, field});
+        if (it == textWrites_.end())
+            return cleared_;
+        return cleared_ + (sets & PlainUpper ? it->second[0] : 0) + (sets & PlainLower ? it->second[1] : 0);
+    }
 
 private:
     // order through an index the column leads; false when the storage has none.
@@ -48,6 +64,9 @@ private:
     Database &db_;
     // Per table key and field: the sets, and the data version they hold for.
     std::map<std::pair<QString, int>, std::pair<unsigned, qint64>> known_;
+    // Per table key and field: texts written outside PlainUpper, outside PlainLower.
+    std::map<std::pair<QString, int>, std::array<quint64, 2>> textWrites_;
+    quint64 cleared_ = 0;
 };
 
 // A value bound to a statement's parameter, converted as its field's type says.
@@ -79,7 +98,9 @@ bool restoreStoredBytes(Database &db, const TableInfo &info, qint64 rowId,
 // range, and the filter texts and trees said in SQL). A text key column compares in the layer's
 // collation, unless the German-order shortcut applies: leading columns a point range holds to one
 // value, and a first free column whose stored texts all lie in one plain-order set (TextCollation.h),
-// compare as stored, so that the storage's index serves the order. Rebuilt when the view's
+// compare as stored, so that the storage's index serves the order; under a point range so do the
+// later text columns whose texts among the rows it holds lie in one set (a vehicle's receipt
+// numbers, its evaluation years). Rebuilt when the view's
 // definition (the cursor's filter epoch) or those texts change.
 class KeyOrder {
 public:
@@ -142,6 +163,10 @@ public:
     bool outsideLeadSets(const Record &r) const;
     // The column is read anew before the next statement orders by it.
     void forgetLeadSets();
+    // The view is read on past its first page: under a point range its later key texts are read
+    // too (once per range), so that the storage's index can serve their order. A move that reads
+    // only a range's first rows (a master's move) does not pay for reading all of them.
+    void readOn();
     // How often forgetLeadSets was called (a caller sees whether its read had the sets forgotten).
     quint64 leadForgotten() const { return leadForgotten_; }
 
@@ -157,9 +182,14 @@ private:
     QString orderedName(int keyIndex, const QVariant *value = nullptr) const;
     bool samePointShape(const KeyRange &a, const KeyRange &b) const;
     void buildWhere();
-    // The plain-order sets of the first free key column's texts among the rows the point range holds,
-    // read through the index the range seeks in.
-    unsigned rangeTextSets();
+    // The plain-order sets of each of these text key columns' texts among the rows the point range
+    // holds, read in one pass through the index the range seeks in.
+    std::vector<unsigned> rangeTextSets(const std::vector<int> &keyIndexes);
+    // The plain-order sets a key column after the first free one compares in as stored (0: none).
+    unsigned trailSets(int keyIndex) const
+    {
+        return keyIndex < static_cast<int>(trailSets_.size()) ? trailSets_[keyIndex] : 0;
+    }
 
     Database &db_;
     const TableInfo &info_;
@@ -169,10 +199,19 @@ private:
     QString groupAsc_, groupDesc_;
     int fixed_ = 0;         // leading key columns a point range holds to one value
     unsigned leadSets_ = 0; // plain-order sets of the first free key column's texts
+    // Per key column after the first free one, under a point range: the plain-order sets of its
+    // texts among the rows the range holds (0: it compares in the collation).
+    std::vector<unsigned> trailSets_;
+    QVariantList readsOn_; // the range's values when its view was read on
     struct LeadAsked {
         int field = -1;
-        quint64 change = 0; // the storage's change count then
+        // What the texts were read at: the storage's change count (whole table), or under a point
+        // range another connection's commits and this one's writes of texts outside a plain-order
+        // set (PlainTexts::textWrites), which alone can change what was read.
+        qint64 version = -1;
+        quint64 change = 0;
         QVariantList range; // the point range's values (fixed_ > 0)
+        bool later = false; // the later key texts were read as well
         bool operator==(const LeadAsked &) const = default;
     } leadAsked_;
     quint64 leadForgotten_ = 0; // forgetLeadSets calls

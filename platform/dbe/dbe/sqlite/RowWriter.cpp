@@ -21,6 +21,7 @@ public:
     bool ok = false;
     explicit WriteScope(RowWriter &cursor) : c(cursor)
     {
+        c.db_.awaitCheck();
         if (c.db_.readOnly())
             engineError(ErrorCode::ReadOnly, c.rows_.readOnlyText());
         if (!c.db_.holdsTransactionWrite(c.lockTable_)) {

@@ -162,6 +162,8 @@ int SqlPager::pageIndex(const Record &from)
 bool SqlPager::fillPage(bool forward, const Record *from, const QString &extra, std::vector<Bind> extraBinds,
                         Record &out, int firstPage)
 {
+    if (from)
+        order_.readOn();
     if (from && order_.outsideLeadSets(*from))
         order_.forgetLeadSets();
     const bool found = readPage(forward, from, extra, extraBinds, out, firstPage);

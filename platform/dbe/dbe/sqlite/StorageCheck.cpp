@@ -3,8 +3,11 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <unistd.h>
 
 #include <QDir>
@@ -76,15 +79,8 @@ UseMarker::~UseMarker()
     ::close(fd_);
 }
 
-bool storageDamaged(sqlite3 *db, CheckDepth depth, std::chrono::milliseconds bound)
+bool storageDamaged(sqlite3 *db, CheckDepth depth)
 {
-    struct Deadline {
-        std::chrono::steady_clock::time_point at;
-    } deadline{std::chrono::steady_clock::now() + bound};
-    sqlite3_progress_handler(
-        db, 1000,
-        [](void *d) { return std::chrono::steady_clock::now() > static_cast<Deadline *>(d)->at ? 1 : 0; },
-        &deadline);
     sqlite3_stmt *s = nullptr;
     const char *sql = depth == CheckDepth::Full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)";
     int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
@@ -95,9 +91,100 @@ bool storageDamaged(sqlite3 *db, CheckDepth depth, std::chrono::milliseconds bou
             rc != SQLITE_ROW || qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), "ok") == 0;
     }
     sqlite3_finalize(s);
-    sqlite3_progress_handler(db, 0, nullptr, nullptr);
     const int primary = rc & 0xff;
     return !ok || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+struct CheckBehind::State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool begin = false;
+    bool stop = false;
+    Verdict verdict = Verdict::Running;
+    sqlite3 *db = nullptr; // while the check runs, for an interruption
+};
+
+CheckBehind::CheckBehind(const QString &file, CheckDepth depth, void (*prepare)(sqlite3 *),
+                         std::chrono::milliseconds delay)
+    : state_(std::make_shared<State>())
+{
+    // The thread holds the state as long as it runs: the owner may be gone before.
+    std::thread([state = state_, path = file.toUtf8(), depth, prepare, delay] {
+        std::unique_lock<std::mutex> lock(state->mutex);
+        state->changed.wait_for(lock, delay, [&] { return state->begin || state->stop; });
+        if (state->stop) {
+            state->verdict = Verdict::Sound;
+            state->changed.notify_all();
+            return;
+        }
+        sqlite3 *db = nullptr;
+        lock.unlock();
+        const int opened =
+            sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        bool damaged = false;
+        bool prepared = false;
+        try {
+            prepared = opened == SQLITE_OK && (prepare(db), true);
+        } catch (...) {
+            // Without the layer's collation the indexes cannot be checked: the check finds nothing.
+        }
+        if (prepared) {
+            // Another workstation's commit is waited for as long as a write of this one would.
+            sqlite3_busy_timeout(db, 30000);
+            lock.lock();
+            state->db = db;
+            const bool stopped = state->stop;
+            lock.unlock();
+            damaged = !stopped && storageDamaged(db, depth);
+            lock.lock();
+            state->db = nullptr;
+            lock.unlock();
+        } else if (opened != SQLITE_OK) {
+            const int primary = opened & 0xff;
+            damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+        }
+        sqlite3_close(db);
+        lock.lock();
+        state->verdict = damaged ? Verdict::Damaged : Verdict::Sound;
+        state->changed.notify_all();
+    }).detach();
+}
+
+CheckBehind::~CheckBehind()
+{
+    const std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->stop = true;
+    if (state_->db)
+        sqlite3_interrupt(state_->db);
+    state_->changed.notify_all();
+}
+
+CheckBehind::Verdict CheckBehind::verdict() const
+{
+    const std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->verdict;
+}
+
+void CheckBehind::beginNow()
+{
+    const std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->begin = true;
+    state_->changed.notify_all();
+}
+
+CheckBehind::Verdict CheckBehind::wait(const std::function<void()> &waiting, std::chrono::milliseconds step)
+{
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    state_->begin = true;
+    state_->changed.notify_all();
+    while (!state_->changed.wait_for(lock, step, [&] { return state_->verdict != Verdict::Running; })) {
+        if (waiting) {
+            lock.unlock();
+            waiting();
+            lock.lock();
+        }
+    }
+    return state_->verdict;
 }
 
 } // namespace dbe::detail

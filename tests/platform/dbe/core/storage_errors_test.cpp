@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 #include "dbe/sqlite/Database.h"
 
@@ -244,9 +245,10 @@ TEST_F(StorageErrorsTest, FirstStartsKilledAtAnyMomentLeaveADirectoryTheNextStar
     EXPECT_EQ(QDir(together).entryList(QDir::Files | QDir::Hidden), QStringList({"dbe.sqlite"}));
 }
 
-// Damage inside the file is found as the storage opens, before anything is written into it: the user
-// is told with the path, and the file is opened for reading only.
-TEST_F(StorageErrorsTest, DamageInsideIsFoundAtOpeningAndTheFileIsOpenedForReadingOnly)
+// Damage inside the file is found before anything is written into it: by the check of every page
+// that runs behind the opening (a write waits for it), and after a workstation's unclean end by the
+// full check at opening. The user is told with the path, and the file is read-only from then on.
+TEST_F(StorageErrorsTest, DamageInsideIsFoundBeforeAnyWriteAndTheFileIsReadOnly)
 {
     const QString file = QString::fromStdString(storageFile().string());
     const QString notice =
@@ -256,11 +258,12 @@ TEST_F(StorageErrorsTest, DamageInsideIsFoundAtOpeningAndTheFileIsOpenedForReadi
     const QString refusal =
         QStringLiteral("Tabelle Kfz.db: Die Datenbankdatei %1 ist beschädigt; es kann nur gelesen werden")
             .arg(file);
+    enum class Found { AtOpening, ByAWrite, BySettling, Never };
     struct Case {
         const char *name;
         std::function<void()> spoil;
-        bool afterUncleanEnd; // a workstation died before: the full check runs
-        bool damaged;
+        bool afterUncleanEnd; // a workstation died before: the full check runs at opening
+        Found found;
     };
     // The index on KfzNr made to read Info: its entries no longer match the rows. Only the full
     // check compares them.
@@ -268,15 +271,15 @@ TEST_F(StorageErrorsTest, DamageInsideIsFoundAtOpeningAndTheFileIsOpenedForReadi
         outside(storageFile(), "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
                                "replace(sql, '\"KfzNr\"', '\"Info\"') WHERE name = 'kfz$pk'");
     };
+    const auto lastPage = [&] {
+        damage(storageFile(), static_cast<std::streamoff>(std::filesystem::file_size(storageFile())) - 2048,
+               1024);
+    };
     const std::vector<Case> cases = {
-        {"last page",
-         [&] {
-             damage(storageFile(),
-                    static_cast<std::streamoff>(std::filesystem::file_size(storageFile())) - 2048, 1024);
-         },
-         false, true},
-        {"index after a clean end", indexAgainstRows, false, false},
-        {"index after an unclean end", indexAgainstRows, true, true},
+        {"last page, a write at once", lastPage, false, Found::ByAWrite},
+        {"last page, the window shown", lastPage, false, Found::BySettling},
+        {"index after a clean end", indexAgainstRows, false, Found::Never},
+        {"index after an unclean end", indexAgainstRows, true, Found::AtOpening},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,17 +297,64 @@ TEST_F(StorageErrorsTest, DamageInsideIsFoundAtOpeningAndTheFileIsOpenedForReadi
         QStringList told;
         session->OnStorageDamaged = [&](const QString &m) { told << m; };
         detail::Database &db = session->databaseFor(QStringLiteral("Daten"));
-        EXPECT_EQ(db.readOnly(), c.damaged);
-        EXPECT_EQ(told, c.damaged ? QStringList{notice} : QStringList{});
-        if (c.damaged) {
-            EXPECT_EQ(db.readOnlyText(QStringLiteral("Kfz.db")), refusal);
-            failure([&] {
+        const auto write = [&] {
+            return failure([&] {
                 auto t = table(QStringLiteral("Kfz.db"));
                 t->Open();
                 addVehicles(*t, {{"NEU", ""}});
             });
-            EXPECT_EQ(contents(storageFile()), before);
+        };
+        const bool damaged = c.found != Found::Never;
+        EXPECT_EQ(db.readOnly(), c.found == Found::AtOpening);
+        if (c.found == Found::ByAWrite) {
+            EXPECT_TRUE(told.isEmpty()); // the check behind has not begun
+            EXPECT_EQ(write(), refusal);
+        } else {
+            while (!session->StorageChecksSettled())
+                QThread::msleep(5);
         }
+        EXPECT_EQ(db.readOnly(), damaged);
+        EXPECT_EQ(told, damaged ? QStringList{notice} : QStringList{});
+        if (damaged) {
+            EXPECT_EQ(db.readOnlyText(QStringLiteral("Kfz.db")), refusal);
+            EXPECT_EQ(write(), refusal);
+            EXPECT_TRUE(contents(storageFile()) == before);
+        } else {
+            EXPECT_EQ(write(), QString());
+        }
+        newSession();
+        std::filesystem::remove_all(storageFile());
+    }
+}
+
+// The check behind the opening finds a damaged page wherever it lies in a file of many pages, tables
+// and indexes, and a write never reaches the file.
+TEST_F(StorageErrorsTest, TheCheckBehindFindsADamagedPageAnywhereInTheFile)
+{
+    for (const double at : {0.12, 0.25, 0.37, 0.5, 0.62, 0.75, 0.87, 0.99}) {
+        SCOPED_TRACE(at);
+        {
+            auto t = table(QStringLiteral("Kfz.db"));
+            t->Open();
+            for (int i = 0; i < 2000; ++i)
+                addVehicles(*t, {{QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')),
+                                  QStringLiteral("Info %1 ").arg(i).repeated(6)}});
+        }
+        newSession();
+        const auto pages = static_cast<std::streamoff>(std::filesystem::file_size(storageFile()) / 4096);
+        // The page's header: whatever kind of page it is, its structure no longer holds.
+        damage(storageFile(), static_cast<std::streamoff>(at * pages) * 4096, 16);
+        const std::string before = contents(storageFile());
+        detail::Database &db = session->databaseFor(QStringLiteral("Daten"));
+        db.awaitCheck();
+        EXPECT_TRUE(db.readOnly());
+        EXPECT_NE(failure([&] {
+                      auto t = table(QStringLiteral("Kfz.db"));
+                      t->Open();
+                      addVehicles(*t, {{"NEU", ""}});
+                  }),
+                  QString());
+        EXPECT_TRUE(contents(storageFile()) == before);
         newSession();
         std::filesystem::remove_all(storageFile());
     }

@@ -600,6 +600,17 @@ TEST_F(PlainKeyOrderTest, AVehiclesDetailsPageThroughInTheirOrder)
     EXPECT_EQ(column(*costs, QStringLiteral("Art")), expected);
 }
 
+// How often the connection's statements (those whose text begins with `prefix`) did `what`
+// (SQLITE_STMTSTATUS_SORT, _RUN) since the last call.
+long long statementCounts(sqlite3 *db, int what, const char *prefix = "")
+{
+    long long n = 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        if (QByteArray(sqlite3_sql(s)).startsWith(prefix))
+            n += sqlite3_stmt_status(s, what, 1);
+    return n;
+}
+
 // The Betrag of every row a walk meets, forward and backward (the latter put in forward order).
 std::pair<std::vector<int>, std::vector<int>> walkBothWays(dbe::TTable &costs)
 {
@@ -667,13 +678,7 @@ TEST_F(DbeFixture, AWalkOrderedByAGermanTextAfterIndexedFieldsSortsNoRunOfRowsIn
     };
     auto id = [&] { return costs->FieldByName(QStringLiteral("Betrag"))->AsInteger(); };
     sqlite3 *db = session->databaseFor(QStringLiteral("Daten")).handle();
-    // Sort runs of the connection's statements since the last call.
-    auto sorts = [db] {
-        long long n = 0;
-        for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
-            n += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_SORT, 1);
-        return n;
-    };
+    auto sorts = [db] { return statementCounts(db, SQLITE_STMTSTATUS_SORT); };
     for (const char *vehicle : {"", "B-2"}) {
         SCOPED_TRACE(vehicle);
         if (*vehicle)
@@ -696,6 +701,120 @@ TEST_F(DbeFixture, AWalkOrderedByAGermanTextAfterIndexedFieldsSortsNoRunOfRowsIn
     for (; !costs->Eof(); costs->Next())
         fromThere.push_back(id());
     EXPECT_EQ(fromThere, std::vector<int>(all.begin() + (at - rows.begin()), all.end()));
+}
+
+// A vehicle's receipt numbers after its day: texts of one plain-order set compare as stored, so that
+// the storage's index serves the whole order (no sort); a row another program writes in another
+// spelling, and a key search in another spelling, still take their German place.
+TEST_F(DbeFixture, LaterKeyTextsOfOnePlainSetUnderARangeAreReadAsStored)
+{
+    auto costs = table(QStringLiteral("Kosten.db"));
+    costs->SetIndexFieldNames(QStringLiteral("KfzNr;Datum;Art"));
+    costs->Open();
+    struct Row {
+        int day;
+        QString kind;
+    };
+    std::vector<Row> rows;
+    for (int d = 6; d >= 1; --d)
+        for (const char *kind : {"R9", "R10", "A1", "R1-"}) {
+            rows.push_back({d % 3, u(kind)});
+            costs->Append();
+            costs->FieldByName(QStringLiteral("KfzNr"))->SetAsString(u("M-1"));
+            costs->FieldByName(QStringLiteral("Datum"))->SetAsDateTime(base::encodeDate(2024, 3, 1 + d % 3));
+            costs->FieldByName(QStringLiteral("Art"))->SetAsString(rows.back().kind);
+            costs->FieldByName(QStringLiteral("Betrag"))->SetAsFloat(double(rows.size()));
+            costs->Post();
+        }
+    const auto expected = [&rows] {
+        std::vector<Row> sorted = rows;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Row &a, const Row &b) {
+            return a.day != b.day ? a.day < b.day : detail::compareText(a.kind, b.kind) < 0;
+        });
+        QStringList out;
+        for (const Row &r : sorted)
+            out << QStringLiteral("%1 %2").arg(r.day).arg(r.kind);
+        return out;
+    };
+    const auto walk = [&costs] {
+        auto row = [&] {
+            return QStringLiteral("%1 %2")
+                .arg(int(costs->FieldByName(QStringLiteral("Datum"))->AsFloat() -
+                         base::encodeDate(2024, 3, 1)))
+                .arg(costs->FieldByName(QStringLiteral("Art"))->AsString());
+        };
+        QStringList forward, backward;
+        for (costs->First(); !costs->Eof(); costs->Next())
+            forward << row();
+        for (costs->Last(); !costs->Bof(); costs->Prior())
+            backward.prepend(row());
+        EXPECT_EQ(backward, forward);
+        return forward;
+    };
+    sqlite3 *db = session->databaseFor(QStringLiteral("Daten")).handle();
+    auto sorts = [db] { return statementCounts(db, SQLITE_STMTSTATUS_SORT); };
+    costs->SetRange({u("M-1")}, {u("M-1")});
+    sorts();
+    EXPECT_EQ(walk(), expected());
+    EXPECT_EQ(sorts(), 0);
+    // A key in lower case lies among the upper-case kinds where the German order puts it.
+    costs->FindNearest({u("M-1"), base::encodeDate(2024, 3, 2), u("r1")});
+    EXPECT_EQ(costs->FieldByName(QStringLiteral("Art"))->AsString(), u("R1-"));
+
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &other), SQLITE_OK);
+    const double day = base::encodeDate(2024, 3, 2);
+    const QByteArray sql = QStringLiteral("INSERT INTO kosten (KfzNr, Datum, Art) VALUES ('M-1', %1, 'r2'), "
+                                          "('M-1', %1, 'Ä1')")
+                               .arg(day)
+                               .toUtf8();
+    EXPECT_EQ(sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    rows.push_back({1, u("r2")});
+    rows.push_back({1, u("Ä1")});
+    costs->Refresh();
+    EXPECT_EQ(walk(), expected());
+}
+
+// What a vehicle's rows' texts were read to be holds through this connection's deletions and its
+// writes of texts of the same set: they are not read again after each write. A text of another
+// spelling written takes its German place.
+TEST_F(DbeFixture, ARangesTextsAreNotReadAgainAfterWritesThatKeepThemPlain)
+{
+    auto costs = table(QStringLiteral("Kosten.db"));
+    costs->SetIndexFieldNames(QStringLiteral("KfzNr;Datum;Art"));
+    costs->Open();
+    const auto post = [&](const QString &kind) {
+        costs->Append();
+        costs->FieldByName(QStringLiteral("KfzNr"))->SetAsString(u("M-1"));
+        costs->FieldByName(QStringLiteral("Datum"))->SetAsDateTime(base::encodeDate(2024, 3, 1));
+        costs->FieldByName(QStringLiteral("Art"))->SetAsString(kind);
+        costs->Post();
+    };
+    for (int i = 0; i < 30; ++i)
+        post(QStringLiteral("B%1").arg(i));
+    costs->SetRange({u("M-1")}, {u("M-1")});
+    sqlite3 *db = session->databaseFor(QStringLiteral("Daten")).handle();
+    const auto textReads = [db] { return statementCounts(db, SQLITE_STMTSTATUS_RUN, "SELECT \"Art\" FROM"); };
+    column(*costs, QStringLiteral("Art")); // read on past the first page: the texts are read once
+    EXPECT_EQ(textReads(), 1);
+    for (int i = 0; i < 10; ++i) {
+        costs->First();
+        costs->Delete();
+        post(QStringLiteral("C%1").arg(i));
+        costs->First();
+    }
+    EXPECT_EQ(textReads(), 0);
+    post(u("b5x"));
+    post(u("Ä"));
+    QStringList kinds = column(*costs, QStringLiteral("Art"));
+    QStringList expected = kinds;
+    std::sort(expected.begin(), expected.end(),
+              [](const QString &a, const QString &b) { return detail::compareText(a, b) < 0; });
+    EXPECT_EQ(kinds, expected);
+    EXPECT_EQ(kinds.size(), 32);
+    EXPECT_EQ(kinds.front(), u("Ä"));
+    EXPECT_GT(textReads(), 0);
 }
 
 // One run of rows equal in the indexed fields, larger than the layer sorts itself (a vehicle with
