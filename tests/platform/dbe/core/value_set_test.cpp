@@ -126,9 +126,12 @@ TEST_F(ValueSetTest, ShowsWhatTheEquivalentRecordFilterShows)
         {"none", {}, "Datum", 0},
         {"only blank", {""}, "KfzNr", 16},
     };
+    int einige = 0;
     for (Fall &f : faelle) {
         open(f.values, f.order);
         const int n = expectSame(f.name);
+        if (f.values == some && einige == 0)
+            einige = n;
         if (f.rows)
             EXPECT_EQ(n, f.rows) << f.name;
         else if (!f.values.isEmpty())
@@ -153,6 +156,14 @@ TEST_F(ValueSetTest, ShowsWhatTheEquivalentRecordFilterShows)
     const int imBereich = expectSame("range");
     EXPECT_GT(imBereich, 0);
     EXPECT_LT(imBereich, mitText);
+
+    // A filter text the storage cannot say (a character beyond U+FFFF): the rows go through the
+    // evaluator, and the set with them.
+    for (auto *t : {&byValues, &byFilter}) {
+        (*t)->CancelRange();
+        (*t)->SetFilter(QStringLiteral("Art <> '\U0001D11E'"));
+    }
+    EXPECT_EQ(expectSame("evaluator"), einige);
 }
 
 // The set follows its setter while the table is open, applies only while the table is filtered, and
