@@ -281,9 +281,7 @@ void Lauf::kopienVorOeffnen()
             filterKopieren(var_, dm_.TTblDispo.Filter());
             if (filterEingeschaltet(extender(kHaupt, "TDBVexarionMain")) &&
                 SteuerIndex(kHaupt, QStringLiteral("RadioGrpDispoFahrzeuge")) == 2)
-                var_.OnFilterRecord = [](dbe::TDataSet &buchung, bool &accept) {
-                    fleet::FahrzeugFilterRecord(buchung, accept);
-                };
+                fleet::FahrzeugFilterSetzen(var_);
         }
         break;
     case 16: {

@@ -55,14 +55,6 @@ dbe::TDataSet::ErrorEvent ort(const dbe::TDataSet::ErrorEvent &platz)
     };
 }
 
-dbe::TDataSet::FilterEvent ort(const dbe::TDataSet::FilterEvent &platz)
-{
-    return [&platz](dbe::TDataSet &d, bool &accept) {
-        if (platz)
-            platz(d, accept);
-    };
-}
-
 // After-post rules write the posted row through at once, so that other
 // workstations on the directory see it, and then run their place.
 dbe::TDataSet::Event durchschreibenUnd(const dbe::TDataSet::Event &platz)
@@ -96,10 +88,6 @@ TDataModule1::TDataModule1(dbe::TSession *session)
 {
     tabellenEinrichten();
     felderEinrichten();
-    // The bookings' record filter is the vehicle filter rule shared with the chart.
-    TTblDispoFilterRecord = [](dbe::TDataSet &buchung, bool &accept) {
-        FahrzeugFilterRecord(buchung, accept);
-    };
     regelnBinden();
     DataModuleCreate();
 }
@@ -239,7 +227,6 @@ void TDataModule1::regelnBinden()
     TTblDispo.AfterScroll = ort(TTblDispoAfterScroll);
     TTblDispo.AfterRefresh = ort(TTblDispoAfterRefresh);
     TTblDispo.OnPostError = ort(TTblDispoPostError);
-    TTblDispo.OnFilterRecord = ort(TTblDispoFilterRecord);
 
     TblBild.BeforePost = ort(TblBildBeforePost);
     TblSchadensmanagement.BeforePost = ort(TblSchadensmanagementBeforePost);

@@ -105,7 +105,6 @@ public:
     // bookings and the client list fill them. An empty place does nothing.
     using Regel = dbe::TDataSet::Event;
     using FehlerRegel = dbe::TDataSet::ErrorEvent;
-    using FilterRegel = dbe::TDataSet::FilterEvent;
 
     Regel TTblMainBeforeInsert, TTblMainAfterInsert, TTblMainBeforePost, TTblMainAfterPost,
         TTblMainAfterCancel, TTblMainBeforeDelete, TTblMainAfterDelete, TTblMainAfterScroll;
@@ -119,7 +118,6 @@ public:
         TTblDispoAfterPost, TTblDispoAfterCancel, TTblDispoBeforeDelete, TTblDispoAfterDelete,
         TTblDispoAfterScroll, TTblDispoAfterRefresh;
     FehlerRegel TTblDispoPostError;
-    FilterRegel TTblDispoFilterRecord;
     Regel TblBildBeforePost;
     Regel TblSchadensmanagementBeforePost, TblSchadensmanagementAfterPost;
     Regel TblMandantenNewRecord;

@@ -29,6 +29,7 @@ void HilfstabelleInRuhe(dbe::TTable &tabelle)
         tabelle.SetFiltered(false);
         tabelle.SetFilter(QString());
         tabelle.OnFilterRecord = nullptr;
+        tabelle.SetFieldValues(nullptr);
         tabelle.SetMasterSource(nullptr);
         tabelle.SetMasterFields(QString());
         tabelle.SetIndexFieldNames(QString());

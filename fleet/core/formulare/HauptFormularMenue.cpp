@@ -25,6 +25,7 @@
 #include "formulare/seiten/DispoSeite.h"
 #include "regeln/AuswertungFilter.h"
 #include "regeln/BearbeitenMenue.h"
+#include "regeln/FahrzeugFilter.h"
 #include "regeln/FahrzeugMenueFilter.h"
 #include "ui/Clipboard.h"
 #include "ui/DBEdit.h"
@@ -175,7 +176,8 @@ void THauptFormular::TDBVexarionMainFilterChanged()
     if (Dispo().FahrzeugAuswahl() != 2)
         return;
     try {
-        // The dispatch page's record filter reads the vehicle filter.
+        // The dispatch page's bookings follow the vehicle filter.
+        FahrzeugFilterSetzen(DataModule1->TTblDispo);
         if (DataModule1->TTblDispo.Active())
             DataModule1->TTblDispo.Refresh();
     } catch (const std::exception &e) {

@@ -85,9 +85,7 @@ double DispoBelegteStunden(base::TDateTime bis, base::TDateTime von)
     var.SetMasterSource(dm.TTblDispo.MasterSource());
     var.SetMasterFields(dm.TTblDispo.MasterFields());
     var.SetFilter(dm.TTblDispo.Filter());
-    var.OnFilterRecord = [](dbe::TDataSet &buchung, bool &annehmen) {
-        FahrzeugFilterRecord(buchung, annehmen);
-    };
+    FahrzeugFilterSetzen(var);
     var.SetFiltered(true);
     var.Open();
     const dbe::TField *datumVon = var.FieldByName(QStringLiteral("DatumVon"));

@@ -88,6 +88,7 @@ DispoBalkenLesung DispoBalkenLesen(const dbe::TTable &dispo, const DispoTage &ta
             filter = filter.isEmpty() ? dispo.Filter()
                                       : QLatin1Char('(') + dispo.Filter() + QStringLiteral(") and ") + filter;
         t.OnFilterRecord = dispo.OnFilterRecord;
+        t.SetFieldValues(dispo.FieldValues());
     }
     t.SetFilter(filter);
     t.SetFiltered(true);

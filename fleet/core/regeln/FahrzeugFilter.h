@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include "dbe/Table.h"
 
@@ -16,8 +17,12 @@ class FahrzeugFilter {
 public:
     explicit FahrzeugFilter(dbe::TTable &fahrzeuge);
     bool Enthaelt(const QString &kfzNr);
+    // The vehicles that pass (their KfzNr), in no particular order.
+    QStringList Kennzeichen();
 
 private:
+    // Reads the vehicles again when the table's rows or filters changed.
+    void aktualisieren();
     void neuLesen();
 
     dbe::TTable &fahrzeuge_;
@@ -34,7 +39,13 @@ private:
 // the vehicle filter; with any other choice every booking passes.
 void FahrzeugFilterRecord(dbe::TDataSet &buchung, bool &accept, int fahrzeugAuswahl, FahrzeugFilter &filter);
 
+// The same rule given to the storage as the bookings' vehicle set (it applies while the table is
+// filtered, as a record filter would): with the choice on 2 the bookings of the vehicles that pass
+// the vehicle filter now, else every booking. The storage then reads only those bookings; it is set
+// again when the choice or the vehicle filter changes.
+void FahrzeugFilterSetzen(dbe::TDataSet &buchungen, int fahrzeugAuswahl, FahrzeugFilter &filter);
+
 // The same for the main window's choice and the data module's vehicle table.
-void FahrzeugFilterRecord(dbe::TDataSet &buchung, bool &accept);
+void FahrzeugFilterSetzen(dbe::TDataSet &buchungen);
 
 } // namespace fleet

@@ -175,9 +175,7 @@ bool TGrafikFormular::DispoGrafikAufbauen()
                 DispoChart->setRowsAutomatic(false);
                 DispoChart->setVisibleRows(15);
                 if (auswahl == 2) {
-                    kopie.OnFilterRecord = [](dbe::TDataSet &d, bool &accept) {
-                        FahrzeugFilterRecord(d, accept);
-                    };
+                    FahrzeugFilterSetzen(kopie);
                     kopie.SetFiltered(true);
                 }
             }

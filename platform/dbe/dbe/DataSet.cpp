@@ -383,6 +383,20 @@ void TDataSet::SetFiltered(bool filtered)
     applyFilterChange([&] { filtered_ = false; });
 }
 
+void TDataSet::SetFieldValues(const QString &field, const std::optional<QStringList> &values)
+{
+    SetFieldValues(values ? std::make_shared<const detail::ValueSet>(field, *values) : nullptr);
+}
+
+void TDataSet::SetFieldValues(std::shared_ptr<const detail::ValueSet> set)
+{
+    if (set == valueSet_ || (set && valueSet_ && set->sameAs(*valueSet_)))
+        return;
+    auto old = std::exchange(valueSet_, std::move(set));
+    if (filtered_)
+        applyFilterChange([&] { valueSet_ = old; });
+}
+
 void TDataSet::applyFilterChange(const std::function<void()> &undo)
 {
     if (!Active())
@@ -416,6 +430,7 @@ void TDataSet::rebuildFilter()
         }
     }
     cursor_->setFilterText(filterProgram_);
+    cursor_->setValueSet(filtered_ ? valueSet_ : nullptr);
     if (filtered_ && OnFilterRecord)
         cursor_->setPredicate([this](const Record &r) { return acceptsRecord(r); });
     else

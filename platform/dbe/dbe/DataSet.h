@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -20,6 +21,7 @@ namespace dbe {
 class TSession;
 namespace detail {
 class Cursor;
+class ValueSet;
 struct RowClaim;
 } // namespace detail
 namespace filter {
@@ -208,6 +210,13 @@ public:
     void SetFilter(const QString &text);
     bool Filtered() const { return filtered_; }
     void SetFiltered(bool filtered);
+    // Rows whose text field holds one of the values (a blank field as the empty text), applied while
+    // Filtered is on as the record filter is, but selected by the storage: for a record filter that
+    // only tests a field against a set. Without values every row passes.
+    void SetFieldValues(const QString &field, const std::optional<QStringList> &values);
+    // The same as another dataset holds it (null: none), for a copy of its view.
+    std::shared_ptr<const detail::ValueSet> FieldValues() const { return valueSet_; }
+    void SetFieldValues(std::shared_ptr<const detail::ValueSet> set);
 
     // Rows on demand for grids: the values of the field list (calculated and
     // lookup fields included) of the recNo-th visible row; the cursor does not
@@ -323,6 +332,7 @@ protected:
     QString filterText_;
     bool filtered_ = false;
     std::function<bool(const Record &)> filterTextPredicate_;
+    std::shared_ptr<const detail::ValueSet> valueSet_;
     std::vector<TDataSource *> dataSources_;
     bool insertAppend_ = false;
     Record *stateRecord_ = nullptr; // key buffer while in dsSetKey

@@ -78,7 +78,7 @@ Stand standVon(const dbe::TTable &t)
     s.gefiltert = t.Filtered();
     s.master = t.MasterSource() ? t.MasterFields() : QString();
     s.offen = t.Active();
-    s.satzFilter = bool(t.OnFilterRecord);
+    s.satzFilter = t.OnFilterRecord || t.FieldValues();
     if (s.offen) {
         auto &tabelle = const_cast<dbe::TTable &>(t);
         s.zeilen = tabelle.RecordCount();
@@ -94,7 +94,7 @@ bool inRuhe(const dbe::TTable &t)
 {
     return !t.Active() && t.DatabaseName() == QLatin1String("Fuhrpark") && t.Filter().isEmpty() &&
            !t.Filtered() && !t.MasterSource() && t.IndexFieldNames().isEmpty() && t.IndexName().isEmpty() &&
-           !t.OnFilterRecord;
+           !t.OnFilterRecord && !t.FieldValues();
 }
 
 class KatalogTest : public ::testing::Test {

@@ -23,6 +23,7 @@
 #include "formulare/seiten/DruckKnoepfe.h"
 #include "regeln/DispoAuslastung.h"
 #include "regeln/DispoRegeln.h"
+#include "regeln/FahrzeugFilter.h"
 #include "ui/Clock.h"
 #include "ui/Colors.h"
 #include "ui/ComboBox.h"
@@ -32,7 +33,6 @@
 #include "ui/DatePicker.h"
 #include "ui/FormBase.h"
 #include "ui/GanttChart.h"
-#include "ui/Hourglass.h"
 #include "ui/Messages.h"
 #include "ui/PageControl.h"
 #include "ui/RadioGroup.h"
@@ -411,11 +411,6 @@ void DispoSeite::RadioGrpDispoFahrzeugeClick()
                 l->activate();
         }
     } layoutNachher{window()};
-    // With the vehicle filter every booking goes through it, for the grid and the time line: at
-    // fleet size that takes seconds, under the hourglass.
-    std::optional<ui::HourglassScope> sanduhr;
-    if (auswahl == 2 && HauptFormular && HauptFormular->FahrzeugFilterAktiv())
-        sanduhr.emplace();
     // The time line follows the table once, after the choice is made, on every path.
     struct ZeitleisteNachher {
         DispoSeite &seite;
@@ -435,6 +430,12 @@ void DispoSeite::RadioGrpDispoFahrzeugeClick()
         explicit ZaehlenNachher(dbe::TTable &tabelle) : t(tabelle) { t.DisableControls(); }
         ~ZaehlenNachher() { t.EnableControls(); }
     };
+    // The bookings shown follow the choice: with "Filter" the storage reads only the filtered
+    // vehicles' bookings (a "Filter" without a vehicle filter goes back to "Aktuelles" below).
+    if (auswahl != 2 || (HauptFormular && HauptFormular->FahrzeugFilterAktiv())) {
+        const ZaehlenNachher zaehlen(t);
+        FahrzeugFilterSetzen(t);
+    }
     const auto alle = [&] {
         const ZaehlenNachher zaehlen(t);
         t.SetMasterSource(nullptr);

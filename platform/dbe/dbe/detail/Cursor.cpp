@@ -15,6 +15,13 @@ void Cursor::setPredicate(std::function<bool(const Record &)> predicate)
     filtersChanged();
 }
 
+void Cursor::setValueSet(std::shared_ptr<const ValueSet> set)
+{
+    valueSlot_ = set ? set->bind(def()) : -1;
+    valueSet_ = std::move(set);
+    filtersChanged();
+}
+
 void Cursor::setFilterText(std::shared_ptr<const filter::FilterText> text)
 {
     filterText_ = std::move(text);
@@ -28,7 +35,7 @@ void Cursor::filtersChanged()
 
 bool Cursor::filtered() const
 {
-    if (predicate_ || filterText_)
+    if (predicate_ || filterText_ || valueSet_)
         return true;
     for (const TreeFilter &t : trees_)
         if (t.active)
@@ -280,6 +287,8 @@ bool Cursor::totalsToLast(const std::vector<int> &fields, TFieldTotals &out, Rec
 
 bool Cursor::acceptsView(const filter::RecordAccessor &row) const
 {
+    if (valueSet_ && !valueSet_->holds(row, valueSlot_ + 1))
+        return false;
     for (const TreeFilter &t : trees_)
         if (t.active && !t.tree.matches(row))
             return false;
@@ -288,7 +297,7 @@ bool Cursor::acceptsView(const filter::RecordAccessor &row) const
 
 bool Cursor::accepts(const Record &record) const
 {
-    if (!trees_.empty() || filterText_) {
+    if (!trees_.empty() || filterText_ || valueSet_) {
         const RecordView view(def(), &record);
         if (!acceptsView(view))
             return false;

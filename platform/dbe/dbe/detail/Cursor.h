@@ -15,6 +15,7 @@
 #include "dbe/Record.h"
 #include "dbe/Schema.h"
 #include "dbe/detail/SharedReads.h"
+#include "dbe/detail/ValueSet.h"
 #include "dbe/filter/FilterText.h"
 #include "dbe/filter/FilterTree.h"
 #include "dbe/lock/TableLocks.h"
@@ -90,11 +91,15 @@ public:
     // and record filter (null = none).
     void setFilterText(std::shared_ptr<const filter::FilterText> text);
     void setPredicate(std::function<bool(const Record &)> predicate);
+    // Rows whose field holds one of a set of texts (null = every row); the storage selects them.
+    void setValueSet(std::shared_ptr<const ValueSet> set);
+    const ValueSet *valueSet() const { return valueSet_.get(); }
+    int valueSlot() const { return valueSlot_; }
     std::vector<TreeFilter> &trees() { return trees_; }
     void filtersChanged();
     bool filtered() const;
     bool accepts(const Record &record) const;
-    // Filter trees and filter text on any view of a row (no record filter).
+    // Value set, filter trees and filter text on any view of a row (no record filter).
     bool acceptsView(const filter::RecordAccessor &row) const;
 
     // Rows of the view in order.
@@ -202,6 +207,8 @@ protected:
     KeyRange range_;
     std::function<bool(const Record &)> predicate_;
     std::shared_ptr<const filter::FilterText> filterText_;
+    std::shared_ptr<const ValueSet> valueSet_;
+    int valueSlot_ = -1;
     std::vector<TreeFilter> trees_;
     quint64 filterEpoch_ = 0;
 };

@@ -337,6 +337,8 @@ void KeyOrder::buildWhere()
     if (const QString range = rangeWhere(view_.range(), baseBinds_); !range.isEmpty())
         parts << range;
     filter::SqlCondition filters;
+    if (const ValueSet *set = view_.valueSet())
+        filters = filter::toSql(*set, info_.quotedColumns[view_.valueSlot()]);
     if (const filter::FilterText *text = view_.filterText())
         filter::conjoin(filters, filter::toSql(*text, info_.def, info_.quotedColumns));
     for (const TreeFilter &t : view_.trees())

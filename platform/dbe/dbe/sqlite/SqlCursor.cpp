@@ -48,6 +48,8 @@ std::unique_ptr<Cursor> SqlCursor::clone() const
     c->setRange(range_);
     c->predicate_ = predicate_;
     c->filterText_ = filterText_;
+    c->valueSet_ = valueSet_;
+    c->valueSlot_ = valueSlot_;
     c->trees_ = trees_;
     return c;
 }

@@ -6,6 +6,7 @@
 
 #include "base/DateTime.h"
 #include "dbe/detail/TextCollation.h"
+#include "dbe/detail/ValueSet.h"
 #include "dbe/filter/ExpressionLayout.h"
 #include "dbe/filter/FieldValues.h"
 #include "dbe/filter/FilterText.h"
@@ -422,6 +423,16 @@ SqlCondition toSql(const FilterText &filter, const TableDef &def, const QStringL
     if (!program->bound || program->nodes.size() > static_cast<size_t>(kMaxNodes))
         return conditionOf(unknown());
     return conditionOf(TextTranslator(*program, def, columns).translate(program->root));
+}
+
+// The texts go in as one JSON array, so that the statement keeps one parameter and no depth limit
+// applies; the storage reads them into a lookup once per statement.
+SqlCondition toSql(const detail::ValueSet &set, const QString &column)
+{
+    QString sql = QStringLiteral("%1 IN (SELECT value FROM json_each(?))").arg(column);
+    if (set.blankIn())
+        sql = QStringLiteral("(%1 OR %2 IS NULL OR %2 = '')").arg(sql, column);
+    return {sql, {set.json()}, true};
 }
 
 SqlCondition toSql(const FilterTree &tree, const TableDef &def, const QStringList &columns)

@@ -8,6 +8,10 @@
 
 struct sqlite3;
 
+namespace dbe::detail {
+class ValueSet;
+}
+
 namespace dbe::filter {
 
 class FilterText;
@@ -28,6 +32,8 @@ struct SqlCondition {
 // one statement come back empty and not exact.
 SqlCondition toSql(const FilterText &filter, const TableDef &def, const QStringList &columns);
 SqlCondition toSql(const FilterTree &tree, const TableDef &def, const QStringList &columns);
+// A value set on the text field in `column`: exact, however many texts it holds.
+SqlCondition toSql(const detail::ValueSet &set, const QString &column);
 // Adds a condition that must hold as well.
 void conjoin(SqlCondition &into, const SqlCondition &more);
 

@@ -132,6 +132,7 @@ void ausleihen(dbe::TTable &t, Meister &m)
     t.SetFilter("TabKz = 'Main'");
     t.SetFiltered(true);
     t.OnFilterRecord = [](dbe::TDataSet &, bool &accept) { accept = true; };
+    t.SetFieldValues("TabKz", QStringList{"Main"});
     t.Open();
 }
 
@@ -139,7 +140,7 @@ bool inRuhe(const dbe::TTable &t)
 {
     return !t.Active() && t.DatabaseName() == fleet::kAliasFuhrpark && t.IndexFieldNames().isEmpty() &&
            t.IndexName().isEmpty() && t.MasterSource() == nullptr && t.MasterFields().isEmpty() &&
-           t.Filter().isEmpty() && !t.Filtered() && !t.OnFilterRecord;
+           t.Filter().isEmpty() && !t.Filtered() && !t.OnFilterRecord && !t.FieldValues();
 }
 
 TEST(Hilfstabellen, EveryResetLeavesItsScratchTablesAtRest)

@@ -268,35 +268,38 @@ private slots:
         QVERIFY(dispo().Filter().isEmpty());
     }
 
-    // The view "Filter" tests every booking against the vehicle filter: switching to it reads all
-    // bookings through it once for the grid's count and once for the time line, not again for each
-    // step of the switch (the last booking stands for a read of all of them).
-    void theFilterViewReadsAllBookingsOnceForTheGrid()
+    // The view "Filter" has the storage read the filtered vehicles' bookings: no booking goes through
+    // a record filter, and the rows are those of the vehicles that pass, in the table's order. A
+    // changed vehicle filter and another choice are taken at once.
+    void theFilterViewReadsOnlyTheFilteredVehiclesBookings()
     {
-        // The vehicle filter keeps the first vehicle: the grid's rows on screen are read from the
-        // first bookings on, without reaching the last.
-        jedenTag({"A-1", "B-2"}, kHeute - 75, 150);
+        jedenTag({"A-1", "B-2", "X-9"}, kHeute - 75, 150); // X-9 is no vehicle
         starten();
-        fenster->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
-        dm->TTblMain.SetFilter("KfzNr = 'A-1'");
+        dm->TTblMain.SetFilter("KfzNr <> 'B-2'");
         dm->TTblMain.SetFiltered(true);
         navigation.filter = true;
-        int alleGelesen = 0;
-        bool sanduhr = true; // shown while all bookings are read
-        const dbe::TDataSet::FilterEvent filter = dispo().OnFilterRecord;
-        dispo().OnFilterRecord = [&](dbe::TDataSet &d, bool &annehmen) {
-            if (d.FieldByName("Kfznr")->AsString() == "B-2" && d.FieldByName("Tour")->AsString() == "T149") {
-                ++alleGelesen;
-                sanduhr = sanduhr && ui::hourglassDepth() > 0;
-            }
-            filter(d, annehmen);
-        };
         seite().RadioGrpDispoFahrzeuge->setItemIndex(2);
-        dispo().OnFilterRecord = filter;
+        QVERIFY(!dispo().OnFilterRecord);
+        const auto fahrzeuge = [&] {
+            QStringList kfz;
+            QString vorher;
+            int n = 0;
+            for (dispo().First(); !dispo().Eof(); dispo().Next(), ++n)
+                if (const QString k = dispo().FieldByName("Kfznr")->AsString(); k != vorher)
+                    kfz << (vorher = k);
+            return std::pair{kfz, n};
+        };
         QCOMPARE(dispo().RecordCount(), 150);
-        QCOMPARE(alleGelesen, 2);
-        QVERIFY(sanduhr);
+        QCOMPARE(fahrzeuge(), std::pair(QStringList{"A-1"}, 150));
+
+        dm->TTblMain.SetFilter("KfzNr = 'B-2'");
+        fenster->TDBVexarionMainFilterChanged();
+        QCOMPARE(dispo().RecordCount(), 150);
+        QCOMPARE(fahrzeuge(), std::pair(QStringList{"B-2"}, 150));
+
+        seite().RadioGrpDispoFahrzeuge->setItemIndex(1);
+        QCOMPARE(dispo().RecordCount(), 450);
+        QVERIFY(!dispo().FieldValues());
     }
 
     // All vehicles' bookings are more than the time line shows at once: it
@@ -344,15 +347,9 @@ private slots:
         QCOMPARE(seite().DBChart1->bars().size(), 56);
         QCOMPARE(seite().DBChart1->timeMinimum(), encodeDate(2023, 2, 1));
 
-        // Back to all days: the record filter does not see every booking on the way.
-        int gefiltert = 0;
-        dm->TTblDispoFilterRecord = [&gefiltert](dbe::TDataSet &, bool &annehmen) {
-            ++gefiltert;
-            annehmen = true;
-        };
+        // Back to all days.
         seite().RadioGrpDispositionSicht->setItemIndex(0);
         QCOMPARE(dispo().RecordCount(), 1200);
-        QCOMPARE(gefiltert, 0);
     }
 
     // The time line shows a booking as soon as it is saved and drops it as
