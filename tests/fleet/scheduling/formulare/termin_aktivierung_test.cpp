@@ -211,18 +211,32 @@ private slots:
         QVERIFY(meldungen.verifyDone());
     }
 
+    // A table held exclusively by another workstation makes the rebuild fail: the notes table (the
+    // scan breaks off) or the list table (it cannot be emptied). The message names the storage's
+    // reason, and shows once per activation.
+    void aFailingRebuildShowsItsBoxOnce_data()
+    {
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<QString>("tabelle");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("Notizen")
+            << fleet::kAliasFuhrpark << "KfzTerminInfo.db"
+            << "Fehler beim Einlesen der Termine\nTabelle kfztermininfo ist exklusiv geöffnet";
+        QTest::newRow("Liste") << fleet::kAliasFuhrparkPriv << "Termine.DB"
+                               << "Fehler beim Löschen der Termin-Tabelle\nTabelle termine ist in Benutzung";
+    }
     void aFailingRebuildShowsItsBoxOnce()
     {
-        // The notes table held exclusively by another workstation: the rebuild fails.
-        kerntest::ZweiterArbeitsplatz anderer("exklusiv", fleet::kAliasFuhrpark, "KfzTerminInfo.db");
+        QFETCH(QString, alias);
+        QFETCH(QString, tabelle);
+        QFETCH(QString, meldung);
+        kerntest::ZweiterArbeitsplatz anderer(QStringLiteral("exklusiv"), alias, tabelle);
         QVERIFY(anderer.bereit());
         BoxSchliesser boxen;
         form->show();
         form->activateWindow();
         QTRY_COMPARE(boxen.texte.size(), 1);
-        // The storage's reason stands beside the message.
-        QCOMPARE(boxen.texte.first(),
-                 QString("Fehler beim Einlesen der Termine\nTabelle kfztermininfo ist exklusiv geöffnet"));
+        QCOMPARE(boxen.texte.first(), meldung);
         // The window system gives the activation back once the box is gone: no new attempt.
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -236,19 +250,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTest::qWait(100);
         QCOMPARE(boxen.texte.size(), 2);
-    }
-
-    // The list table held exclusively elsewhere cannot be emptied: the message names the reason.
-    void aListThatCannotBeEmptiedSaysWhy()
-    {
-        kerntest::ZweiterArbeitsplatz anderer("exklusiv", fleet::kAliasFuhrparkPriv, "Termine.DB");
-        QVERIFY(anderer.bereit());
-        BoxSchliesser boxen;
-        form->show();
-        form->activateWindow();
-        QTRY_COMPARE(boxen.texte.size(), 1);
-        QCOMPARE(boxen.texte.first(),
-                 QString("Fehler beim Löschen der Termin-Tabelle\nTabelle termine ist in Benutzung"));
     }
 
     void aNoteThatCannotBeDeletedIsReportedAndKept()
