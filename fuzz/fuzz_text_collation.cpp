@@ -1,7 +1,7 @@
 // The German collation over any bytes another program may have stored: a total order in which two
 // texts compare equal only when they are the same bytes, agreeing with the texts as they are shown
-// and with the storage's plain order where the layer reads its index instead. Three texts per input:
-// the first two bytes give the lengths of the first and the second, the rest is the third.
+// and with the storage's plain order where the layer reads its index instead, and of the sort keys. Three
+// texts per input: the first two bytes give the lengths of the first and the second, the rest is the third.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -77,6 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                   dbe::detail::plainOrderSetsUtf8(y.data(), static_cast<int>(y.size()));
             if (sets != 0)
                 check(plainOrder(x, y) == xy);
+            // An index on the sort keys reads in the collation's order.
+            const QByteArray kx = dbe::detail::sortKeyUtf8(x.data(), static_cast<int>(x.size()));
+            const QByteArray ky = dbe::detail::sortKeyUtf8(y.data(), static_cast<int>(y.size()));
+            check(plainOrder(kx.toStdString(), ky.toStdString()) == xy);
             for (const std::string &z : texts)
                 if (xy <= 0 && compareBytes(y, z) <= 0)
                     check(compareBytes(x, z) <= 0);

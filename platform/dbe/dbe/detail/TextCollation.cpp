@@ -228,6 +228,51 @@ int compareTextUtf8(const char *a, int aLength, const char *b, int bLength)
     return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
 }
 
+namespace {
+
+// Each value in its UTF-8 form, which keeps the order of values up to U+10FFFF (a surrogate's too),
+// and no form begins with a zero byte but that of U+0000 and U+0001, which are escaped: a zero byte
+// then ends the sequence before every value that could follow it, so a sequence comes before any
+// longer one it begins.
+void appendSequence(QByteArray &key, char32_t c)
+{
+    if (c < 0x02) {
+        key += '\x01';
+        key += static_cast<char>(c + 1);
+    } else if (c < 0x80) {
+        key += static_cast<char>(c);
+    } else if (c < 0x800) {
+        key += static_cast<char>(0xC0 | (c >> 6));
+        key += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        key += static_cast<char>(0xE0 | (c >> 12));
+        key += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        key += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        key += static_cast<char>(0xF0 | (c >> 18));
+        key += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        key += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        key += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+QByteArray sortKeyUtf8(const char *text, int length)
+{
+    const int n = length > 0 ? length : 0;
+    QByteArray key;
+    key.reserve(3 * n + 2);
+    for (Folded<Utf8Points> f{Utf8Points(text, n)}; !f.atEnd();)
+        appendSequence(key, f.next());
+    key += '\0';
+    for (Utf8Points p(text, n); !p.atEnd();)
+        appendSequence(key, p.next());
+    key += '\0';
+    key.append(text, n);
+    return key;
+}
+
 QString storedText(const char *text, int length)
 {
     if (length <= 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -19,6 +20,12 @@ int compareTextIgnoringCase(QStringView a, QStringView b);
 // reads as the Latin-1 letter it is, as storedText shows it; texts read the same but stored in other
 // bytes are ordered by their bytes, so that here too only the same text compares equal.
 int compareTextUtf8(const char *a, int aLength, const char *b, int bLength);
+// Bytes whose plain order (memcmp, the shorter first where one begins the other: how the storage
+// orders a blob) is the order of compareTextUtf8 over the stored bytes: the folded letters, then
+// the code points, then the bytes themselves. Equal keys only for the same bytes, so an index on
+// the keys serves the order, key search and ranges as the collation would.
+QByteArray sortKeyUtf8(const char *text, int length);
+
 // A stored text as the order above reads it: UTF-8 with a leading U+FEFF kept (it is part of the
 // key), a broken sequence byte by byte as Latin-1.
 QString storedText(const char *text, int length);

@@ -142,6 +142,68 @@ TEST(TextCollation, BytesThatAreNoUtf8CompareEqualOnlyToThemselves)
     }
 }
 
+// The sort keys an index can hold order as the collation does over any stored bytes, the texts
+// other programs wrote (Latin-1, overlong, truncated, a mark) among them, and differ for any two.
+TEST(TextCollation, SortKeysOrderAsTheCollation)
+{
+    std::vector<std::string> texts = {"",
+                                      "Abel",
+                                      "\xC3\x84hrens",
+                                      "K\xC3\xB6hler",
+                                      "Kr\xC3\xBCger",
+                                      "Mueller",
+                                      "M\xC3\xBCller",
+                                      "M\xFCller",
+                                      "ostermann",
+                                      "\xC3\x96zdemir",
+                                      "\xC5\x9E"
+                                      "ahin",
+                                      "Stra\xC3\x9F"
+                                      "e",
+                                      "Strasse",
+                                      "STRASSE",
+                                      "Weiss",
+                                      "Wei\xC3\x9F",
+                                      "\xC1\x81",
+                                      "A",
+                                      "Kr\xC3",
+                                      "\xED\xA0\x80",
+                                      "\xEF\xBB\xBF"
+                                      "Berg",
+                                      "Berg",
+                                      "a\1",
+                                      "a",
+                                      "Ka\xF0\x9F\x9A\x97",
+                                      "\xC5\x92uvre",
+                                      "Oeuvre",
+                                      "10",
+                                      "9",
+                                      "X-9",
+                                      "x-9"};
+    texts.push_back(std::string("a\0b", 3));
+    texts.push_back(std::string("a\0", 2));
+    // Short texts over an alphabet that meets every rule: case, folding, ß, broken sequences.
+    std::mt19937 random(69);
+    const std::string alphabet[] = {"a",    "A",    "s", "S",  "\xC3\x9F", "\xC3\xA4", "\xC3\x84",    "\xE4",
+                                    "\xC3", "\x81", "e", "\0", "\x01",     "[",        "\xEF\xBB\xBF"};
+    for (int i = 0; i < 400; ++i) {
+        std::string t;
+        for (int n = static_cast<int>(random() % 5); n > 0; --n)
+            t += alphabet[random() % std::size(alphabet)];
+        texts.push_back(t);
+    }
+    const auto key = [](const std::string &t) {
+        const QByteArray k = detail::sortKeyUtf8(t.data(), static_cast<int>(t.size()));
+        return std::string(k.constData(), static_cast<size_t>(k.size()));
+    };
+    for (const std::string &a : texts)
+        for (const std::string &b : texts) {
+            const int expected = sign(detail::compareTextUtf8(a.data(), static_cast<int>(a.size()), b.data(),
+                                                              static_cast<int>(b.size())));
+            ASSERT_EQ(sign(key(a).compare(key(b))), expected) << a << " / " << b;
+        }
+}
+
 // Where every text of a column lies in one plain-order set, the storage's index is read instead of
 // sorting: there the collation must agree with the order of code points, for every pair of texts.
 TEST(TextCollation, PlainOrderSetsAgreeWithTheCollation)
