@@ -1,7 +1,6 @@
 #include "dbe/DataSet.h"
 
 #include <algorithm>
-#include <atomic>
 #include <utility>
 
 #include "base/Abort.h"
@@ -36,18 +35,9 @@ struct BusyGuard {
     ~BusyGuard() { --busy; }
 };
 
-quint64 newFieldsEpoch()
-{
-    static std::atomic<quint64> epochs{0};
-    return ++epochs;
-}
-
 } // namespace
 
-TDataSet::TDataSet(TSession *session)
-    : session_(session ? session : &TSession::Default()), fieldsEpoch_(newFieldsEpoch())
-{
-}
+TDataSet::TDataSet(TSession *session) : session_(session ? session : &TSession::Default()), fields_(this) {}
 
 TDataSet::~TDataSet()
 {
@@ -161,10 +151,7 @@ void TDataSet::EnableControls()
 
 TField *TDataSet::FindField(const QString &name) const
 {
-    for (TField *f : fields_)
-        if (sameName(f->FieldName(), name))
-            return f;
-    return nullptr;
+    return fields_.find(name);
 }
 
 TField *TDataSet::FieldByName(const QString &name) const
@@ -178,21 +165,14 @@ TField *TDataSet::FieldByName(const QString &name) const
 
 TField *TDataSet::FieldByNumber(int fieldNo) const
 {
-    for (TField *f : fields_)
-        if (f->FieldNo() == fieldNo && f->FieldKind() == TFieldKind::fkData)
-            return f;
-    return nullptr;
+    return fields_.byNumber(fieldNo);
 }
 
 TField *TDataSet::addPersistentField(std::unique_ptr<TField> field)
 {
     if (Active())
         databaseError(QStringLiteral("Felder können nur bei geschlossener Datenmenge angelegt werden"));
-    field->setPersistent(true);
-    fieldsEpoch_ = newFieldsEpoch();
-    fields_.push_back(field.get());
-    ownedFields_.push_back(std::move(field));
-    return fields_.back();
+    return fields_.addPersistent(std::move(field));
 }
 
 TField *TDataSet::AddField(const QString &name)
@@ -222,9 +202,7 @@ void TDataSet::ClearFields()
 {
     if (Active())
         databaseError(QStringLiteral("Felder können nur bei geschlossener Datenmenge entfernt werden"));
-    fieldsEpoch_ = newFieldsEpoch();
     fields_.clear();
-    ownedFields_.clear();
 }
 
 QList<FieldDef> TDataSet::FieldDefs() const
@@ -234,89 +212,17 @@ QList<FieldDef> TDataSet::FieldDefs() const
 
 void TDataSet::MoveField(TField *field, int newIndex)
 {
-    auto it = std::find(fields_.begin(), fields_.end(), field);
-    if (it == fields_.end())
-        return;
-    fields_.erase(it);
-    newIndex = std::clamp(newIndex, 0, static_cast<int>(fields_.size()));
-    fields_.insert(fields_.begin() + newIndex, field);
-    if (Active())
+    if (fields_.move(field, newIndex) && Active())
         dataEvent(TDataEvent::deLayoutChange);
-}
-
-void TDataSet::bindFields()
-{
-    const TableDef &def = cursor_->def();
-    const int n = static_cast<int>(def.fields.size());
-    bool anyPersistent = false;
-    for (TField *f : fields_)
-        anyPersistent = anyPersistent || f->persistent();
-    if (!anyPersistent) {
-        fields_.clear();
-        ownedFields_.clear();
-        for (int i = 0; i < n; ++i) {
-            const FieldDef &d = def.fields[i];
-            auto f = std::make_unique<TField>(this, d.name, fieldTypeOf(d.type), d.size, TFieldKind::fkData);
-            f->applyDef(d);
-            fields_.push_back(f.get());
-            ownedFields_.push_back(std::move(f));
-        }
-    }
-    int extra = n;
-    int next = 0; // declared fields mostly follow the table's order: the field after the last one first
-    for (TField *f : fields_) {
-        if (f->FieldKind() == TFieldKind::fkData) {
-            int idx = next < n && sameName(def.fields[next].name, f->FieldName()) ? next : -1;
-            for (int i = 0; i < n && idx < 0; ++i)
-                if (sameName(def.fields[i].name, f->FieldName()))
-                    idx = i;
-            if (idx < 0)
-                databaseError(QStringLiteral("%1: Feld '%2' nicht gefunden").arg(name_, f->FieldName()));
-            f->setTypeAndSize(fieldTypeOf(def.fields[idx].type), def.fields[idx].size);
-            f->bind(idx, idx + 1);
-            f->applyDef(def.fields[idx]);
-            next = idx + 1;
-        } else {
-            f->bind(extra++, 0);
-        }
-    }
-    recordWidth_ = extra;
-    hasComputedFields_ = extra > n;
-    fieldOfSlot_.assign(static_cast<size_t>(n), nullptr);
-    for (TField *f : fields_)
-        if (f->FieldKind() == TFieldKind::fkData)
-            fieldOfSlot_[static_cast<size_t>(f->slot())] = f;
 }
 
 void TDataSet::calculateFields(Record &record) const
 {
-    if (record.values.size() < recordWidth_)
-        record.values.resize(recordWidth_);
-    if (!hasComputedFields_)
+    if (record.values.size() < fields_.width())
+        record.values.resize(fields_.width());
+    if (!fields_.hasComputed())
         return;
-    bool anyCalc = false;
-    for (TField *f : fields_) {
-        if (f->FieldKind() == TFieldKind::fkLookup) {
-            QVariant v;
-            TDataSet *ld = f->LookupDataSet();
-            if (ld && ld->Active()) {
-                QVariantList keys;
-                bool blank = true;
-                for (const QString &k : f->KeyFields().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-                    TField *kf = FindField(k);
-                    const QVariant kv = kf ? record.values.value(kf->slot()) : QVariant();
-                    blank = blank && isBlank(kv);
-                    keys << kv;
-                }
-                if (!blank)
-                    v = ld->Lookup(f->LookupKeyFields(), keys, f->LookupResultField());
-            }
-            record.values[f->slot()] = v;
-        } else if (f->FieldKind() == TFieldKind::fkCalculated) {
-            record.values[f->slot()] = QVariant();
-            anyCalc = true;
-        }
-    }
+    const bool anyCalc = fields_.fillComputed(record);
     if (anyCalc && OnCalcFields) {
         auto *self = const_cast<TDataSet *>(this);
         const TDataSetState saved = state_;
@@ -353,7 +259,7 @@ void TDataSet::fieldChanged(TField *field)
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) {
         modified_ = true;
         // Lookup and calculated values follow the fields they depend on.
-        if (field->FieldKind() == TFieldKind::fkData && hasComputedFields_)
+        if (field->FieldKind() == TFieldKind::fkData && fields_.hasComputed())
             calculateFields(current_);
     }
     if (field->OnChange)
@@ -469,7 +375,7 @@ void TDataSet::Open()
     totalsCursor_ = nullptr; // a new cursor may be at the old one's address
     cursor_ = openCursor();
     try {
-        bindFields();
+        fields_.bind(cursor_->def(), name_);
         rebuildFilter();
     } catch (...) {
         cursor_.reset();
@@ -745,7 +651,7 @@ void TDataSet::ScanRows(const std::function<bool()> &onRow) const
     // A row the record filter accepted had its fields calculated for the filter: it is handed on as
     // the filter saw it, not calculated a second time.
     CalculatedRow accepted;
-    CalculatedRow *const outer = std::exchange(scanAccepted_, hasComputedFields_ ? &accepted : nullptr);
+    CalculatedRow *const outer = std::exchange(scanAccepted_, fields_.hasComputed() ? &accepted : nullptr);
     const auto sameRow = [](const Record &calculated, const Record &stored) {
         if (calculated.rowId != stored.rowId || calculated.values.size() < stored.values.size())
             return false;
@@ -841,7 +747,7 @@ QVariantList TDataSet::DistinctValuesUnopened(const QString &field)
     Unopen unopen{*this};
     totalsCursor_ = nullptr; // a new cursor may be at the old one's address
     cursor_ = openCursor();
-    bindFields();
+    fields_.bind(cursor_->def(), name_);
     rebuildFilter();
     return cursor_->distinctValues(detail::fieldSlot(cursor_->def(), field));
 }
@@ -852,14 +758,7 @@ void TDataSet::releaseCursor()
     closeCursor();
     filterProgram_.reset();
     count_ = -1;
-    bool anyPersistent = false;
-    for (TField *f : fields_)
-        anyPersistent = anyPersistent || f->persistent();
-    if (!anyPersistent) {
-        fieldsEpoch_ = newFieldsEpoch();
-        fields_.clear();
-        ownedFields_.clear();
-    }
+    fields_.dropMade();
 }
 
 TFieldTotals TDataSet::SumFieldsToLast(const QStringList &fields)
@@ -968,7 +867,7 @@ void TDataSet::Insert()
     saved_ = current_;
     savedHasCurrent_ = hasCurrent_;
     current_ = Record();
-    current_.values.resize(recordWidth_);
+    current_.values.resize(fields_.width());
     for (TField *f : fields_) {
         if (f->FieldKind() != TFieldKind::fkData)
             continue;
@@ -1044,26 +943,13 @@ void TDataSet::CheckStorable(const Record &row) const
 {
     const TableDef &def = cursor_->def();
     for (int i = 0; i < def.fields.size(); ++i)
-        checkStorableField(row, i);
+        fields_.checkStorable(def, row, i);
 }
 
 void TDataSet::CheckStorable(const Record &row, const std::vector<int> &places) const
 {
     for (int i : places)
-        checkStorableField(row, i);
-}
-
-void TDataSet::checkStorableField(const Record &row, int slot) const
-{
-    const FieldDef &fd = cursor_->def().fields[slot];
-    const TField *f = fieldOfSlot_[static_cast<size_t>(slot)];
-    const QVariant value = row.values.value(slot);
-    const bool required = fd.required || (f && f->Required());
-    if (required && isBlank(value) && fd.type != FieldType::AutoInc)
-        engineError(ErrorCode::RequiredField,
-                    QStringLiteral("Feld '%1' muss einen Wert haben").arg(f ? f->DisplayLabel() : fd.name));
-    if (f)
-        f->checkValue(value);
+        fields_.checkStorable(cursor_->def(), row, i);
 }
 
 void TDataSet::doPost()

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "dbe/DataSetFields.h"
 #include "dbe/DataSource.h"
 #include "dbe/Errors.h"
 #include "dbe/Field.h"
@@ -239,7 +240,7 @@ public:
     const std::vector<TDataSource *> &dataSources() const { return dataSources_; }
     // Changes whenever this dataset's fields may be dropped or made anew (no two datasets share a
     // value): a field looked up while it stays the same may be kept.
-    quint64 fieldsEpoch() const { return fieldsEpoch_; }
+    quint64 fieldsEpoch() const { return fields_.epoch(); }
     int physicalFieldCount() const;
     detail::Cursor *cursor() const { return cursor_.get(); }
     // Calculated and lookup values of a record (OnCalcFields runs on it).
@@ -276,7 +277,6 @@ protected:
     // Makes a fetched row current (calculated fields, flags cleared).
     void setCurrentRecord(const Record &record);
     TField *addPersistentField(std::unique_ptr<TField> field);
-    void bindFields();
     // Drops the cursor, the filter program and the fields made for it (all but persistent ones):
     // what a close leaves behind.
     void releaseCursor();
@@ -285,15 +285,12 @@ protected:
     void resyncAfterChange();
     void runEvent(const Event &event);
     void doPost();
-    void checkStorableField(const Record &row, int slot) const;
     void checkOperation(const std::function<void()> &operation, const ErrorEvent &handler);
 
     TSession *session_;
     QString name_;
     TDataSetState state_ = TDataSetState::dsInactive;
-    std::vector<TField *> fields_; // field list in display order
-    std::vector<std::unique_ptr<TField>> ownedFields_;
-    quint64 fieldsEpoch_;
+    DataSetFields fields_;
     std::unique_ptr<detail::Cursor> cursor_;
     Record current_; // the current row (or the row being edited/inserted)
     Record saved_;   // the row before edit/insert (for Cancel)
@@ -322,10 +319,7 @@ protected:
     bool insertAppend_ = false;
     Record *stateRecord_ = nullptr; // key buffer while in dsSetKey
     bool savedHasCurrent_ = false;
-    int recordWidth_ = 0;
-    bool hasComputedFields_ = false;    // calculated or lookup fields
-    std::vector<TField *> fieldOfSlot_; // data field of each physical field (null when not declared)
-    int busy_ = 0;                      // guards against re-entering the dataset's own operations
+    int busy_ = 0; // guards against re-entering the dataset's own operations
     struct FirstRead {
         quint64 version = 0; // the view's version then; 0 when the last move to an end was no First
         qint64 rowId = 0;    // the row First made current; 0 when there was none

@@ -440,9 +440,9 @@ void TTable::setKeyState(int which, bool clear)
     checkActive();
     CheckBrowseMode();
     Record &buf = keyBuffers_[which];
-    if (clear || buf.values.size() != recordWidth_) {
+    if (clear || buf.values.size() != fields_.width()) {
         buf = Record();
-        buf.values.resize(recordWidth_);
+        buf.values.resize(fields_.width());
         keyFieldsSet_[which] = 0;
     }
     keyBufferInUse_ = which;
@@ -543,7 +543,7 @@ void TTable::SetRange(const QVariantList &startValues, const QVariantList &endVa
     auto fill = [&](int which, const QVariantList &vals) {
         Record &buf = keyBuffers_[which];
         buf = Record();
-        buf.values.resize(recordWidth_);
+        buf.values.resize(fields_.width());
         for (int i = 0; i < vals.size() && i < idx.size(); ++i)
             buf.values[physicalSlot(*cursor_, idx[i])] = normalizeFor(*this, *cursor_, idx[i], vals[i]);
     };
