@@ -6,9 +6,6 @@
 #include "base/Abort.h"
 #include "dbe/Session.h"
 #include "dbe/detail/Cursor.h"
-#include "dbe/detail/RecordView.h"
-#include "dbe/filter/FilterError.h"
-#include "dbe/filter/FilterText.h"
 
 namespace dbe {
 
@@ -271,22 +268,21 @@ void TDataSet::fieldChanged(TField *field)
 
 void TDataSet::SetFilter(const QString &text)
 {
-    if (text == filterText_ && (filterProgram_ || text.trimmed().isEmpty() || !filtered_))
+    if (!filter_.changesWith(text))
         return;
-    const QString old = filterText_;
-    filterText_ = text;
-    filterProgram_.reset();
-    if (filtered_)
+    const QString old = filter_.text();
+    filter_.setText(text);
+    if (filter_.filtered())
         applyFilterChange(
-            [&] { filterText_ = old; }); // a text that does not parse leaves the filter as it was
+            [&] { filter_.setText(old); }); // a text that does not parse leaves the filter as it was
 }
 
 void TDataSet::SetFiltered(bool filtered)
 {
-    if (filtered == filtered_)
+    if (filtered == filter_.filtered())
         return;
-    filtered_ = filtered;
-    applyFilterChange([&] { filtered_ = false; });
+    filter_.setFiltered(filtered);
+    applyFilterChange([&] { filter_.setFiltered(false); });
 }
 
 void TDataSet::applyFilterChange(const std::function<void()> &undo)
@@ -308,31 +304,17 @@ void TDataSet::rebuildFilter()
 {
     if (!cursor_)
         return;
-    filterProgram_.reset();
-    if (filtered_ && !filterText_.trimmed().isEmpty()) {
-        try {
-            auto program = std::make_shared<filter::FilterText>(filter::FilterText::parse(filterText_));
-            detail::RecordView fields(cursor_->def());
-            program->bind(fields);
-            filterProgram_ = program;
-        } catch (const filter::FilterError &e) {
-            cursor_->setFilterText(nullptr);
-            cursor_->setPredicate(nullptr);
-            engineError(ErrorCode::InvalidFilter, e.message());
-        }
-    }
-    cursor_->setFilterText(filterProgram_);
-    if (filtered_ && OnFilterRecord)
-        cursor_->setPredicate([this](const Record &r) { return acceptsRecord(r); });
-    else
-        cursor_->setPredicate(nullptr);
+    std::function<bool(const Record &)> recordFilter;
+    if (filter_.filtered() && OnFilterRecord)
+        recordFilter = [this](const Record &r) { return acceptsRecord(r); };
+    filter_.applyTo(*cursor_, std::move(recordFilter));
     count_ = -1;
     recNo_ = 0;
 }
 
 bool TDataSet::acceptsRecord(const Record &record) const
 {
-    if (!filtered_ || !OnFilterRecord)
+    if (!filter_.filtered() || !OnFilterRecord)
         return true;
     bool accept = true;
     Record full = record;
@@ -756,7 +738,7 @@ void TDataSet::releaseCursor()
 {
     cursor_.reset();
     closeCursor();
-    filterProgram_.reset();
+    filter_.release();
     count_ = -1;
     fields_.dropMade();
 }

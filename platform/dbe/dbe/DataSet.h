@@ -10,6 +10,7 @@
 #include <QVariantList>
 
 #include "dbe/DataSetFields.h"
+#include "dbe/DataSetFilter.h"
 #include "dbe/DataSource.h"
 #include "dbe/Errors.h"
 #include "dbe/Field.h"
@@ -23,9 +24,6 @@ namespace detail {
 class Cursor;
 struct RowClaim;
 } // namespace detail
-namespace filter {
-class FilterText;
-}
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter };
 
@@ -201,9 +199,9 @@ public:
     bool ControlsDisabled() const { return disableCount_ > 0; }
 
     // Filter text and record filter; both apply while Filtered is on.
-    QString Filter() const { return filterText_; }
+    QString Filter() const { return filter_.text(); }
     void SetFilter(const QString &text);
-    bool Filtered() const { return filtered_; }
+    bool Filtered() const { return filter_.filtered(); }
     void SetFiltered(bool filtered);
 
     // Rows on demand for grids: the values of the field list (calculated and
@@ -312,9 +310,7 @@ protected:
     int disableCount_ = 0;
     bool pendingChange_ = false;
     int reentry_ = 0;
-    QString filterText_;
-    bool filtered_ = false;
-    std::function<bool(const Record &)> filterTextPredicate_;
+    DataSetFilter filter_;
     std::vector<TDataSource *> dataSources_;
     bool insertAppend_ = false;
     Record *stateRecord_ = nullptr; // key buffer while in dsSetKey
@@ -331,7 +327,6 @@ protected:
     mutable std::vector<Record> window_; // rows read for grids
     mutable int windowStart_ = 0;
     mutable quint64 windowVersion_ = 0;
-    std::shared_ptr<filter::FilterText> filterProgram_;
     // The slots of the fields last added up, for the cursor they were looked up in.
     mutable const detail::Cursor *totalsCursor_ = nullptr;
     mutable QStringList totalNames_;

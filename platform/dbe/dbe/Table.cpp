@@ -327,7 +327,7 @@ void TTable::prefetchForMaster(std::vector<detail::SharedReads *> &held)
 {
     readAhead_.set = false;
     if (state_ != TDataSetState::dsBrowse || !masterSource_ || masterFields_.isEmpty() ||
-        (filtered_ && OnFilterRecord) || !cursor_ || cursor_->driverName() != QLatin1String("PARADOX"))
+        (Filtered() && OnFilterRecord) || !cursor_ || cursor_->driverName() != QLatin1String("PARADOX"))
         return;
     TDataSet *master = masterSource_->DataSet();
     if (!master || !master->Active() || master->State() != TDataSetState::dsBrowse)
