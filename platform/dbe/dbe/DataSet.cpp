@@ -34,7 +34,10 @@ struct BusyGuard {
 
 } // namespace
 
-TDataSet::TDataSet(TSession *session) : session_(session ? session : &TSession::Default()), fields_(this) {}
+TDataSet::TDataSet(TSession *session)
+    : session_(session ? session : &TSession::Default()), fields_(this), reads_(*this)
+{
+}
 
 TDataSet::~TDataSet()
 {
@@ -329,10 +332,8 @@ bool TDataSet::acceptsRecord(const Record &record) const
         throw;
     }
     self->state_ = saved;
-    if (accept && scanAccepted_) {
-        scanAccepted_->row = std::move(full);
-        scanAccepted_->set = true;
-    }
+    if (accept)
+        reads_.keepAccepted(full);
     return accept;
 }
 
@@ -354,7 +355,7 @@ void TDataSet::Open()
     if (!session_)
         session_ = &TSession::Default();
     session_->registerDataSet(this);
-    totalsCursor_ = nullptr; // a new cursor may be at the old one's address
+    reads_.forgetCursor(); // a new cursor may be at the old one's address
     cursor_ = openCursor();
     try {
         fields_.bind(cursor_->def(), name_);
@@ -590,150 +591,6 @@ int TDataSet::RecordCount() const
     return count_;
 }
 
-std::vector<int> TDataSet::totalSlots(const QStringList &fields) const
-{
-    const TableDef &def = cursor_->def();
-    // A walk asks for the same list at every record.
-    if (totalsCursor_ == cursor_.get() && fields == totalNames_)
-        return totalSlots_;
-    std::vector<int> columns;
-    for (const QString &name : fields) {
-        const int slot = detail::fieldSlot(def, name);
-        switch (def.fields[slot].type) {
-        case FieldType::String:
-        case FieldType::Memo:
-        case FieldType::Graphic:
-        case FieldType::Blob:
-            engineError(ErrorCode::General,
-                        QStringLiteral("Feld '%1' ist kein Zahlenfeld und kann nicht summiert werden")
-                            .arg(def.fields[slot].name));
-        default:
-            break;
-        }
-        columns.push_back(slot);
-    }
-    totalsCursor_ = cursor_.get();
-    totalNames_ = fields;
-    totalSlots_ = columns;
-    return columns;
-}
-
-TFieldTotals TDataSet::SumFields(const QStringList &fields, bool inOrder) const
-{
-    checkActive();
-    const std::vector<int> columns = totalSlots(fields);
-    TFieldTotals totals;
-    cursor_->totals(columns, inOrder, totals);
-    return totals;
-}
-
-void TDataSet::ScanRows(const std::function<bool()> &onRow) const
-{
-    checkActive();
-    // A row the record filter accepted had its fields calculated for the filter: it is handed on as
-    // the filter saw it, not calculated a second time.
-    CalculatedRow accepted;
-    CalculatedRow *const outer = std::exchange(scanAccepted_, fields_.hasComputed() ? &accepted : nullptr);
-    const auto sameRow = [](const Record &calculated, const Record &stored) {
-        if (calculated.rowId != stored.rowId || calculated.values.size() < stored.values.size())
-            return false;
-        return std::equal(stored.values.cbegin(), stored.values.cend(), calculated.values.cbegin());
-    };
-    try {
-        cursor_->scan([&](const Record &stored) {
-            Record row;
-            if (accepted.set && sameRow(accepted.row, stored)) {
-                row = std::move(accepted.row);
-            } else {
-                row = stored;
-                calculateFields(row);
-            }
-            accepted.set = false;
-            bool more = true;
-            withRecord(row, [&] { more = onRow(); });
-            return more;
-        });
-    } catch (...) {
-        scanAccepted_ = outer;
-        throw;
-    }
-    scanAccepted_ = outer;
-}
-
-std::vector<std::pair<QVariant, TFieldTotals>> TDataSet::SumFieldsBy(const QString &keyField,
-                                                                     const QStringList &fields) const
-{
-    checkActive();
-    const std::vector<int> columns = totalSlots(fields);
-    return cursor_->totalsBy(detail::fieldSlot(cursor_->def(), keyField), columns);
-}
-
-void TDataSet::ReadFields(const QStringList &fields, bool inOrder,
-                          const std::function<bool(const std::vector<QVariant> &)> &onRow) const
-{
-    ReadFieldsIf(fields, inOrder, nullptr, onRow);
-}
-
-void TDataSet::ReadFieldsIf(const QStringList &fields, bool inOrder,
-                            const std::function<bool(const QVariant &)> &accept,
-                            const std::function<bool(const std::vector<QVariant> &)> &onRow) const
-{
-    checkActive();
-    std::vector<int> columns;
-    for (const QString &name : fields)
-        columns.push_back(detail::fieldSlot(cursor_->def(), name));
-    cursor_->readFieldsIf(columns, inOrder, accept, onRow);
-}
-
-void TDataSet::ReadTextAndNumbers(const QString &textField, const QStringList &numberFields, bool inOrder,
-                                  const std::function<bool(const QString &, const double *)> &onRow) const
-{
-    checkActive();
-    const std::vector<int> numbers = totalSlots(numberFields);
-    cursor_->readTextAndNumbers(detail::fieldSlot(cursor_->def(), textField), numbers, inOrder, onRow);
-}
-
-QVariantList TDataSet::DistinctValues(const QString &field) const
-{
-    checkActive();
-    return cursor_->distinctValues(detail::fieldSlot(cursor_->def(), field));
-}
-
-QVariantList TDataSet::DistinctValuesUnopened(const QString &field)
-{
-    if (Active())
-        return DistinctValues(field);
-    if (rowsFollowOrder()) {
-        Open();
-        QVariantList values;
-        try {
-            values = DistinctValues(field);
-        } catch (...) {
-            Close();
-            throw;
-        }
-        Close();
-        return values;
-    }
-    // The cursor lives only for the read, with the fields and filters Open gives it but no order.
-    struct Unopen {
-        TDataSet &d;
-        ~Unopen()
-        {
-            d.releaseCursor();
-            d.totalsCursor_ = nullptr;
-        }
-    };
-    if (!session_)
-        session_ = &TSession::Default();
-    Unopen unopen{*this};
-    totalsCursor_ = nullptr; // a new cursor may be at the old one's address
-    cursor_ = openCursor();
-    fields_.bind(cursor_->def(), name_);
-    rebuildFilter();
-    return cursor_->distinctValues(detail::fieldSlot(cursor_->def(), field));
-}
-
 void TDataSet::releaseCursor()
 {
     cursor_.reset();
@@ -746,7 +603,7 @@ void TDataSet::releaseCursor()
 TFieldTotals TDataSet::SumFieldsToLast(const QStringList &fields)
 {
     checkActive();
-    const std::vector<int> columns = totalSlots(fields);
+    const std::vector<int> columns = reads_.totalSlots(fields);
     checkBrowseModeForMove();
     // A handler before the move may change rows: then the sums and the move one after the other.
     if (BeforeScroll) {

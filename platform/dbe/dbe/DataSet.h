@@ -11,6 +11,7 @@
 
 #include "dbe/DataSetFields.h"
 #include "dbe/DataSetFilter.h"
+#include "dbe/DataSetReads.h"
 #include "dbe/DataSource.h"
 #include "dbe/Errors.h"
 #include "dbe/Field.h"
@@ -43,6 +44,8 @@ struct TBookmark {
 // the class library's events, data sources and their links. TTable is the
 // dataset over a stored table or a text file.
 class TDataSet {
+    friend class DataSetReads;
+
 public:
     explicit TDataSet(TSession *session = nullptr);
     virtual ~TDataSet();
@@ -141,12 +144,15 @@ public:
     // the other fields. inOrder false lets the storage read in its own order: the currency amounts and
     // the count stay the same, the double sums may differ in the last bits. A field that is text or a
     // blob is refused (engine error).
-    TFieldTotals SumFields(const QStringList &fields, bool inOrder = true) const;
+    TFieldTotals SumFields(const QStringList &fields, bool inOrder = true) const
+    {
+        return reads_.sumFields(fields, inOrder);
+    }
     // Every row this dataset shows (range, master link, filters applied), in the order the storage
     // reads them fastest rather than the index order: while onRow runs, the fields read that row
     // (calculated fields included); it returns false to stop. The dataset does not move and no
     // event runs but OnCalcFields and OnFilterRecord. For bulk readers that need no order.
-    void ScanRows(const std::function<bool()> &onRow) const;
+    void ScanRows(const std::function<bool()> &onRow) const { reads_.scanRows(onRow); }
     // SumFields in order followed by Last, with one read of the storage where it can: a pending
     // change is posted first, the dataset is left on its last row with the events of Last. Without
     // rows it stays where it is and no scroll event runs.
@@ -155,7 +161,10 @@ public:
     // added in the order, as SumFields over just them adds them; the values in the order of their
     // first row. The key field may be of any type; only it and the fields leave the storage.
     std::vector<std::pair<QVariant, TFieldTotals>> SumFieldsBy(const QString &keyField,
-                                                               const QStringList &fields) const;
+                                                               const QStringList &fields) const
+    {
+        return reads_.sumFieldsBy(keyField, fields);
+    }
     // Raises as Post does when a row in the storage's form leaves a required field blank or breaks a
     // field's check; for writers that store rows without the dataset's state (TRowAppender).
     void CheckStorable(const Record &row) const;
@@ -168,30 +177,39 @@ public:
     // these fields leave the storage unless a filter must see the whole row. The dataset does not
     // move and no event runs but OnFilterRecord. For bulk readers of a few fields.
     void ReadFields(const QStringList &fields, bool inOrder,
-                    const std::function<bool(const std::vector<QVariant> &)> &onRow) const;
+                    const std::function<bool(const std::vector<QVariant> &)> &onRow) const
+    {
+        reads_.readFieldsIf(fields, inOrder, nullptr, onRow);
+    }
     // ReadFields where the first field decides which rows are read whole: accept gets its value (blank
     // as null) for every row, onRow right after it gets the rows accept takes (every row when accept
     // is empty). The other fields of a row it refuses are not converted: for readers that keep few
     // rows of many.
     void ReadFieldsIf(const QStringList &fields, bool inOrder,
                       const std::function<bool(const QVariant &)> &accept,
-                      const std::function<bool(const std::vector<QVariant> &)> &onRow) const;
+                      const std::function<bool(const std::vector<QVariant> &)> &onRow) const
+    {
+        reads_.readFieldsIf(fields, inOrder, accept, onRow);
+    }
     // ReadFields for one field read as text and number fields: the text as stored (blank as empty),
     // handed on as the same string while the rows repeat it; the numbers as SumFields counts them
     // (blank as 0, a text or blob field refused). For bulk readers adding numbers up by a key.
     void ReadTextAndNumbers(const QString &textField, const QStringList &numberFields, bool inOrder,
-                            const std::function<bool(const QString &, const double *)> &onRow) const;
+                            const std::function<bool(const QString &, const double *)> &onRow) const
+    {
+        reads_.readTextAndNumbers(textField, numberFields, inOrder, onRow);
+    }
     // The distinct values of a physical field over the rows this dataset shows (range, master link,
     // filters applied), each once (equal as stored: "ab-1" and "AB-1" are two; blank as null), in no
     // particular order. Only the field leaves the storage unless a filter must see the rows.
-    QVariantList DistinctValues(const QString &field) const;
+    QVariantList DistinctValues(const QString &field) const { return reads_.distinctValues(field); }
     // DistinctValues of the rows this closed dataset shows once opened (filter text, filter trees and
     // OnFilterRecord applied), read without opening it: no row is made current and no event runs but
     // OnFilterRecord, so the storage is never asked where the first row stands in the order. The
     // dataset stays closed; opening fails here as Open fails. Rows limited by the order (a range, a
     // master link) need it: such a dataset opens as Open does and closes again. An open dataset
     // answers as DistinctValues.
-    QVariantList DistinctValuesUnopened(const QString &field);
+    QVariantList DistinctValuesUnopened(const QString &field) { return reads_.distinctValuesUnopened(field); }
 
     // Controls (data links) are not told while disabled; data events still fire.
     void DisableControls();
@@ -270,8 +288,6 @@ protected:
     // Whether the dataset still stands where its last First left it (the first row of the view
     // then, or no row), nothing moved or written since.
     bool standsOnFirstRead() const;
-    // The physical slots of fields to be added up; text and blob fields are refused.
-    std::vector<int> totalSlots(const QStringList &fields) const;
     // Makes a fetched row current (calculated fields, flags cleared).
     void setCurrentRecord(const Record &record);
     TField *addPersistentField(std::unique_ptr<TField> field);
@@ -296,13 +312,6 @@ protected:
     std::unique_ptr<detail::RowClaim> claim_;
     bool rereadOnCancel_ = false;        // the stored row differs from saved_: Cancel reads it again
     mutable Record *override_ = nullptr; // record the fields read meanwhile
-    // While ScanRows runs over rows with calculated fields: the last row the record filter accepted,
-    // its fields calculated.
-    struct CalculatedRow {
-        Record row;
-        bool set = false;
-    };
-    mutable CalculatedRow *scanAccepted_ = nullptr;
     bool hasCurrent_ = false;
     bool bof_ = true, eof_ = true;
     bool modified_ = false;
@@ -327,10 +336,7 @@ protected:
     mutable std::vector<Record> window_; // rows read for grids
     mutable int windowStart_ = 0;
     mutable quint64 windowVersion_ = 0;
-    // The slots of the fields last added up, for the cursor they were looked up in.
-    mutable const detail::Cursor *totalsCursor_ = nullptr;
-    mutable QStringList totalNames_;
-    mutable std::vector<int> totalSlots_;
+    mutable DataSetReads reads_;
 };
 
 } // namespace dbe
