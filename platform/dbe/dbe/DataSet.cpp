@@ -19,23 +19,17 @@ namespace {
                                          : QStringLiteral("Datenmenge kann nicht geändert werden"));
 }
 
-// Marks the dataset busy for the core of an operation so that a handler
-// cannot re-enter it; released before the After events run.
-struct BusyGuard {
-    int &busy;
-    explicit BusyGuard(int &b, const QString &name) : busy(b)
-    {
-        if (busy > 0)
-            databaseError(QStringLiteral("Datenmenge %1 ist gerade in Bearbeitung").arg(name));
-        ++busy;
-    }
-    ~BusyGuard() { --busy; }
-};
-
 } // namespace
 
+TDataSet::BusyGuard::BusyGuard(int &b, const QString &name) : busy(b)
+{
+    if (busy > 0)
+        databaseError(QStringLiteral("Datenmenge %1 ist gerade in Bearbeitung").arg(name));
+    ++busy;
+}
+
 TDataSet::TDataSet(TSession *session)
-    : session_(session ? session : &TSession::Default()), fields_(this), reads_(*this)
+    : session_(session ? session : &TSession::Default()), fields_(this), reads_(*this), nav_(*this)
 {
 }
 
@@ -366,10 +360,10 @@ void TDataSet::Open()
         throw;
     }
     state_ = TDataSetState::dsBrowse;
-    firstRead_ = FirstRead();
+    nav_.opened();
     afterCursorOpened();
     Record r;
-    if (standsOnFirstRead()) {
+    if (nav_.standsOnFirstRead()) {
         // A detail went to the first of its master's rows (with the events of First) as it opened:
         // that row is the one opening reads, nothing moved or changed since.
         r = current_;
@@ -385,7 +379,7 @@ void TDataSet::Open()
     bof_ = true;
     eof_ = !hasCurrent_;
     recNo_ = hasCurrent_ ? 1 : 0;
-    recNoVersion_ = cursor_->localVersion();
+    nav_.numberSet();
     dataEvent(TDataEvent::deUpdateState);
     runEvent(AfterOpen);
     if (hasCurrent_)
@@ -414,15 +408,6 @@ void TDataSet::Close()
 
 // ---- navigation
 
-bool TDataSet::standsOnFirstRead() const
-{
-    // Any move since leaves another row, position or view version behind (or Bof cleared).
-    return firstRead_.version != 0 && firstRead_.version == cursor_->localVersion() &&
-           state_ == TDataSetState::dsBrowse && bof_ && recNoVersion_ == firstRead_.version &&
-           (hasCurrent_ ? recNo_ == 1 && current_.rowId == firstRead_.rowId
-                        : eof_ && recNo_ == 0 && firstRead_.rowId == 0);
-}
-
 void TDataSet::checkBrowseModeForMove()
 {
     checkActive();
@@ -447,37 +432,14 @@ void TDataSet::positionChanged(int distance)
         dataEvent(TDataEvent::deDataSetScroll, distance);
 }
 
-void TDataSet::moveToEnd(bool last)
-{
-    checkBrowseModeForMove();
-    runEvent(BeforeScroll);
-    {
-        BusyGuard g(busy_, name_);
-        Record r;
-        hasCurrent_ = last ? cursor_->last(r) : cursor_->first(r);
-        if (hasCurrent_) {
-            current_ = r;
-            calculateFields(current_);
-        }
-        // The class library sets Bof after First and Eof after Last.
-        bof_ = !last || !hasCurrent_;
-        eof_ = last || !hasCurrent_;
-        recNo_ = hasCurrent_ && !last ? 1 : 0;
-        recNoVersion_ = cursor_->localVersion();
-        firstRead_ = last ? FirstRead() : FirstRead{recNoVersion_, hasCurrent_ ? r.rowId : 0};
-    }
-    positionChanged(0);
-    runEvent(AfterScroll);
-}
-
 void TDataSet::First()
 {
-    moveToEnd(false);
+    nav_.moveToEnd(false);
 }
 
 void TDataSet::Last()
 {
-    moveToEnd(true);
+    nav_.moveToEnd(true);
 }
 
 void TDataSet::Next()
@@ -490,105 +452,10 @@ void TDataSet::Prior()
     MoveBy(-1);
 }
 
-int TDataSet::MoveBy(int distance)
-{
-    checkBrowseModeForMove();
-    runEvent(BeforeScroll);
-    int moved = 0;
-    {
-        BusyGuard g(busy_, name_);
-        const quint64 version = cursor_->localVersion();
-        const bool recKnown = recNo_ > 0 && recNoVersion_ == version;
-        if (!hasCurrent_) {
-            bof_ = eof_ = true;
-        } else {
-            bof_ = eof_ = false;
-            Record r;
-            while (moved != distance) {
-                const bool ok = distance > 0 ? cursor_->next(current_, r) : cursor_->prior(current_, r);
-                if (!ok) {
-                    if (distance > 0)
-                        eof_ = true;
-                    else
-                        bof_ = true;
-                    break;
-                }
-                current_ = std::move(r);
-                moved += distance > 0 ? 1 : -1;
-            }
-            if (moved != 0)
-                calculateFields(current_);
-        }
-        if (recKnown) {
-            recNo_ += moved;
-            recNoVersion_ = version;
-        } else {
-            recNo_ = 0;
-        }
-    }
-    if (moved != 0)
-        positionChanged(moved);
-    runEvent(AfterScroll);
-    return moved;
-}
-
 bool TDataSet::IsEmpty() const
 {
     checkActive();
     return !hasCurrent_ && state_ != TDataSetState::dsInsert;
-}
-
-int TDataSet::RecNo() const
-{
-    checkActive();
-    if (!hasCurrent_ || state_ == TDataSetState::dsInsert)
-        return state_ == TDataSetState::dsInsert ? -1 : 0;
-    const quint64 version = cursor_->version();
-    if (recNo_ > 0 && recNoVersion_ == version)
-        return recNo_;
-    recNo_ = cursor_->position(current_);
-    recNoVersion_ = version;
-    return recNo_;
-}
-
-void TDataSet::SetRecNo(int recNo)
-{
-    checkActive();
-    const int current = RecNo();
-    if (recNo < 1 || recNo == current)
-        return;
-    if (current > 0 && std::abs(recNo - current) <= 64) {
-        MoveBy(recNo - current);
-        return;
-    }
-    CheckBrowseMode();
-    runEvent(BeforeScroll);
-    {
-        BusyGuard g(busy_, name_);
-        std::vector<Record> rows;
-        cursor_->rowsAt(recNo, 1, rows);
-        if (!rows.empty()) {
-            current_ = rows.front();
-            calculateFields(current_);
-            hasCurrent_ = true;
-            bof_ = eof_ = false;
-            recNo_ = recNo;
-            recNoVersion_ = cursor_->localVersion();
-        }
-    }
-    positionChanged(0);
-    runEvent(AfterScroll);
-}
-
-int TDataSet::RecordCount() const
-{
-    checkActive();
-    const quint64 version = cursor_->version();
-    if (count_ >= 0 && countVersion_ == version)
-        return count_;
-    count_ = cursor_->count();
-    countVersion_ = version;
-    return count_;
 }
 
 void TDataSet::releaseCursor()
@@ -598,37 +465,6 @@ void TDataSet::releaseCursor()
     filter_.release();
     count_ = -1;
     fields_.dropMade();
-}
-
-TFieldTotals TDataSet::SumFieldsToLast(const QStringList &fields)
-{
-    checkActive();
-    const std::vector<int> columns = reads_.totalSlots(fields);
-    checkBrowseModeForMove();
-    // A handler before the move may change rows: then the sums and the move one after the other.
-    if (BeforeScroll) {
-        TFieldTotals totals = SumFields(fields);
-        if (totals.count > 0)
-            Last();
-        return totals;
-    }
-    TFieldTotals totals;
-    Record r;
-    {
-        BusyGuard g(busy_, name_);
-        if (!cursor_->totalsToLast(columns, totals, r))
-            return totals;
-        current_ = std::move(r);
-        calculateFields(current_);
-        hasCurrent_ = true;
-        bof_ = false;
-        eof_ = true;
-        recNo_ = 0;
-        recNoVersion_ = cursor_->localVersion();
-    }
-    positionChanged(0);
-    runEvent(AfterScroll);
-    return totals;
 }
 
 // ---- editing
@@ -919,28 +755,6 @@ void TDataSet::Delete()
     runEvent(AfterScroll);
 }
 
-void TDataSet::resyncAfterChange()
-{
-    Record r;
-    if (hasCurrent_ && cursor_->fetch(current_.rowId, r) && cursor_->visible(r)) {
-        current_ = r;
-    } else if (hasCurrent_ && cursor_->next(current_, r)) {
-        current_ = r;
-    } else if (hasCurrent_ && cursor_->prior(current_, r)) {
-        current_ = r;
-    } else {
-        hasCurrent_ = cursor_->first(r);
-        current_ = hasCurrent_ ? r : Record();
-        bof_ = true;
-        eof_ = !hasCurrent_;
-    }
-    if (hasCurrent_)
-        calculateFields(current_);
-    recNo_ = 0;
-    count_ = -1;
-    window_.clear();
-}
-
 void TDataSet::Refresh()
 {
     checkActive();
@@ -966,69 +780,6 @@ void TDataSet::Resync()
 }
 
 // ---- bookmarks
-
-TBookmark TDataSet::GetBookmark() const
-{
-    if (!Active() || !hasCurrent_ || state_ == TDataSetState::dsInsert)
-        return TBookmark();
-    return TBookmark{current_.rowId};
-}
-
-bool TDataSet::BookmarkValid(const TBookmark &bookmark) const
-{
-    if (!Active() || bookmark.IsNull())
-        return false;
-    Record r;
-    return cursor_->fetch(bookmark.rowId, r) && cursor_->visible(r);
-}
-
-void TDataSet::GotoBookmark(const TBookmark &bookmark)
-{
-    checkBrowseModeForMove();
-    runEvent(BeforeScroll);
-    {
-        BusyGuard g(busy_, name_);
-        Record r;
-        if (bookmark.IsNull() || !cursor_->fetch(bookmark.rowId, r) || !cursor_->visible(r))
-            engineError(ErrorCode::RecordNotFound, Msg::RecordNotFound);
-        setCurrentRecord(r);
-    }
-    positionChanged(0);
-    runEvent(AfterScroll);
-}
-
-void TDataSet::syncToRow(qint64 rowId)
-{
-    checkBrowseModeForMove();
-    {
-        BusyGuard g(busy_, name_);
-        Record r;
-        if (!cursor_->fetch(rowId, r) || !cursor_->visible(r))
-            engineError(ErrorCode::RecordNotFound, Msg::RecordNotFound);
-        setCurrentRecord(r);
-    }
-    positionChanged(0);
-}
-
-int TDataSet::CompareBookmarks(const TBookmark &a, const TBookmark &b) const
-{
-    if (a.rowId == b.rowId)
-        return 0;
-    if (a.IsNull())
-        return -1;
-    if (b.IsNull())
-        return 1;
-    Record ra, rb;
-    if (!cursor_->fetch(a.rowId, ra) || !cursor_->fetch(b.rowId, rb))
-        return a.rowId < b.rowId ? -1 : 1;
-    const QVariantList ka = cursor_->keyOf(ra), kb = cursor_->keyOf(rb);
-    for (int i = 0; i < ka.size(); ++i) {
-        const int c = detail::compareValues(ka[i], kb[i]);
-        if (c != 0)
-            return c;
-    }
-    return a.rowId < b.rowId ? -1 : 1;
-}
 
 // ---- search
 

@@ -17,6 +17,7 @@
 #include "dbe/Field.h"
 #include "dbe/FieldTotals.h"
 #include "dbe/Record.h"
+#include "dbe/RowNavigation.h"
 
 namespace dbe {
 
@@ -45,6 +46,7 @@ struct TBookmark {
 // dataset over a stored table or a text file.
 class TDataSet {
     friend class DataSetReads;
+    friend class RowNavigation;
 
 public:
     explicit TDataSet(TSession *session = nullptr);
@@ -94,14 +96,14 @@ public:
     void Last();
     void Next();
     void Prior();
-    int MoveBy(int distance);
+    int MoveBy(int distance) { return nav_.moveBy(distance); }
     bool Bof() const { return bof_; }
     bool Eof() const { return eof_; }
     bool IsEmpty() const;
     // 1-based number of the current row among the visible rows; 0 when none.
-    int RecNo() const;
-    void SetRecNo(int recNo);
-    int RecordCount() const;
+    int RecNo() const { return nav_.number(); }
+    void SetRecNo(int recNo) { nav_.setNumber(recNo); }
+    int RecordCount() const { return nav_.recordCount(); }
 
     // Editing.
     void Insert();
@@ -124,11 +126,12 @@ public:
     void SetReadOnly(bool readOnly);
 
     // Bookmarks.
-    TBookmark GetBookmark() const;
-    void GotoBookmark(const TBookmark &bookmark); // engine error when gone or not visible
+    TBookmark GetBookmark() const { return nav_.bookmark(); }
+    // Engine error when gone or not visible.
+    void GotoBookmark(const TBookmark &bookmark) { nav_.gotoBookmark(bookmark); }
     void FreeBookmark(TBookmark &bookmark) { bookmark = TBookmark(); }
-    bool BookmarkValid(const TBookmark &bookmark) const;
-    int CompareBookmarks(const TBookmark &a, const TBookmark &b) const;
+    bool BookmarkValid(const TBookmark &bookmark) const { return nav_.bookmarkValid(bookmark); }
+    int CompareBookmarks(const TBookmark &a, const TBookmark &b) const { return nav_.compareBookmarks(a, b); }
 
     // Search without an index: exact and case-sensitive unless options say
     // otherwise; field names separated by ';'.
@@ -156,7 +159,7 @@ public:
     // SumFields in order followed by Last, with one read of the storage where it can: a pending
     // change is posted first, the dataset is left on its last row with the events of Last. Without
     // rows it stays where it is and no scroll event runs.
-    TFieldTotals SumFieldsToLast(const QStringList &fields);
+    TFieldTotals SumFieldsToLast(const QStringList &fields) { return nav_.sumFieldsToLast(fields); }
     // SumFields per value of keyField (values equal as stored; blank as null): each value's rows
     // added in the order, as SumFields over just them adds them; the values in the order of their
     // first row. The key field may be of any type; only it and the fields leave the storage.
@@ -265,7 +268,7 @@ public:
     bool acceptsRecord(const Record &record) const;
     // Makes the stored row with this identity current (data events, no scroll
     // events); engine error "Datensatz nicht gefunden" when it is not visible.
-    void syncToRow(qint64 rowId);
+    void syncToRow(qint64 rowId) { nav_.syncToRow(rowId); }
     // Runs fn with the fields reading the given record.
     void withRecord(const Record &record, const std::function<void()> &fn) const;
 
@@ -280,14 +283,18 @@ protected:
     // Whether the rows shown depend on the order afterCursorOpened gives the cursor (a range).
     virtual bool rowsFollowOrder() const { return false; }
 
+    // Marks the dataset busy for the core of an operation so that a handler cannot re-enter it;
+    // released before the After events run.
+    struct BusyGuard {
+        int &busy;
+        BusyGuard(int &b, const QString &name);
+        ~BusyGuard() { --busy; }
+    };
+
     void checkActive() const;
     void checkBrowseModeForMove();
     void setState(TDataSetState state);
     void positionChanged(int distance);
-    void moveToEnd(bool last);
-    // Whether the dataset still stands where its last First left it (the first row of the view
-    // then, or no row), nothing moved or written since.
-    bool standsOnFirstRead() const;
     // Makes a fetched row current (calculated fields, flags cleared).
     void setCurrentRecord(const Record &record);
     TField *addPersistentField(std::unique_ptr<TField> field);
@@ -296,7 +303,7 @@ protected:
     void releaseCursor();
     void rebuildFilter();
     void applyFilterChange(const std::function<void()> &undo);
-    void resyncAfterChange();
+    void resyncAfterChange() { nav_.resync(); }
     void runEvent(const Event &event);
     void doPost();
     void checkOperation(const std::function<void()> &operation, const ErrorEvent &handler);
@@ -325,18 +332,13 @@ protected:
     Record *stateRecord_ = nullptr; // key buffer while in dsSetKey
     bool savedHasCurrent_ = false;
     int busy_ = 0; // guards against re-entering the dataset's own operations
-    struct FirstRead {
-        quint64 version = 0; // the view's version then; 0 when the last move to an end was no First
-        qint64 rowId = 0;    // the row First made current; 0 when there was none
-    } firstRead_;
     mutable int recNo_ = 0;
-    mutable quint64 recNoVersion_ = 0;
     mutable int count_ = -1;
-    mutable quint64 countVersion_ = 0;
     mutable std::vector<Record> window_; // rows read for grids
     mutable int windowStart_ = 0;
     mutable quint64 windowVersion_ = 0;
     mutable DataSetReads reads_;
+    mutable RowNavigation nav_;
 };
 
 } // namespace dbe
