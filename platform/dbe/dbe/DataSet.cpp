@@ -867,24 +867,11 @@ bool TDataSet::ReadRecord(int recNo, QVariantList &values) const
     values.clear();
     if (!Active() || recNo < 1)
         return false;
-    // Per cell a grid asks only this process's change count; other processes'
-    // rows show after the next refresh or move.
-    const quint64 version = cursor_->localVersion();
-    if (windowVersion_ != version || recNo < windowStart_ ||
-        recNo >= windowStart_ + static_cast<int>(window_.size())) {
-        const int start = std::max(1, recNo - 16);
-        cursor_->rowsAt(start, 64, window_);
-        windowStart_ = start;
-        windowVersion_ = version;
-        for (Record &r : window_)
-            calculateFields(r);
-    }
-    const int i = recNo - windowStart_;
-    if (i < 0 || i >= static_cast<int>(window_.size()))
+    const Record *r = window_.row(*this, recNo);
+    if (!r)
         return false;
-    const Record &r = window_[i];
     for (TField *f : fields_)
-        values << r.values.value(f->slot());
+        values << r->values.value(f->slot());
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "dbe/FieldTotals.h"
 #include "dbe/Record.h"
 #include "dbe/RowNavigation.h"
+#include "dbe/RowWindow.h"
 
 namespace dbe {
 
@@ -334,9 +335,7 @@ protected:
     int busy_ = 0; // guards against re-entering the dataset's own operations
     mutable int recNo_ = 0;
     mutable int count_ = -1;
-    mutable std::vector<Record> window_; // rows read for grids
-    mutable int windowStart_ = 0;
-    mutable quint64 windowVersion_ = 0;
+    mutable RowWindow window_; // rows read for grids
     mutable DataSetReads reads_;
     mutable RowNavigation nav_;
 };
