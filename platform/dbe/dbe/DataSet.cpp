@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/Abort.h"
+#include "dbe/KeySearch.h"
 #include "dbe/Session.h"
 #include "dbe/detail/Cursor.h"
 
@@ -791,40 +792,12 @@ bool TDataSet::Locate(const QString &keyField, const QVariant &value, unsigned o
 bool TDataSet::Locate(const QString &keyFields, const QVariantList &values, unsigned options)
 {
     checkBrowseModeForMove();
-    const QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    std::vector<int> cols;
-    QVariantList vals;
-    for (int i = 0; i < names.size(); ++i) {
-        TField *f = FieldByName(names[i].trimmed());
-        if (f->FieldKind() != TFieldKind::fkData)
-            databaseError(QStringLiteral("Feld '%1' kann nicht gesucht werden").arg(f->FieldName()));
-        cols.push_back(f->slot());
-        vals << f->Normalize(values.value(i));
-    }
-    std::function<bool(const Record &)> compare;
-    if (options & (loCaseInsensitive | loPartialKey)) {
-        compare = [&](const Record &r) {
-            for (size_t i = 0; i < cols.size(); ++i) {
-                const QVariant v = r.values.value(cols[i]);
-                const QVariant want = vals.value(static_cast<int>(i));
-                if (v.typeId() == QMetaType::QString || want.typeId() == QMetaType::QString) {
-                    const QString a = v.toString(), b = want.toString();
-                    const Qt::CaseSensitivity cs =
-                        options & loCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-                    if (options & loPartialKey ? !a.startsWith(b, cs) : a.compare(b, cs) != 0)
-                        return false;
-                } else if (detail::compareValues(v, want) != 0) {
-                    return false;
-                }
-            }
-            return true;
-        };
-    }
+    const KeySearch search(*this, keyFields, values, true);
     Record r;
     bool found;
     {
         BusyGuard g(busy_, name_);
-        found = cursor_->locate(cols, vals, compare, r);
+        found = search.find(*cursor_, options, r);
     }
     if (found) {
         runEvent(BeforeScroll);
@@ -839,16 +812,8 @@ QVariant TDataSet::Lookup(const QString &keyFields, const QVariantList &values,
                           const QString &resultFields) const
 {
     checkActive();
-    const QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    std::vector<int> cols;
-    QVariantList vals;
-    for (int i = 0; i < names.size(); ++i) {
-        TField *f = FieldByName(names[i].trimmed());
-        cols.push_back(f->slot());
-        vals << f->Normalize(values.value(i));
-    }
     Record r;
-    if (!cursor_->locate(cols, vals, nullptr, r))
+    if (!KeySearch(*this, keyFields, values, false).find(*cursor_, 0, r))
         return QVariant();
     calculateFields(r);
     const QStringList results = resultFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
