@@ -36,8 +36,7 @@ TDataSet::TDataSet(TSession *session)
 
 TDataSet::~TDataSet()
 {
-    for (TDataSource *s : std::vector<TDataSource *>(dataSources_))
-        s->SetDataSet(nullptr);
+    sources_.detachAll();
     if (Active()) {
         try {
             state_ = TDataSetState::dsInactive;
@@ -104,42 +103,6 @@ void TDataSet::setState(TDataSetState state)
     state_ = state;
     modified_ = false;
     dataEvent(TDataEvent::deUpdateState);
-}
-
-void TDataSet::dataEvent(TDataEvent event, long long info)
-{
-    if (disableCount_ > 0 && event != TDataEvent::deUpdateRecord && event != TDataEvent::deCheckBrowseMode) {
-        pendingChange_ = true;
-        return;
-    }
-    for (TDataSource *s : std::vector<TDataSource *>(dataSources_))
-        s->dataEvent(event, info);
-}
-
-void TDataSet::addDataSource(TDataSource *source)
-{
-    dataSources_.push_back(source);
-}
-
-void TDataSet::removeDataSource(TDataSource *source)
-{
-    dataSources_.erase(std::remove(dataSources_.begin(), dataSources_.end(), source), dataSources_.end());
-}
-
-void TDataSet::DisableControls()
-{
-    ++disableCount_;
-}
-
-void TDataSet::EnableControls()
-{
-    if (disableCount_ == 0)
-        return;
-    if (--disableCount_ == 0 && pendingChange_) {
-        pendingChange_ = false;
-        dataEvent(TDataEvent::deUpdateState);
-        dataEvent(TDataEvent::deDataSetChange);
-    }
 }
 
 // ---- fields

@@ -12,6 +12,7 @@
 #include "dbe/DataSetFields.h"
 #include "dbe/DataSetFilter.h"
 #include "dbe/DataSetReads.h"
+#include "dbe/DataSetSources.h"
 #include "dbe/DataSource.h"
 #include "dbe/Errors.h"
 #include "dbe/Field.h"
@@ -216,9 +217,9 @@ public:
     QVariantList DistinctValuesUnopened(const QString &field) { return reads_.distinctValuesUnopened(field); }
 
     // Controls (data links) are not told while disabled; data events still fire.
-    void DisableControls();
-    void EnableControls();
-    bool ControlsDisabled() const { return disableCount_ > 0; }
+    void DisableControls() { sources_.disable(); }
+    void EnableControls() { sources_.enable(); }
+    bool ControlsDisabled() const { return sources_.disabled(); }
 
     // Filter text and record filter; both apply while Filtered is on.
     QString Filter() const { return filter_.text(); }
@@ -254,10 +255,10 @@ public:
     const Record &activeRecord() const;
     bool hasCurrentRecord() const;
     void fieldChanged(TField *field);
-    void dataEvent(TDataEvent event, long long info = 0);
-    void addDataSource(TDataSource *source);
-    void removeDataSource(TDataSource *source);
-    const std::vector<TDataSource *> &dataSources() const { return dataSources_; }
+    void dataEvent(TDataEvent event, long long info = 0) { sources_.send(event, info); }
+    void addDataSource(TDataSource *source) { sources_.add(source); }
+    void removeDataSource(TDataSource *source) { sources_.remove(source); }
+    const std::vector<TDataSource *> &dataSources() const { return sources_.sources(); }
     // Changes whenever this dataset's fields may be dropped or made anew (no two datasets share a
     // value): a field looked up while it stays the same may be kept.
     quint64 fieldsEpoch() const { return fields_.epoch(); }
@@ -324,11 +325,9 @@ protected:
     bool bof_ = true, eof_ = true;
     bool modified_ = false;
     bool readOnly_ = false;
-    int disableCount_ = 0;
-    bool pendingChange_ = false;
     int reentry_ = 0;
     DataSetFilter filter_;
-    std::vector<TDataSource *> dataSources_;
+    DataSetSources sources_;
     bool insertAppend_ = false;
     Record *stateRecord_ = nullptr; // key buffer while in dsSetKey
     bool savedHasCurrent_ = false;
