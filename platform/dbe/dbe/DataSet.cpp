@@ -30,7 +30,8 @@ TDataSet::BusyGuard::BusyGuard(int &b, const QString &name) : busy(b)
 }
 
 TDataSet::TDataSet(TSession *session)
-    : session_(session ? session : &TSession::Default()), fields_(this), reads_(*this), nav_(*this)
+    : session_(session ? session : &TSession::Default()), fields_(this), filter_(*this), reads_(*this),
+      nav_(*this)
 {
 }
 
@@ -223,76 +224,6 @@ void TDataSet::fieldChanged(TField *field)
     if (field->OnChange)
         field->OnChange(*field);
     dataEvent(TDataEvent::deFieldChange, reinterpret_cast<long long>(field));
-}
-
-// ---- filters
-
-void TDataSet::SetFilter(const QString &text)
-{
-    if (!filter_.changesWith(text))
-        return;
-    const QString old = filter_.text();
-    filter_.setText(text);
-    if (filter_.filtered())
-        applyFilterChange(
-            [&] { filter_.setText(old); }); // a text that does not parse leaves the filter as it was
-}
-
-void TDataSet::SetFiltered(bool filtered)
-{
-    if (filtered == filter_.filtered())
-        return;
-    filter_.setFiltered(filtered);
-    applyFilterChange([&] { filter_.setFiltered(false); });
-}
-
-void TDataSet::applyFilterChange(const std::function<void()> &undo)
-{
-    if (!Active())
-        return;
-    CheckBrowseMode();
-    try {
-        rebuildFilter();
-    } catch (...) {
-        undo();
-        rebuildFilter();
-        throw;
-    }
-    First();
-}
-
-void TDataSet::rebuildFilter()
-{
-    if (!cursor_)
-        return;
-    std::function<bool(const Record &)> recordFilter;
-    if (filter_.filtered() && OnFilterRecord)
-        recordFilter = [this](const Record &r) { return acceptsRecord(r); };
-    filter_.applyTo(*cursor_, std::move(recordFilter));
-    count_ = -1;
-    recNo_ = 0;
-}
-
-bool TDataSet::acceptsRecord(const Record &record) const
-{
-    if (!filter_.filtered() || !OnFilterRecord)
-        return true;
-    bool accept = true;
-    Record full = record;
-    calculateFields(full);
-    auto *self = const_cast<TDataSet *>(this);
-    const TDataSetState saved = state_;
-    self->state_ = TDataSetState::dsFilter;
-    try {
-        withRecord(full, [&] { self->OnFilterRecord(*self, accept); });
-    } catch (...) {
-        self->state_ = saved;
-        throw;
-    }
-    self->state_ = saved;
-    if (accept)
-        reads_.keepAccepted(full);
-    return accept;
 }
 
 // ---- open / close

@@ -47,6 +47,7 @@ struct TBookmark {
 // the class library's events, data sources and their links. TTable is the
 // dataset over a stored table or a text file.
 class TDataSet {
+    friend class DataSetFilter;
     friend class DataSetReads;
     friend class RowNavigation;
 
@@ -223,9 +224,9 @@ public:
 
     // Filter text and record filter; both apply while Filtered is on.
     QString Filter() const { return filter_.text(); }
-    void SetFilter(const QString &text);
+    void SetFilter(const QString &text) { filter_.setText(text); }
     bool Filtered() const { return filter_.filtered(); }
-    void SetFiltered(bool filtered);
+    void SetFiltered(bool filtered) { filter_.setFiltered(filtered); }
 
     // Rows on demand for grids: the values of the field list (calculated and
     // lookup fields included) of the recNo-th visible row; the cursor does not
@@ -267,7 +268,7 @@ public:
     // Calculated and lookup values of a record (OnCalcFields runs on it).
     void calculateFields(Record &record) const;
     // Whether the record passes the dataset's record filter (OnFilterRecord).
-    bool acceptsRecord(const Record &record) const;
+    bool acceptsRecord(const Record &record) const { return filter_.accepts(record); }
     // Makes the stored row with this identity current (data events, no scroll
     // events); engine error "Datensatz nicht gefunden" when it is not visible.
     void syncToRow(qint64 rowId) { nav_.syncToRow(rowId); }
@@ -303,8 +304,7 @@ protected:
     // Drops the cursor, the filter program and the fields made for it (all but persistent ones):
     // what a close leaves behind.
     void releaseCursor();
-    void rebuildFilter();
-    void applyFilterChange(const std::function<void()> &undo);
+    void rebuildFilter() { filter_.rebuild(); }
     void resyncAfterChange() { nav_.resync(); }
     void runEvent(const Event &event);
     void doPost();

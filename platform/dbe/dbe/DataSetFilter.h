@@ -9,33 +9,38 @@
 
 namespace dbe {
 
-namespace detail {
-class Cursor;
-}
+class TDataSet;
 namespace filter {
 class FilterText;
 }
 
-// A dataset's filter text and whether filters apply (Filtered), and the filter program the text
-// compiles to for the open cursor.
+// A dataset's filters: the filter text, whether filters apply (Filtered), the program the text
+// compiles to for the open cursor, and the record filter (OnFilterRecord) the cursor asks.
 class DataSetFilter {
 public:
-    DataSetFilter();
+    explicit DataSetFilter(TDataSet &dataSet);
     ~DataSetFilter();
+    DataSetFilter(const DataSetFilter &) = delete;
+    DataSetFilter &operator=(const DataSetFilter &) = delete;
 
     const QString &text() const { return text_; }
     bool filtered() const { return filtered_; }
-    // Whether setting this text changes what the dataset shows or has to compile.
-    bool changesWith(const QString &text) const;
+    // An open dataset applies a change at once and goes to its first row; a text that does not
+    // parse leaves the filter as it was.
     void setText(const QString &text);
-    void setFiltered(bool filtered) { filtered_ = filtered; }
-    // Compiles the text (while filters apply) for the cursor's fields and hands the cursor it and
-    // the record filter (null for none); an invalid text leaves the cursor without filters and raises.
-    void applyTo(detail::Cursor &cursor, std::function<bool(const Record &)> recordFilter);
+    void setFiltered(bool filtered);
+    // Compiles the text (while filters apply) for the dataset's cursor and hands the cursor it and
+    // the record filter; an invalid text leaves the cursor without filters and raises.
+    void rebuild();
+    // Whether the record passes the record filter (OnFilterRecord).
+    bool accepts(const Record &record) const;
     // Drops the program made for a cursor.
-    void release();
+    void release() { program_.reset(); }
 
 private:
+    void applyChange(const std::function<void()> &undo);
+
+    TDataSet &ds_;
     QString text_;
     bool filtered_ = false;
     std::shared_ptr<filter::FilterText> program_;
