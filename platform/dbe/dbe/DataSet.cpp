@@ -108,11 +108,6 @@ void TDataSet::setState(TDataSetState state)
 
 // ---- fields
 
-TField *TDataSet::FindField(const QString &name) const
-{
-    return fields_.find(name);
-}
-
 TField *TDataSet::FieldByName(const QString &name) const
 {
     TField *f = FindField(name);
@@ -122,82 +117,9 @@ TField *TDataSet::FieldByName(const QString &name) const
     return f;
 }
 
-TField *TDataSet::FieldByNumber(int fieldNo) const
-{
-    return fields_.byNumber(fieldNo);
-}
-
-TField *TDataSet::addPersistentField(std::unique_ptr<TField> field)
-{
-    if (Active())
-        databaseError(QStringLiteral("Felder können nur bei geschlossener Datenmenge angelegt werden"));
-    return fields_.addPersistent(std::move(field));
-}
-
-TField *TDataSet::AddField(const QString &name)
-{
-    return addPersistentField(
-        std::make_unique<TField>(this, name, TFieldType::ftUnknown, 0, TFieldKind::fkData));
-}
-
-TField *TDataSet::AddCalculatedField(const QString &name, TFieldType type, int size)
-{
-    return addPersistentField(std::make_unique<TField>(this, name, type, size, TFieldKind::fkCalculated));
-}
-
-TField *TDataSet::AddLookupField(const QString &name, const QString &keyFields, TDataSet *lookupDataSet,
-                                 const QString &lookupKeyFields, const QString &lookupResultField,
-                                 TFieldType type, int size)
-{
-    auto f = std::make_unique<TField>(this, name, type, size, TFieldKind::fkLookup);
-    f->SetKeyFields(keyFields);
-    f->SetLookupDataSet(lookupDataSet);
-    f->SetLookupKeyFields(lookupKeyFields);
-    f->SetLookupResultField(lookupResultField);
-    return addPersistentField(std::move(f));
-}
-
-void TDataSet::ClearFields()
-{
-    if (Active())
-        databaseError(QStringLiteral("Felder können nur bei geschlossener Datenmenge entfernt werden"));
-    fields_.clear();
-}
-
 QList<FieldDef> TDataSet::FieldDefs() const
 {
     return cursor_ ? cursor_->def().fields : QList<FieldDef>();
-}
-
-void TDataSet::MoveField(TField *field, int newIndex)
-{
-    if (fields_.move(field, newIndex) && Active())
-        dataEvent(TDataEvent::deLayoutChange);
-}
-
-void TDataSet::calculateFields(Record &record) const
-{
-    if (record.values.size() < fields_.width())
-        record.values.resize(fields_.width());
-    if (!fields_.hasComputed())
-        return;
-    const bool anyCalc = fields_.fillComputed(record);
-    if (anyCalc && OnCalcFields) {
-        auto *self = const_cast<TDataSet *>(this);
-        const TDataSetState saved = state_;
-        Record *savedOverride = override_;
-        self->state_ = TDataSetState::dsCalcFields;
-        override_ = &record;
-        try {
-            self->OnCalcFields(*self);
-        } catch (...) {
-            self->state_ = saved;
-            override_ = savedOverride;
-            throw;
-        }
-        self->state_ = saved;
-        override_ = savedOverride;
-    }
 }
 
 void TDataSet::withRecord(const Record &record, const std::function<void()> &fn) const
@@ -507,19 +429,6 @@ void TDataSet::Edit()
     dataEvent(TDataEvent::deUpdateState);
     dataEvent(TDataEvent::deRecordChange);
     runEvent(AfterEdit);
-}
-
-void TDataSet::CheckStorable(const Record &row) const
-{
-    const TableDef &def = cursor_->def();
-    for (int i = 0; i < def.fields.size(); ++i)
-        fields_.checkStorable(def, row, i);
-}
-
-void TDataSet::CheckStorable(const Record &row, const std::vector<int> &places) const
-{
-    for (int i : places)
-        fields_.checkStorable(cursor_->def(), row, i);
 }
 
 void TDataSet::doPost()

@@ -47,6 +47,7 @@ struct TBookmark {
 // the class library's events, data sources and their links. TTable is the
 // dataset over a stored table or a text file.
 class TDataSet {
+    friend class DataSetFields;
     friend class DataSetFilter;
     friend class DataSetReads;
     friend class RowNavigation;
@@ -78,21 +79,28 @@ public:
     // per physical field; declared ones fix the subset and the order.
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     TField *Fields(int index) const { return fields_.at(static_cast<size_t>(index)); }
-    TField *FieldByName(const QString &name) const; // raises when there is none
-    TField *FindField(const QString &name) const;   // any case; null when none
-    TField *FieldByNumber(int fieldNo) const;       // physical number, 1-based
+    TField *FieldByName(const QString &name) const;                             // raises when there is none
+    TField *FindField(const QString &name) const { return fields_.find(name); } // any case; null when none
+    TField *FieldByNumber(int fieldNo) const { return fields_.byNumber(fieldNo); } // physical number, 1-based
     // Declares a persistent data field (type and size come from the table).
-    TField *AddField(const QString &name);
-    TField *AddCalculatedField(const QString &name, TFieldType type, int size = 0);
+    TField *AddField(const QString &name) { return fields_.addData(name); }
+    TField *AddCalculatedField(const QString &name, TFieldType type, int size = 0)
+    {
+        return fields_.addCalculated(name, type, size);
+    }
     TField *AddLookupField(const QString &name, const QString &keyFields, TDataSet *lookupDataSet,
                            const QString &lookupKeyFields, const QString &lookupResultField,
-                           TFieldType type = TFieldType::ftString, int size = 0);
+                           TFieldType type = TFieldType::ftString, int size = 0)
+    {
+        return fields_.addLookup(name, keyFields, lookupDataSet, lookupKeyFields, lookupResultField, type,
+                                 size);
+    }
     // Removes the declared fields (the dataset must be closed).
-    void ClearFields();
+    void ClearFields() { fields_.clearDeclared(); }
     // The physical fields of the open table.
     QList<FieldDef> FieldDefs() const;
     // Moves a field within the field list (TField::SetIndex).
-    void MoveField(TField *field, int newIndex);
+    void MoveField(TField *field, int newIndex) { fields_.move(field, newIndex); }
 
     // Navigation over the visible rows (range, master link and filters applied).
     void First();
@@ -173,10 +181,13 @@ public:
     }
     // Raises as Post does when a row in the storage's form leaves a required field blank or breaks a
     // field's check; for writers that store rows without the dataset's state (TRowAppender).
-    void CheckStorable(const Record &row) const;
+    void CheckStorable(const Record &row) const { fields_.checkStorable(row); }
     // The same check of only the given places of the row, in that order (a writer that knows the
     // other fields can neither be blank where required nor break a limit).
-    void CheckStorable(const Record &row, const std::vector<int> &places) const;
+    void CheckStorable(const Record &row, const std::vector<int> &places) const
+    {
+        fields_.checkStorable(row, places);
+    }
     // The values of physical fields of every row this dataset shows (range, master link, filter
     // text, filter trees and OnFilterRecord applied), blank as null, in the dataset's order or, with
     // inOrder false, in the order the storage reads them fastest; onRow returns false to stop. Only
@@ -266,7 +277,7 @@ public:
     int physicalFieldCount() const;
     detail::Cursor *cursor() const { return cursor_.get(); }
     // Calculated and lookup values of a record (OnCalcFields runs on it).
-    void calculateFields(Record &record) const;
+    void calculateFields(Record &record) const { fields_.calculate(record); }
     // Whether the record passes the dataset's record filter (OnFilterRecord).
     bool acceptsRecord(const Record &record) const { return filter_.accepts(record); }
     // Makes the stored row with this identity current (data events, no scroll
@@ -300,7 +311,6 @@ protected:
     void positionChanged(int distance);
     // Makes a fetched row current (calculated fields, flags cleared).
     void setCurrentRecord(const Record &record);
-    TField *addPersistentField(std::unique_ptr<TField> field);
     // Drops the cursor, the filter program and the fields made for it (all but persistent ones):
     // what a close leaves behind.
     void releaseCursor();

@@ -5,6 +5,7 @@
 
 #include "dbe/DataSet.h"
 #include "dbe/Errors.h"
+#include "dbe/detail/Cursor.h"
 
 namespace dbe {
 
@@ -36,13 +37,45 @@ TField *DataSetFields::byNumber(int fieldNo) const
     return nullptr;
 }
 
+TField *DataSetFields::addData(const QString &name)
+{
+    return addPersistent(
+        std::make_unique<TField>(owner_, name, TFieldType::ftUnknown, 0, TFieldKind::fkData));
+}
+
+TField *DataSetFields::addCalculated(const QString &name, TFieldType type, int size)
+{
+    return addPersistent(std::make_unique<TField>(owner_, name, type, size, TFieldKind::fkCalculated));
+}
+
+TField *DataSetFields::addLookup(const QString &name, const QString &keyFields, TDataSet *lookupDataSet,
+                                 const QString &lookupKeyFields, const QString &lookupResultField,
+                                 TFieldType type, int size)
+{
+    auto f = std::make_unique<TField>(owner_, name, type, size, TFieldKind::fkLookup);
+    f->SetKeyFields(keyFields);
+    f->SetLookupDataSet(lookupDataSet);
+    f->SetLookupKeyFields(lookupKeyFields);
+    f->SetLookupResultField(lookupResultField);
+    return addPersistent(std::move(f));
+}
+
 TField *DataSetFields::addPersistent(std::unique_ptr<TField> field)
 {
+    if (owner_->Active())
+        databaseError(QStringLiteral("Felder können nur bei geschlossener Datenmenge angelegt werden"));
     field->setPersistent(true);
     epoch_ = newEpoch();
     fields_.push_back(field.get());
     owned_.push_back(std::move(field));
     return fields_.back();
+}
+
+void DataSetFields::clearDeclared()
+{
+    if (owner_->Active())
+        databaseError(QStringLiteral("Felder können nur bei geschlossener Datenmenge entfernt werden"));
+    clear();
 }
 
 void DataSetFields::clear()
@@ -52,15 +85,16 @@ void DataSetFields::clear()
     owned_.clear();
 }
 
-bool DataSetFields::move(TField *field, int newIndex)
+void DataSetFields::move(TField *field, int newIndex)
 {
     auto it = std::find(fields_.begin(), fields_.end(), field);
     if (it == fields_.end())
-        return false;
+        return;
     fields_.erase(it);
     newIndex = std::clamp(newIndex, 0, static_cast<int>(fields_.size()));
     fields_.insert(fields_.begin() + newIndex, field);
-    return true;
+    if (owner_->Active())
+        owner_->dataEvent(TDataEvent::deLayoutChange);
 }
 
 void DataSetFields::bind(const TableDef &def, const QString &dataSetName)
@@ -143,6 +177,44 @@ bool DataSetFields::fillComputed(Record &record) const
         }
     }
     return anyCalc;
+}
+
+void DataSetFields::calculate(Record &record) const
+{
+    if (record.values.size() < width_)
+        record.values.resize(width_);
+    if (!hasComputed_)
+        return;
+    const bool anyCalc = fillComputed(record);
+    if (anyCalc && owner_->OnCalcFields) {
+        TDataSet *self = owner_;
+        const TDataSetState saved = self->state_;
+        Record *savedOverride = self->override_;
+        self->state_ = TDataSetState::dsCalcFields;
+        self->override_ = &record;
+        try {
+            self->OnCalcFields(*self);
+        } catch (...) {
+            self->state_ = saved;
+            self->override_ = savedOverride;
+            throw;
+        }
+        self->state_ = saved;
+        self->override_ = savedOverride;
+    }
+}
+
+void DataSetFields::checkStorable(const Record &row) const
+{
+    const TableDef &def = owner_->cursor()->def();
+    for (int i = 0; i < def.fields.size(); ++i)
+        checkStorable(def, row, i);
+}
+
+void DataSetFields::checkStorable(const Record &row, const std::vector<int> &places) const
+{
+    for (int i : places)
+        checkStorable(owner_->cursor()->def(), row, i);
 }
 
 void DataSetFields::checkStorable(const TableDef &def, const Record &row, int slot) const

@@ -32,10 +32,16 @@ public:
     TField *find(const QString &name) const;
     // A data field by its physical number (1-based); null when none.
     TField *byNumber(int fieldNo) const;
-    TField *addPersistent(std::unique_ptr<TField> field);
-    void clear();
-    // False when the field is not in the list.
-    bool move(TField *field, int newIndex);
+    // Declared fields (AddField, AddCalculatedField, AddLookupField): the dataset must be closed.
+    TField *addData(const QString &name);
+    TField *addCalculated(const QString &name, TFieldType type, int size);
+    TField *addLookup(const QString &name, const QString &keyFields, TDataSet *lookupDataSet,
+                      const QString &lookupKeyFields, const QString &lookupResultField, TFieldType type,
+                      int size);
+    // ClearFields: the dataset must be closed.
+    void clearDeclared();
+    // MoveField; an open dataset's controls lay out their columns anew.
+    void move(TField *field, int newIndex);
     // Binds the fields to the table's physical fields (making them when none is declared); raises
     // when a declared data field is not in the table.
     void bind(const TableDef &def, const QString &dataSetName);
@@ -48,10 +54,18 @@ public:
     // Lookup values looked up, calculated ones made blank; true when a calculated field wants
     // OnCalcFields.
     bool fillComputed(Record &record) const;
-    // Raises when the value at a physical place is blank where required or breaks a field's check.
-    void checkStorable(const TableDef &def, const Record &row, int slot) const;
+    // The calculated and lookup values of a record (OnCalcFields runs on it).
+    void calculate(Record &record) const;
+    // Raises when a value of the row in the storage's form (all physical places, or the ones
+    // given) is blank where required or breaks a field's check.
+    void checkStorable(const Record &row) const;
+    void checkStorable(const Record &row, const std::vector<int> &places) const;
 
 private:
+    TField *addPersistent(std::unique_ptr<TField> field);
+    void clear();
+    void checkStorable(const TableDef &def, const Record &row, int slot) const;
+
     TDataSet *owner_;
     std::vector<TField *> fields_;
     std::vector<std::unique_ptr<TField>> owned_;
