@@ -249,26 +249,6 @@ void TDataSet::positionChanged(int distance)
         dataEvent(TDataEvent::deDataSetScroll, distance);
 }
 
-void TDataSet::First()
-{
-    nav_.moveToEnd(false);
-}
-
-void TDataSet::Last()
-{
-    nav_.moveToEnd(true);
-}
-
-void TDataSet::Next()
-{
-    MoveBy(1);
-}
-
-void TDataSet::Prior()
-{
-    MoveBy(-1);
-}
-
 bool TDataSet::IsEmpty() const
 {
     checkActive();
@@ -533,25 +513,7 @@ void TDataSet::Delete()
         checkOperation([this] { cursor_->remove(current_.rowId); }, OnDeleteError);
         state_ = TDataSetState::dsBrowse;
         claim_.reset();
-        const Record gone = current_;
-        Record r;
-        if (cursor_->next(gone, r)) {
-            current_ = r;
-            bof_ = eof_ = false;
-        } else if (cursor_->prior(gone, r)) {
-            current_ = r;
-            bof_ = false;
-            eof_ = true;
-        } else {
-            hasCurrent_ = false;
-            current_ = Record();
-            bof_ = eof_ = true;
-        }
-        if (hasCurrent_)
-            calculateFields(current_);
-        recNo_ = 0;
-        count_ = -1;
-        window_.clear();
+        nav_.leaveRemoved();
     }
     dataEvent(TDataEvent::deUpdateState);
     dataEvent(TDataEvent::deDataSetChange);
@@ -583,14 +545,7 @@ void TDataSet::Resync()
     dataEvent(TDataEvent::deDataSetChange);
 }
 
-// ---- bookmarks
-
 // ---- search
-
-bool TDataSet::Locate(const QString &keyField, const QVariant &value, unsigned options)
-{
-    return Locate(keyField, QVariantList{value}, options);
-}
 
 bool TDataSet::Locate(const QString &keyFields, const QVariantList &values, unsigned options)
 {
@@ -652,11 +607,6 @@ QVariant TDataSet::RecordValue(int recNo, const TField *field) const
         if (fields_[i] == field)
             return values.value(i);
     return QVariant();
-}
-
-QString TDataSet::RecordText(int recNo, const TField *field, bool display) const
-{
-    return field->TextOf(RecordValue(recNo, field), display);
 }
 
 } // namespace dbe

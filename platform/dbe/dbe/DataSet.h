@@ -103,10 +103,10 @@ public:
     void MoveField(TField *field, int newIndex) { fields_.move(field, newIndex); }
 
     // Navigation over the visible rows (range, master link and filters applied).
-    void First();
-    void Last();
-    void Next();
-    void Prior();
+    void First() { nav_.moveToEnd(false); }
+    void Last() { nav_.moveToEnd(true); }
+    void Next() { MoveBy(1); }
+    void Prior() { MoveBy(-1); }
     int MoveBy(int distance) { return nav_.moveBy(distance); }
     bool Bof() const { return bof_; }
     bool Eof() const { return eof_; }
@@ -147,7 +147,10 @@ public:
     // Search without an index: exact and case-sensitive unless options say
     // otherwise; field names separated by ';'.
     bool Locate(const QString &keyFields, const QVariantList &values, unsigned options = 0);
-    bool Locate(const QString &keyField, const QVariant &value, unsigned options = 0);
+    bool Locate(const QString &keyField, const QVariant &value, unsigned options = 0)
+    {
+        return Locate(keyField, QVariantList{value}, options);
+    }
     // Value(s) of resultFields of the first row whose keyFields equal values;
     // the cursor does not move. Blank when none (a list for several fields).
     QVariant Lookup(const QString &keyFields, const QVariantList &values, const QString &resultFields) const;
@@ -244,7 +247,10 @@ public:
     // move. False when there is no such row.
     bool ReadRecord(int recNo, QVariantList &values) const;
     QVariant RecordValue(int recNo, const TField *field) const;
-    QString RecordText(int recNo, const TField *field, bool display = true) const;
+    QString RecordText(int recNo, const TField *field, bool display = true) const
+    {
+        return field->TextOf(RecordValue(recNo, field), display);
+    }
 
     // Events, in the class library's order. A base::SilentAbort thrown from a
     // Before event cancels the operation quietly.

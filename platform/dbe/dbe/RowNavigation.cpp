@@ -201,6 +201,29 @@ void RowNavigation::resync()
     ds_.window_.clear();
 }
 
+void RowNavigation::leaveRemoved()
+{
+    const Record gone = ds_.current_;
+    Record r;
+    if (ds_.cursor_->next(gone, r)) {
+        ds_.current_ = r;
+        ds_.bof_ = ds_.eof_ = false;
+    } else if (ds_.cursor_->prior(gone, r)) {
+        ds_.current_ = r;
+        ds_.bof_ = false;
+        ds_.eof_ = true;
+    } else {
+        ds_.hasCurrent_ = false;
+        ds_.current_ = Record();
+        ds_.bof_ = ds_.eof_ = true;
+    }
+    if (ds_.hasCurrent_)
+        ds_.calculateFields(ds_.current_);
+    ds_.recNo_ = 0;
+    ds_.count_ = -1;
+    ds_.window_.clear();
+}
+
 TBookmark RowNavigation::bookmark() const
 {
     if (!ds_.Active() || !ds_.hasCurrent_ || ds_.state_ == TDataSetState::dsInsert)

@@ -28,6 +28,8 @@ public:
     TFieldTotals sumFieldsToLast(const QStringList &fields);
     // The current row read again, or its nearest neighbour when it is no longer visible.
     void resync();
+    // The current row was removed: its next row, else its prior one, else none becomes current.
+    void leaveRemoved();
 
     TBookmark bookmark() const;
     bool bookmarkValid(const TBookmark &bookmark) const;
