@@ -1,15 +1,13 @@
 #include "dbe/DataSet.h"
 
 #include <algorithm>
-#include <atomic>
 #include <utility>
 
 #include "base/Abort.h"
+#include "dbe/KeySearch.h"
 #include "dbe/Session.h"
 #include "dbe/detail/Cursor.h"
-#include "dbe/detail/RecordView.h"
-#include "dbe/filter/FilterError.h"
-#include "dbe/filter/FilterText.h"
+#include "dbe/detail/ValueSet.h"
 
 namespace dbe {
 
@@ -23,36 +21,24 @@ namespace {
                                          : QStringLiteral("Datenmenge kann nicht geändert werden"));
 }
 
-// Marks the dataset busy for the core of an operation so that a handler
-// cannot re-enter it; released before the After events run.
-struct BusyGuard {
-    int &busy;
-    explicit BusyGuard(int &b, const QString &name) : busy(b)
-    {
-        if (busy > 0)
-            databaseError(QStringLiteral("Datenmenge %1 ist gerade in Bearbeitung").arg(name));
-        ++busy;
-    }
-    ~BusyGuard() { --busy; }
-};
-
-quint64 newFieldsEpoch()
-{
-    static std::atomic<quint64> epochs{0};
-    return ++epochs;
-}
-
 } // namespace
 
+TDataSet::BusyGuard::BusyGuard(int &b, const QString &name) : busy(b)
+{
+    if (busy > 0)
+        databaseError(QStringLiteral("Datenmenge %1 ist gerade in Bearbeitung").arg(name));
+    ++busy;
+}
+
 TDataSet::TDataSet(TSession *session)
-    : session_(session ? session : &TSession::Default()), fieldsEpoch_(newFieldsEpoch())
+    : session_(session ? session : &TSession::Default()), fields_(this), filter_(*this), reads_(*this),
+      nav_(*this)
 {
 }
 
 TDataSet::~TDataSet()
 {
-    for (TDataSource *s : std::vector<TDataSource *>(dataSources_))
-        s->SetDataSet(nullptr);
+    sources_.detachAll();
     if (Active()) {
         try {
             state_ = TDataSetState::dsInactive;
@@ -121,51 +107,7 @@ void TDataSet::setState(TDataSetState state)
     dataEvent(TDataEvent::deUpdateState);
 }
 
-void TDataSet::dataEvent(TDataEvent event, long long info)
-{
-    if (disableCount_ > 0 && event != TDataEvent::deUpdateRecord && event != TDataEvent::deCheckBrowseMode) {
-        pendingChange_ = true;
-        return;
-    }
-    for (TDataSource *s : std::vector<TDataSource *>(dataSources_))
-        s->dataEvent(event, info);
-}
-
-void TDataSet::addDataSource(TDataSource *source)
-{
-    dataSources_.push_back(source);
-}
-
-void TDataSet::removeDataSource(TDataSource *source)
-{
-    dataSources_.erase(std::remove(dataSources_.begin(), dataSources_.end(), source), dataSources_.end());
-}
-
-void TDataSet::DisableControls()
-{
-    ++disableCount_;
-}
-
-void TDataSet::EnableControls()
-{
-    if (disableCount_ == 0)
-        return;
-    if (--disableCount_ == 0 && pendingChange_) {
-        pendingChange_ = false;
-        dataEvent(TDataEvent::deUpdateState);
-        dataEvent(TDataEvent::deDataSetChange);
-    }
-}
-
 // ---- fields
-
-TField *TDataSet::FindField(const QString &name) const
-{
-    for (TField *f : fields_)
-        if (sameName(f->FieldName(), name))
-            return f;
-    return nullptr;
-}
 
 TField *TDataSet::FieldByName(const QString &name) const
 {
@@ -176,163 +118,9 @@ TField *TDataSet::FieldByName(const QString &name) const
     return f;
 }
 
-TField *TDataSet::FieldByNumber(int fieldNo) const
-{
-    for (TField *f : fields_)
-        if (f->FieldNo() == fieldNo && f->FieldKind() == TFieldKind::fkData)
-            return f;
-    return nullptr;
-}
-
-TField *TDataSet::addPersistentField(std::unique_ptr<TField> field)
-{
-    if (Active())
-        databaseError(QStringLiteral("Felder können nur bei geschlossener Datenmenge angelegt werden"));
-    field->setPersistent(true);
-    fieldsEpoch_ = newFieldsEpoch();
-    fields_.push_back(field.get());
-    ownedFields_.push_back(std::move(field));
-    return fields_.back();
-}
-
-TField *TDataSet::AddField(const QString &name)
-{
-    return addPersistentField(
-        std::make_unique<TField>(this, name, TFieldType::ftUnknown, 0, TFieldKind::fkData));
-}
-
-TField *TDataSet::AddCalculatedField(const QString &name, TFieldType type, int size)
-{
-    return addPersistentField(std::make_unique<TField>(this, name, type, size, TFieldKind::fkCalculated));
-}
-
-TField *TDataSet::AddLookupField(const QString &name, const QString &keyFields, TDataSet *lookupDataSet,
-                                 const QString &lookupKeyFields, const QString &lookupResultField,
-                                 TFieldType type, int size)
-{
-    auto f = std::make_unique<TField>(this, name, type, size, TFieldKind::fkLookup);
-    f->SetKeyFields(keyFields);
-    f->SetLookupDataSet(lookupDataSet);
-    f->SetLookupKeyFields(lookupKeyFields);
-    f->SetLookupResultField(lookupResultField);
-    return addPersistentField(std::move(f));
-}
-
-void TDataSet::ClearFields()
-{
-    if (Active())
-        databaseError(QStringLiteral("Felder können nur bei geschlossener Datenmenge entfernt werden"));
-    fieldsEpoch_ = newFieldsEpoch();
-    fields_.clear();
-    ownedFields_.clear();
-}
-
 QList<FieldDef> TDataSet::FieldDefs() const
 {
     return cursor_ ? cursor_->def().fields : QList<FieldDef>();
-}
-
-void TDataSet::MoveField(TField *field, int newIndex)
-{
-    auto it = std::find(fields_.begin(), fields_.end(), field);
-    if (it == fields_.end())
-        return;
-    fields_.erase(it);
-    newIndex = std::clamp(newIndex, 0, static_cast<int>(fields_.size()));
-    fields_.insert(fields_.begin() + newIndex, field);
-    if (Active())
-        dataEvent(TDataEvent::deLayoutChange);
-}
-
-void TDataSet::bindFields()
-{
-    const TableDef &def = cursor_->def();
-    const int n = static_cast<int>(def.fields.size());
-    bool anyPersistent = false;
-    for (TField *f : fields_)
-        anyPersistent = anyPersistent || f->persistent();
-    if (!anyPersistent) {
-        fields_.clear();
-        ownedFields_.clear();
-        for (int i = 0; i < n; ++i) {
-            const FieldDef &d = def.fields[i];
-            auto f = std::make_unique<TField>(this, d.name, fieldTypeOf(d.type), d.size, TFieldKind::fkData);
-            f->applyDef(d);
-            fields_.push_back(f.get());
-            ownedFields_.push_back(std::move(f));
-        }
-    }
-    int extra = n;
-    int next = 0; // declared fields mostly follow the table's order: the field after the last one first
-    for (TField *f : fields_) {
-        if (f->FieldKind() == TFieldKind::fkData) {
-            int idx = next < n && sameName(def.fields[next].name, f->FieldName()) ? next : -1;
-            for (int i = 0; i < n && idx < 0; ++i)
-                if (sameName(def.fields[i].name, f->FieldName()))
-                    idx = i;
-            if (idx < 0)
-                databaseError(QStringLiteral("%1: Feld '%2' nicht gefunden").arg(name_, f->FieldName()));
-            f->setTypeAndSize(fieldTypeOf(def.fields[idx].type), def.fields[idx].size);
-            f->bind(idx, idx + 1);
-            f->applyDef(def.fields[idx]);
-            next = idx + 1;
-        } else {
-            f->bind(extra++, 0);
-        }
-    }
-    recordWidth_ = extra;
-    hasComputedFields_ = extra > n;
-    fieldOfSlot_.assign(static_cast<size_t>(n), nullptr);
-    for (TField *f : fields_)
-        if (f->FieldKind() == TFieldKind::fkData)
-            fieldOfSlot_[static_cast<size_t>(f->slot())] = f;
-}
-
-void TDataSet::calculateFields(Record &record) const
-{
-    if (record.values.size() < recordWidth_)
-        record.values.resize(recordWidth_);
-    if (!hasComputedFields_)
-        return;
-    bool anyCalc = false;
-    for (TField *f : fields_) {
-        if (f->FieldKind() == TFieldKind::fkLookup) {
-            QVariant v;
-            TDataSet *ld = f->LookupDataSet();
-            if (ld && ld->Active()) {
-                QVariantList keys;
-                bool blank = true;
-                for (const QString &k : f->KeyFields().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-                    TField *kf = FindField(k);
-                    const QVariant kv = kf ? record.values.value(kf->slot()) : QVariant();
-                    blank = blank && isBlank(kv);
-                    keys << kv;
-                }
-                if (!blank)
-                    v = ld->Lookup(f->LookupKeyFields(), keys, f->LookupResultField());
-            }
-            record.values[f->slot()] = v;
-        } else if (f->FieldKind() == TFieldKind::fkCalculated) {
-            record.values[f->slot()] = QVariant();
-            anyCalc = true;
-        }
-    }
-    if (anyCalc && OnCalcFields) {
-        auto *self = const_cast<TDataSet *>(this);
-        const TDataSetState saved = state_;
-        Record *savedOverride = override_;
-        self->state_ = TDataSetState::dsCalcFields;
-        override_ = &record;
-        try {
-            self->OnCalcFields(*self);
-        } catch (...) {
-            self->state_ = saved;
-            override_ = savedOverride;
-            throw;
-        }
-        self->state_ = saved;
-        override_ = savedOverride;
-    }
 }
 
 void TDataSet::withRecord(const Record &record, const std::function<void()> &fn) const
@@ -353,7 +141,7 @@ void TDataSet::fieldChanged(TField *field)
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) {
         modified_ = true;
         // Lookup and calculated values follow the fields they depend on.
-        if (field->FieldKind() == TFieldKind::fkData && hasComputedFields_)
+        if (field->FieldKind() == TFieldKind::fkData && fields_.hasComputed())
             calculateFields(current_);
     }
     if (field->OnChange)
@@ -363,104 +151,9 @@ void TDataSet::fieldChanged(TField *field)
 
 // ---- filters
 
-void TDataSet::SetFilter(const QString &text)
-{
-    if (text == filterText_ && (filterProgram_ || text.trimmed().isEmpty() || !filtered_))
-        return;
-    const QString old = filterText_;
-    filterText_ = text;
-    filterProgram_.reset();
-    if (filtered_)
-        applyFilterChange(
-            [&] { filterText_ = old; }); // a text that does not parse leaves the filter as it was
-}
-
-void TDataSet::SetFiltered(bool filtered)
-{
-    if (filtered == filtered_)
-        return;
-    filtered_ = filtered;
-    applyFilterChange([&] { filtered_ = false; });
-}
-
 void TDataSet::SetFieldValues(const QString &field, const std::optional<QStringList> &values)
 {
     SetFieldValues(values ? std::make_shared<const detail::ValueSet>(field, *values) : nullptr);
-}
-
-void TDataSet::SetFieldValues(std::shared_ptr<const detail::ValueSet> set)
-{
-    if (set == valueSet_ || (set && valueSet_ && set->sameAs(*valueSet_)))
-        return;
-    auto old = std::exchange(valueSet_, std::move(set));
-    if (filtered_)
-        applyFilterChange([&] { valueSet_ = old; });
-}
-
-void TDataSet::applyFilterChange(const std::function<void()> &undo)
-{
-    if (!Active())
-        return;
-    CheckBrowseMode();
-    try {
-        rebuildFilter();
-    } catch (...) {
-        undo();
-        rebuildFilter();
-        throw;
-    }
-    First();
-}
-
-void TDataSet::rebuildFilter()
-{
-    if (!cursor_)
-        return;
-    filterProgram_.reset();
-    if (filtered_ && !filterText_.trimmed().isEmpty()) {
-        try {
-            auto program = std::make_shared<filter::FilterText>(filter::FilterText::parse(filterText_));
-            detail::RecordView fields(cursor_->def());
-            program->bind(fields);
-            filterProgram_ = program;
-        } catch (const filter::FilterError &e) {
-            cursor_->setFilterText(nullptr);
-            cursor_->setPredicate(nullptr);
-            engineError(ErrorCode::InvalidFilter, e.message());
-        }
-    }
-    cursor_->setFilterText(filterProgram_);
-    cursor_->setValueSet(filtered_ ? valueSet_ : nullptr);
-    if (filtered_ && OnFilterRecord)
-        cursor_->setPredicate([this](const Record &r) { return acceptsRecord(r); });
-    else
-        cursor_->setPredicate(nullptr);
-    count_ = -1;
-    recNo_ = 0;
-}
-
-bool TDataSet::acceptsRecord(const Record &record) const
-{
-    if (!filtered_ || !OnFilterRecord)
-        return true;
-    bool accept = true;
-    Record full = record;
-    calculateFields(full);
-    auto *self = const_cast<TDataSet *>(this);
-    const TDataSetState saved = state_;
-    self->state_ = TDataSetState::dsFilter;
-    try {
-        withRecord(full, [&] { self->OnFilterRecord(*self, accept); });
-    } catch (...) {
-        self->state_ = saved;
-        throw;
-    }
-    self->state_ = saved;
-    if (accept && scanAccepted_) {
-        scanAccepted_->row = std::move(full);
-        scanAccepted_->set = true;
-    }
-    return accept;
 }
 
 // ---- open / close
@@ -481,10 +174,10 @@ void TDataSet::Open()
     if (!session_)
         session_ = &TSession::Default();
     session_->registerDataSet(this);
-    totalsCursor_ = nullptr; // a new cursor may be at the old one's address
+    reads_.forgetCursor(); // a new cursor may be at the old one's address
     cursor_ = openCursor();
     try {
-        bindFields();
+        fields_.bind(cursor_->def(), name_);
         rebuildFilter();
     } catch (...) {
         cursor_.reset();
@@ -492,10 +185,10 @@ void TDataSet::Open()
         throw;
     }
     state_ = TDataSetState::dsBrowse;
-    firstRead_ = FirstRead();
+    nav_.opened();
     afterCursorOpened();
     Record r;
-    if (standsOnFirstRead()) {
+    if (nav_.standsOnFirstRead()) {
         // A detail went to the first of its master's rows (with the events of First) as it opened:
         // that row is the one opening reads, nothing moved or changed since.
         r = current_;
@@ -511,7 +204,7 @@ void TDataSet::Open()
     bof_ = true;
     eof_ = !hasCurrent_;
     recNo_ = hasCurrent_ ? 1 : 0;
-    recNoVersion_ = cursor_->localVersion();
+    nav_.numberSet();
     dataEvent(TDataEvent::deUpdateState);
     runEvent(AfterOpen);
     if (hasCurrent_)
@@ -540,15 +233,6 @@ void TDataSet::Close()
 
 // ---- navigation
 
-bool TDataSet::standsOnFirstRead() const
-{
-    // Any move since leaves another row, position or view version behind (or Bof cleared).
-    return firstRead_.version != 0 && firstRead_.version == cursor_->localVersion() &&
-           state_ == TDataSetState::dsBrowse && bof_ && recNoVersion_ == firstRead_.version &&
-           (hasCurrent_ ? recNo_ == 1 && current_.rowId == firstRead_.rowId
-                        : eof_ && recNo_ == 0 && firstRead_.rowId == 0);
-}
-
 void TDataSet::checkBrowseModeForMove()
 {
     checkActive();
@@ -573,339 +257,19 @@ void TDataSet::positionChanged(int distance)
         dataEvent(TDataEvent::deDataSetScroll, distance);
 }
 
-void TDataSet::moveToEnd(bool last)
-{
-    checkBrowseModeForMove();
-    runEvent(BeforeScroll);
-    {
-        BusyGuard g(busy_, name_);
-        Record r;
-        hasCurrent_ = last ? cursor_->last(r) : cursor_->first(r);
-        if (hasCurrent_) {
-            current_ = r;
-            calculateFields(current_);
-        }
-        // The class library sets Bof after First and Eof after Last.
-        bof_ = !last || !hasCurrent_;
-        eof_ = last || !hasCurrent_;
-        recNo_ = hasCurrent_ && !last ? 1 : 0;
-        recNoVersion_ = cursor_->localVersion();
-        firstRead_ = last ? FirstRead() : FirstRead{recNoVersion_, hasCurrent_ ? r.rowId : 0};
-    }
-    positionChanged(0);
-    runEvent(AfterScroll);
-}
-
-void TDataSet::First()
-{
-    moveToEnd(false);
-}
-
-void TDataSet::Last()
-{
-    moveToEnd(true);
-}
-
-void TDataSet::Next()
-{
-    MoveBy(1);
-}
-
-void TDataSet::Prior()
-{
-    MoveBy(-1);
-}
-
-int TDataSet::MoveBy(int distance)
-{
-    checkBrowseModeForMove();
-    runEvent(BeforeScroll);
-    int moved = 0;
-    {
-        BusyGuard g(busy_, name_);
-        const quint64 version = cursor_->localVersion();
-        const bool recKnown = recNo_ > 0 && recNoVersion_ == version;
-        if (!hasCurrent_) {
-            bof_ = eof_ = true;
-        } else {
-            bof_ = eof_ = false;
-            Record r;
-            while (moved != distance) {
-                const bool ok = distance > 0 ? cursor_->next(current_, r) : cursor_->prior(current_, r);
-                if (!ok) {
-                    if (distance > 0)
-                        eof_ = true;
-                    else
-                        bof_ = true;
-                    break;
-                }
-                current_ = std::move(r);
-                moved += distance > 0 ? 1 : -1;
-            }
-            if (moved != 0)
-                calculateFields(current_);
-        }
-        if (recKnown) {
-            recNo_ += moved;
-            recNoVersion_ = version;
-        } else {
-            recNo_ = 0;
-        }
-    }
-    if (moved != 0)
-        positionChanged(moved);
-    runEvent(AfterScroll);
-    return moved;
-}
-
 bool TDataSet::IsEmpty() const
 {
     checkActive();
     return !hasCurrent_ && state_ != TDataSetState::dsInsert;
 }
 
-int TDataSet::RecNo() const
-{
-    checkActive();
-    if (!hasCurrent_ || state_ == TDataSetState::dsInsert)
-        return state_ == TDataSetState::dsInsert ? -1 : 0;
-    const quint64 version = cursor_->version();
-    if (recNo_ > 0 && recNoVersion_ == version)
-        return recNo_;
-    recNo_ = cursor_->position(current_);
-    recNoVersion_ = version;
-    return recNo_;
-}
-
-void TDataSet::SetRecNo(int recNo)
-{
-    checkActive();
-    const int current = RecNo();
-    if (recNo < 1 || recNo == current)
-        return;
-    if (current > 0 && std::abs(recNo - current) <= 64) {
-        MoveBy(recNo - current);
-        return;
-    }
-    CheckBrowseMode();
-    runEvent(BeforeScroll);
-    {
-        BusyGuard g(busy_, name_);
-        std::vector<Record> rows;
-        cursor_->rowsAt(recNo, 1, rows);
-        if (!rows.empty()) {
-            current_ = rows.front();
-            calculateFields(current_);
-            hasCurrent_ = true;
-            bof_ = eof_ = false;
-            recNo_ = recNo;
-            recNoVersion_ = cursor_->localVersion();
-        }
-    }
-    positionChanged(0);
-    runEvent(AfterScroll);
-}
-
-int TDataSet::RecordCount() const
-{
-    checkActive();
-    const quint64 version = cursor_->version();
-    if (count_ >= 0 && countVersion_ == version)
-        return count_;
-    count_ = cursor_->count();
-    countVersion_ = version;
-    return count_;
-}
-
-std::vector<int> TDataSet::totalSlots(const QStringList &fields) const
-{
-    const TableDef &def = cursor_->def();
-    // A walk asks for the same list at every record.
-    if (totalsCursor_ == cursor_.get() && fields == totalNames_)
-        return totalSlots_;
-    std::vector<int> columns;
-    for (const QString &name : fields) {
-        const int slot = detail::fieldSlot(def, name);
-        switch (def.fields[slot].type) {
-        case FieldType::String:
-        case FieldType::Memo:
-        case FieldType::Graphic:
-        case FieldType::Blob:
-            engineError(ErrorCode::General,
-                        QStringLiteral("Feld '%1' ist kein Zahlenfeld und kann nicht summiert werden")
-                            .arg(def.fields[slot].name));
-        default:
-            break;
-        }
-        columns.push_back(slot);
-    }
-    totalsCursor_ = cursor_.get();
-    totalNames_ = fields;
-    totalSlots_ = columns;
-    return columns;
-}
-
-TFieldTotals TDataSet::SumFields(const QStringList &fields, bool inOrder) const
-{
-    checkActive();
-    const std::vector<int> columns = totalSlots(fields);
-    TFieldTotals totals;
-    cursor_->totals(columns, inOrder, totals);
-    return totals;
-}
-
-void TDataSet::ScanRows(const std::function<bool()> &onRow) const
-{
-    checkActive();
-    // A row the record filter accepted had its fields calculated for the filter: it is handed on as
-    // the filter saw it, not calculated a second time.
-    CalculatedRow accepted;
-    CalculatedRow *const outer = std::exchange(scanAccepted_, hasComputedFields_ ? &accepted : nullptr);
-    const auto sameRow = [](const Record &calculated, const Record &stored) {
-        if (calculated.rowId != stored.rowId || calculated.values.size() < stored.values.size())
-            return false;
-        return std::equal(stored.values.cbegin(), stored.values.cend(), calculated.values.cbegin());
-    };
-    try {
-        cursor_->scan([&](const Record &stored) {
-            Record row;
-            if (accepted.set && sameRow(accepted.row, stored)) {
-                row = std::move(accepted.row);
-            } else {
-                row = stored;
-                calculateFields(row);
-            }
-            accepted.set = false;
-            bool more = true;
-            withRecord(row, [&] { more = onRow(); });
-            return more;
-        });
-    } catch (...) {
-        scanAccepted_ = outer;
-        throw;
-    }
-    scanAccepted_ = outer;
-}
-
-std::vector<std::pair<QVariant, TFieldTotals>> TDataSet::SumFieldsBy(const QString &keyField,
-                                                                     const QStringList &fields) const
-{
-    checkActive();
-    const std::vector<int> columns = totalSlots(fields);
-    return cursor_->totalsBy(detail::fieldSlot(cursor_->def(), keyField), columns);
-}
-
-void TDataSet::ReadFields(const QStringList &fields, bool inOrder,
-                          const std::function<bool(const std::vector<QVariant> &)> &onRow) const
-{
-    ReadFieldsIf(fields, inOrder, nullptr, onRow);
-}
-
-void TDataSet::ReadFieldsIf(const QStringList &fields, bool inOrder,
-                            const std::function<bool(const QVariant &)> &accept,
-                            const std::function<bool(const std::vector<QVariant> &)> &onRow) const
-{
-    checkActive();
-    std::vector<int> columns;
-    for (const QString &name : fields)
-        columns.push_back(detail::fieldSlot(cursor_->def(), name));
-    cursor_->readFieldsIf(columns, inOrder, accept, onRow);
-}
-
-void TDataSet::ReadTextAndNumbers(const QString &textField, const QStringList &numberFields, bool inOrder,
-                                  const std::function<bool(const QString &, const double *)> &onRow) const
-{
-    checkActive();
-    const std::vector<int> numbers = totalSlots(numberFields);
-    cursor_->readTextAndNumbers(detail::fieldSlot(cursor_->def(), textField), numbers, inOrder, onRow);
-}
-
-QVariantList TDataSet::DistinctValues(const QString &field) const
-{
-    checkActive();
-    return cursor_->distinctValues(detail::fieldSlot(cursor_->def(), field));
-}
-
-QVariantList TDataSet::DistinctValuesUnopened(const QString &field)
-{
-    if (Active())
-        return DistinctValues(field);
-    if (rowsFollowOrder()) {
-        Open();
-        QVariantList values;
-        try {
-            values = DistinctValues(field);
-        } catch (...) {
-            Close();
-            throw;
-        }
-        Close();
-        return values;
-    }
-    // The cursor lives only for the read, with the fields and filters Open gives it but no order.
-    struct Unopen {
-        TDataSet &d;
-        ~Unopen()
-        {
-            d.releaseCursor();
-            d.totalsCursor_ = nullptr;
-        }
-    };
-    if (!session_)
-        session_ = &TSession::Default();
-    Unopen unopen{*this};
-    totalsCursor_ = nullptr; // a new cursor may be at the old one's address
-    cursor_ = openCursor();
-    bindFields();
-    rebuildFilter();
-    return cursor_->distinctValues(detail::fieldSlot(cursor_->def(), field));
-}
-
 void TDataSet::releaseCursor()
 {
     cursor_.reset();
     closeCursor();
-    filterProgram_.reset();
+    filter_.release();
     count_ = -1;
-    bool anyPersistent = false;
-    for (TField *f : fields_)
-        anyPersistent = anyPersistent || f->persistent();
-    if (!anyPersistent) {
-        fieldsEpoch_ = newFieldsEpoch();
-        fields_.clear();
-        ownedFields_.clear();
-    }
-}
-
-TFieldTotals TDataSet::SumFieldsToLast(const QStringList &fields)
-{
-    checkActive();
-    const std::vector<int> columns = totalSlots(fields);
-    checkBrowseModeForMove();
-    // A handler before the move may change rows: then the sums and the move one after the other.
-    if (BeforeScroll) {
-        TFieldTotals totals = SumFields(fields);
-        if (totals.count > 0)
-            Last();
-        return totals;
-    }
-    TFieldTotals totals;
-    Record r;
-    {
-        BusyGuard g(busy_, name_);
-        if (!cursor_->totalsToLast(columns, totals, r))
-            return totals;
-        current_ = std::move(r);
-        calculateFields(current_);
-        hasCurrent_ = true;
-        bof_ = false;
-        eof_ = true;
-        recNo_ = 0;
-        recNoVersion_ = cursor_->localVersion();
-    }
-    positionChanged(0);
-    runEvent(AfterScroll);
-    return totals;
+    fields_.dropMade();
 }
 
 // ---- editing
@@ -983,7 +347,7 @@ void TDataSet::Insert()
     saved_ = current_;
     savedHasCurrent_ = hasCurrent_;
     current_ = Record();
-    current_.values.resize(recordWidth_);
+    current_.values.resize(fields_.width());
     for (TField *f : fields_) {
         if (f->FieldKind() != TFieldKind::fkData)
             continue;
@@ -1056,32 +420,6 @@ void TDataSet::Edit()
     dataEvent(TDataEvent::deUpdateState);
     dataEvent(TDataEvent::deRecordChange);
     runEvent(AfterEdit);
-}
-
-void TDataSet::CheckStorable(const Record &row) const
-{
-    const TableDef &def = cursor_->def();
-    for (int i = 0; i < def.fields.size(); ++i)
-        checkStorableField(row, i);
-}
-
-void TDataSet::CheckStorable(const Record &row, const std::vector<int> &places) const
-{
-    for (int i : places)
-        checkStorableField(row, i);
-}
-
-void TDataSet::checkStorableField(const Record &row, int slot) const
-{
-    const FieldDef &fd = cursor_->def().fields[slot];
-    const TField *f = fieldOfSlot_[static_cast<size_t>(slot)];
-    const QVariant value = row.values.value(slot);
-    const bool required = fd.required || (f && f->Required());
-    if (required && isBlank(value) && fd.type != FieldType::AutoInc)
-        engineError(ErrorCode::RequiredField,
-                    QStringLiteral("Feld '%1' muss einen Wert haben").arg(f ? f->DisplayLabel() : fd.name));
-    if (f)
-        f->checkValue(value);
 }
 
 void TDataSet::doPost()
@@ -1186,52 +524,12 @@ void TDataSet::Delete()
         checkOperation([this] { cursor_->remove(current_.rowId); }, OnDeleteError);
         state_ = TDataSetState::dsBrowse;
         claim_.reset();
-        const Record gone = current_;
-        Record r;
-        if (cursor_->next(gone, r)) {
-            current_ = r;
-            bof_ = eof_ = false;
-        } else if (cursor_->prior(gone, r)) {
-            current_ = r;
-            bof_ = false;
-            eof_ = true;
-        } else {
-            hasCurrent_ = false;
-            current_ = Record();
-            bof_ = eof_ = true;
-        }
-        if (hasCurrent_)
-            calculateFields(current_);
-        recNo_ = 0;
-        count_ = -1;
-        window_.clear();
+        nav_.leaveRemoved();
     }
     dataEvent(TDataEvent::deUpdateState);
     dataEvent(TDataEvent::deDataSetChange);
     runEvent(AfterDelete);
     runEvent(AfterScroll);
-}
-
-void TDataSet::resyncAfterChange()
-{
-    Record r;
-    if (hasCurrent_ && cursor_->fetch(current_.rowId, r) && cursor_->visible(r)) {
-        current_ = r;
-    } else if (hasCurrent_ && cursor_->next(current_, r)) {
-        current_ = r;
-    } else if (hasCurrent_ && cursor_->prior(current_, r)) {
-        current_ = r;
-    } else {
-        hasCurrent_ = cursor_->first(r);
-        current_ = hasCurrent_ ? r : Record();
-        bof_ = true;
-        eof_ = !hasCurrent_;
-    }
-    if (hasCurrent_)
-        calculateFields(current_);
-    recNo_ = 0;
-    count_ = -1;
-    window_.clear();
 }
 
 void TDataSet::Refresh()
@@ -1258,115 +556,17 @@ void TDataSet::Resync()
     dataEvent(TDataEvent::deDataSetChange);
 }
 
-// ---- bookmarks
-
-TBookmark TDataSet::GetBookmark() const
-{
-    if (!Active() || !hasCurrent_ || state_ == TDataSetState::dsInsert)
-        return TBookmark();
-    return TBookmark{current_.rowId};
-}
-
-bool TDataSet::BookmarkValid(const TBookmark &bookmark) const
-{
-    if (!Active() || bookmark.IsNull())
-        return false;
-    Record r;
-    return cursor_->fetch(bookmark.rowId, r) && cursor_->visible(r);
-}
-
-void TDataSet::GotoBookmark(const TBookmark &bookmark)
-{
-    checkBrowseModeForMove();
-    runEvent(BeforeScroll);
-    {
-        BusyGuard g(busy_, name_);
-        Record r;
-        if (bookmark.IsNull() || !cursor_->fetch(bookmark.rowId, r) || !cursor_->visible(r))
-            engineError(ErrorCode::RecordNotFound, Msg::RecordNotFound);
-        setCurrentRecord(r);
-    }
-    positionChanged(0);
-    runEvent(AfterScroll);
-}
-
-void TDataSet::syncToRow(qint64 rowId)
-{
-    checkBrowseModeForMove();
-    {
-        BusyGuard g(busy_, name_);
-        Record r;
-        if (!cursor_->fetch(rowId, r) || !cursor_->visible(r))
-            engineError(ErrorCode::RecordNotFound, Msg::RecordNotFound);
-        setCurrentRecord(r);
-    }
-    positionChanged(0);
-}
-
-int TDataSet::CompareBookmarks(const TBookmark &a, const TBookmark &b) const
-{
-    if (a.rowId == b.rowId)
-        return 0;
-    if (a.IsNull())
-        return -1;
-    if (b.IsNull())
-        return 1;
-    Record ra, rb;
-    if (!cursor_->fetch(a.rowId, ra) || !cursor_->fetch(b.rowId, rb))
-        return a.rowId < b.rowId ? -1 : 1;
-    const QVariantList ka = cursor_->keyOf(ra), kb = cursor_->keyOf(rb);
-    for (int i = 0; i < ka.size(); ++i) {
-        const int c = detail::compareValues(ka[i], kb[i]);
-        if (c != 0)
-            return c;
-    }
-    return a.rowId < b.rowId ? -1 : 1;
-}
-
 // ---- search
-
-bool TDataSet::Locate(const QString &keyField, const QVariant &value, unsigned options)
-{
-    return Locate(keyField, QVariantList{value}, options);
-}
 
 bool TDataSet::Locate(const QString &keyFields, const QVariantList &values, unsigned options)
 {
     checkBrowseModeForMove();
-    const QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    std::vector<int> cols;
-    QVariantList vals;
-    for (int i = 0; i < names.size(); ++i) {
-        TField *f = FieldByName(names[i].trimmed());
-        if (f->FieldKind() != TFieldKind::fkData)
-            databaseError(QStringLiteral("Feld '%1' kann nicht gesucht werden").arg(f->FieldName()));
-        cols.push_back(f->slot());
-        vals << f->Normalize(values.value(i));
-    }
-    std::function<bool(const Record &)> compare;
-    if (options & (loCaseInsensitive | loPartialKey)) {
-        compare = [&](const Record &r) {
-            for (size_t i = 0; i < cols.size(); ++i) {
-                const QVariant v = r.values.value(cols[i]);
-                const QVariant want = vals.value(static_cast<int>(i));
-                if (v.typeId() == QMetaType::QString || want.typeId() == QMetaType::QString) {
-                    const QString a = v.toString(), b = want.toString();
-                    const Qt::CaseSensitivity cs =
-                        options & loCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-                    if (options & loPartialKey ? !a.startsWith(b, cs) : a.compare(b, cs) != 0)
-                        return false;
-                } else if (detail::compareValues(v, want) != 0) {
-                    return false;
-                }
-            }
-            return true;
-        };
-    }
+    const KeySearch search(*this, keyFields, values, true);
     Record r;
     bool found;
     {
         BusyGuard g(busy_, name_);
-        found = cursor_->locate(cols, vals, compare, r);
+        found = search.find(*cursor_, options, r);
     }
     if (found) {
         runEvent(BeforeScroll);
@@ -1381,16 +581,8 @@ QVariant TDataSet::Lookup(const QString &keyFields, const QVariantList &values,
                           const QString &resultFields) const
 {
     checkActive();
-    const QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    std::vector<int> cols;
-    QVariantList vals;
-    for (int i = 0; i < names.size(); ++i) {
-        TField *f = FieldByName(names[i].trimmed());
-        cols.push_back(f->slot());
-        vals << f->Normalize(values.value(i));
-    }
     Record r;
-    if (!cursor_->locate(cols, vals, nullptr, r))
+    if (!KeySearch(*this, keyFields, values, false).find(*cursor_, 0, r))
         return QVariant();
     calculateFields(r);
     const QStringList results = resultFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -1409,24 +601,11 @@ bool TDataSet::ReadRecord(int recNo, QVariantList &values) const
     values.clear();
     if (!Active() || recNo < 1)
         return false;
-    // Per cell a grid asks only this process's change count; other processes'
-    // rows show after the next refresh or move.
-    const quint64 version = cursor_->localVersion();
-    if (windowVersion_ != version || recNo < windowStart_ ||
-        recNo >= windowStart_ + static_cast<int>(window_.size())) {
-        const int start = std::max(1, recNo - 16);
-        cursor_->rowsAt(start, 64, window_);
-        windowStart_ = start;
-        windowVersion_ = version;
-        for (Record &r : window_)
-            calculateFields(r);
-    }
-    const int i = recNo - windowStart_;
-    if (i < 0 || i >= static_cast<int>(window_.size()))
+    const Record *r = window_.row(*this, recNo);
+    if (!r)
         return false;
-    const Record &r = window_[i];
     for (TField *f : fields_)
-        values << r.values.value(f->slot());
+        values << r->values.value(f->slot());
     return true;
 }
 
@@ -1439,11 +618,6 @@ QVariant TDataSet::RecordValue(int recNo, const TField *field) const
         if (fields_[i] == field)
             return values.value(i);
     return QVariant();
-}
-
-QString TDataSet::RecordText(int recNo, const TField *field, bool display) const
-{
-    return field->TextOf(RecordValue(recNo, field), display);
 }
 
 } // namespace dbe

@@ -10,11 +10,17 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "dbe/DataSetFields.h"
+#include "dbe/DataSetFilter.h"
+#include "dbe/DataSetReads.h"
+#include "dbe/DataSetSources.h"
 #include "dbe/DataSource.h"
 #include "dbe/Errors.h"
 #include "dbe/Field.h"
 #include "dbe/FieldTotals.h"
 #include "dbe/Record.h"
+#include "dbe/RowNavigation.h"
+#include "dbe/RowWindow.h"
 
 namespace dbe {
 
@@ -24,9 +30,6 @@ class Cursor;
 class ValueSet;
 struct RowClaim;
 } // namespace detail
-namespace filter {
-class FilterText;
-}
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter };
 
@@ -46,6 +49,11 @@ struct TBookmark {
 // the class library's events, data sources and their links. TTable is the
 // dataset over a stored table or a text file.
 class TDataSet {
+    friend class DataSetFields;
+    friend class DataSetFilter;
+    friend class DataSetReads;
+    friend class RowNavigation;
+
 public:
     explicit TDataSet(TSession *session = nullptr);
     virtual ~TDataSet();
@@ -73,35 +81,42 @@ public:
     // per physical field; declared ones fix the subset and the order.
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     TField *Fields(int index) const { return fields_.at(static_cast<size_t>(index)); }
-    TField *FieldByName(const QString &name) const; // raises when there is none
-    TField *FindField(const QString &name) const;   // any case; null when none
-    TField *FieldByNumber(int fieldNo) const;       // physical number, 1-based
+    TField *FieldByName(const QString &name) const;                             // raises when there is none
+    TField *FindField(const QString &name) const { return fields_.find(name); } // any case; null when none
+    TField *FieldByNumber(int fieldNo) const { return fields_.byNumber(fieldNo); } // physical number, 1-based
     // Declares a persistent data field (type and size come from the table).
-    TField *AddField(const QString &name);
-    TField *AddCalculatedField(const QString &name, TFieldType type, int size = 0);
+    TField *AddField(const QString &name) { return fields_.addData(name); }
+    TField *AddCalculatedField(const QString &name, TFieldType type, int size = 0)
+    {
+        return fields_.addCalculated(name, type, size);
+    }
     TField *AddLookupField(const QString &name, const QString &keyFields, TDataSet *lookupDataSet,
                            const QString &lookupKeyFields, const QString &lookupResultField,
-                           TFieldType type = TFieldType::ftString, int size = 0);
+                           TFieldType type = TFieldType::ftString, int size = 0)
+    {
+        return fields_.addLookup(name, keyFields, lookupDataSet, lookupKeyFields, lookupResultField, type,
+                                 size);
+    }
     // Removes the declared fields (the dataset must be closed).
-    void ClearFields();
+    void ClearFields() { fields_.clearDeclared(); }
     // The physical fields of the open table.
     QList<FieldDef> FieldDefs() const;
     // Moves a field within the field list (TField::SetIndex).
-    void MoveField(TField *field, int newIndex);
+    void MoveField(TField *field, int newIndex) { fields_.move(field, newIndex); }
 
     // Navigation over the visible rows (range, master link and filters applied).
-    void First();
-    void Last();
-    void Next();
-    void Prior();
-    int MoveBy(int distance);
+    void First() { nav_.moveToEnd(false); }
+    void Last() { nav_.moveToEnd(true); }
+    void Next() { MoveBy(1); }
+    void Prior() { MoveBy(-1); }
+    int MoveBy(int distance) { return nav_.moveBy(distance); }
     bool Bof() const { return bof_; }
     bool Eof() const { return eof_; }
     bool IsEmpty() const;
     // 1-based number of the current row among the visible rows; 0 when none.
-    int RecNo() const;
-    void SetRecNo(int recNo);
-    int RecordCount() const;
+    int RecNo() const { return nav_.number(); }
+    void SetRecNo(int recNo) { nav_.setNumber(recNo); }
+    int RecordCount() const { return nav_.recordCount(); }
 
     // Editing.
     void Insert();
@@ -128,16 +143,20 @@ public:
     void SetReadOnly(bool readOnly);
 
     // Bookmarks.
-    TBookmark GetBookmark() const;
-    void GotoBookmark(const TBookmark &bookmark); // engine error when gone or not visible
+    TBookmark GetBookmark() const { return nav_.bookmark(); }
+    // Engine error when gone or not visible.
+    void GotoBookmark(const TBookmark &bookmark) { nav_.gotoBookmark(bookmark); }
     void FreeBookmark(TBookmark &bookmark) { bookmark = TBookmark(); }
-    bool BookmarkValid(const TBookmark &bookmark) const;
-    int CompareBookmarks(const TBookmark &a, const TBookmark &b) const;
+    bool BookmarkValid(const TBookmark &bookmark) const { return nav_.bookmarkValid(bookmark); }
+    int CompareBookmarks(const TBookmark &a, const TBookmark &b) const { return nav_.compareBookmarks(a, b); }
 
     // Search without an index: exact and case-sensitive unless options say
     // otherwise; field names separated by ';'.
     bool Locate(const QString &keyFields, const QVariantList &values, unsigned options = 0);
-    bool Locate(const QString &keyField, const QVariant &value, unsigned options = 0);
+    bool Locate(const QString &keyField, const QVariant &value, unsigned options = 0)
+    {
+        return Locate(keyField, QVariantList{value}, options);
+    }
     // Value(s) of resultFields of the first row whose keyFields equal values;
     // the cursor does not move. Blank when none (a list for several fields).
     QVariant Lookup(const QString &keyFields, const QVariantList &values, const QString &resultFields) const;
@@ -148,82 +167,103 @@ public:
     // the other fields. inOrder false lets the storage read in its own order: the currency amounts and
     // the count stay the same, the double sums may differ in the last bits. A field that is text or a
     // blob is refused (engine error).
-    TFieldTotals SumFields(const QStringList &fields, bool inOrder = true) const;
+    TFieldTotals SumFields(const QStringList &fields, bool inOrder = true) const
+    {
+        return reads_.sumFields(fields, inOrder);
+    }
     // Every row this dataset shows (range, master link, filters applied), in the order the storage
     // reads them fastest rather than the index order: while onRow runs, the fields read that row
     // (calculated fields included); it returns false to stop. The dataset does not move and no
     // event runs but OnCalcFields and OnFilterRecord. For bulk readers that need no order.
-    void ScanRows(const std::function<bool()> &onRow) const;
+    void ScanRows(const std::function<bool()> &onRow) const { reads_.scanRows(onRow); }
     // SumFields in order followed by Last, with one read of the storage where it can: a pending
     // change is posted first, the dataset is left on its last row with the events of Last. Without
     // rows it stays where it is and no scroll event runs.
-    TFieldTotals SumFieldsToLast(const QStringList &fields);
+    TFieldTotals SumFieldsToLast(const QStringList &fields) { return nav_.sumFieldsToLast(fields); }
     // SumFields per value of keyField (values equal as stored; blank as null): each value's rows
     // added in the order, as SumFields over just them adds them; the values in the order of their
     // first row. The key field may be of any type; only it and the fields leave the storage.
     std::vector<std::pair<QVariant, TFieldTotals>> SumFieldsBy(const QString &keyField,
-                                                               const QStringList &fields) const;
+                                                               const QStringList &fields) const
+    {
+        return reads_.sumFieldsBy(keyField, fields);
+    }
     // Raises as Post does when a row in the storage's form leaves a required field blank or breaks a
     // field's check; for writers that store rows without the dataset's state (TRowAppender).
-    void CheckStorable(const Record &row) const;
+    void CheckStorable(const Record &row) const { fields_.checkStorable(row); }
     // The same check of only the given places of the row, in that order (a writer that knows the
     // other fields can neither be blank where required nor break a limit).
-    void CheckStorable(const Record &row, const std::vector<int> &places) const;
+    void CheckStorable(const Record &row, const std::vector<int> &places) const
+    {
+        fields_.checkStorable(row, places);
+    }
     // The values of physical fields of every row this dataset shows (range, master link, filter
     // text, filter trees and OnFilterRecord applied), blank as null, in the dataset's order or, with
     // inOrder false, in the order the storage reads them fastest; onRow returns false to stop. Only
     // these fields leave the storage unless a filter must see the whole row. The dataset does not
     // move and no event runs but OnFilterRecord. For bulk readers of a few fields.
     void ReadFields(const QStringList &fields, bool inOrder,
-                    const std::function<bool(const std::vector<QVariant> &)> &onRow) const;
+                    const std::function<bool(const std::vector<QVariant> &)> &onRow) const
+    {
+        reads_.readFieldsIf(fields, inOrder, nullptr, onRow);
+    }
     // ReadFields where the first field decides which rows are read whole: accept gets its value (blank
     // as null) for every row, onRow right after it gets the rows accept takes (every row when accept
     // is empty). The other fields of a row it refuses are not converted: for readers that keep few
     // rows of many.
     void ReadFieldsIf(const QStringList &fields, bool inOrder,
                       const std::function<bool(const QVariant &)> &accept,
-                      const std::function<bool(const std::vector<QVariant> &)> &onRow) const;
+                      const std::function<bool(const std::vector<QVariant> &)> &onRow) const
+    {
+        reads_.readFieldsIf(fields, inOrder, accept, onRow);
+    }
     // ReadFields for one field read as text and number fields: the text as stored (blank as empty),
     // handed on as the same string while the rows repeat it; the numbers as SumFields counts them
     // (blank as 0, a text or blob field refused). For bulk readers adding numbers up by a key.
     void ReadTextAndNumbers(const QString &textField, const QStringList &numberFields, bool inOrder,
-                            const std::function<bool(const QString &, const double *)> &onRow) const;
+                            const std::function<bool(const QString &, const double *)> &onRow) const
+    {
+        reads_.readTextAndNumbers(textField, numberFields, inOrder, onRow);
+    }
     // The distinct values of a physical field over the rows this dataset shows (range, master link,
     // filters applied), each once (equal as stored: "ab-1" and "AB-1" are two; blank as null), in no
     // particular order. Only the field leaves the storage unless a filter must see the rows.
-    QVariantList DistinctValues(const QString &field) const;
+    QVariantList DistinctValues(const QString &field) const { return reads_.distinctValues(field); }
     // DistinctValues of the rows this closed dataset shows once opened (filter text, filter trees and
     // OnFilterRecord applied), read without opening it: no row is made current and no event runs but
     // OnFilterRecord, so the storage is never asked where the first row stands in the order. The
     // dataset stays closed; opening fails here as Open fails. Rows limited by the order (a range, a
     // master link) need it: such a dataset opens as Open does and closes again. An open dataset
     // answers as DistinctValues.
-    QVariantList DistinctValuesUnopened(const QString &field);
+    QVariantList DistinctValuesUnopened(const QString &field) { return reads_.distinctValuesUnopened(field); }
 
     // Controls (data links) are not told while disabled; data events still fire.
-    void DisableControls();
-    void EnableControls();
-    bool ControlsDisabled() const { return disableCount_ > 0; }
+    void DisableControls() { sources_.disable(); }
+    void EnableControls() { sources_.enable(); }
+    bool ControlsDisabled() const { return sources_.disabled(); }
 
     // Filter text and record filter; both apply while Filtered is on.
-    QString Filter() const { return filterText_; }
-    void SetFilter(const QString &text);
-    bool Filtered() const { return filtered_; }
-    void SetFiltered(bool filtered);
+    QString Filter() const { return filter_.text(); }
+    void SetFilter(const QString &text) { filter_.setText(text); }
+    bool Filtered() const { return filter_.filtered(); }
+    void SetFiltered(bool filtered) { filter_.setFiltered(filtered); }
     // Rows whose text field holds one of the values (a blank field as the empty text), applied while
     // Filtered is on as the record filter is, but selected by the storage: for a record filter that
     // only tests a field against a set. Without values every row passes.
     void SetFieldValues(const QString &field, const std::optional<QStringList> &values);
     // The same as another dataset holds it (null: none), for a copy of its view.
-    std::shared_ptr<const detail::ValueSet> FieldValues() const { return valueSet_; }
-    void SetFieldValues(std::shared_ptr<const detail::ValueSet> set);
+    std::shared_ptr<const detail::ValueSet> FieldValues() const { return filter_.valueSet(); }
+    void SetFieldValues(std::shared_ptr<const detail::ValueSet> set) { filter_.setValueSet(std::move(set)); }
 
     // Rows on demand for grids: the values of the field list (calculated and
     // lookup fields included) of the recNo-th visible row; the cursor does not
     // move. False when there is no such row.
     bool ReadRecord(int recNo, QVariantList &values) const;
     QVariant RecordValue(int recNo, const TField *field) const;
-    QString RecordText(int recNo, const TField *field, bool display = true) const;
+    QString RecordText(int recNo, const TField *field, bool display = true) const
+    {
+        return field->TextOf(RecordValue(recNo, field), display);
+    }
 
     // Events, in the class library's order. A base::SilentAbort thrown from a
     // Before event cancels the operation quietly.
@@ -246,22 +286,22 @@ public:
     const Record &activeRecord() const;
     bool hasCurrentRecord() const;
     void fieldChanged(TField *field);
-    void dataEvent(TDataEvent event, long long info = 0);
-    void addDataSource(TDataSource *source);
-    void removeDataSource(TDataSource *source);
-    const std::vector<TDataSource *> &dataSources() const { return dataSources_; }
+    void dataEvent(TDataEvent event, long long info = 0) { sources_.send(event, info); }
+    void addDataSource(TDataSource *source) { sources_.add(source); }
+    void removeDataSource(TDataSource *source) { sources_.remove(source); }
+    const std::vector<TDataSource *> &dataSources() const { return sources_.sources(); }
     // Changes whenever this dataset's fields may be dropped or made anew (no two datasets share a
     // value): a field looked up while it stays the same may be kept.
-    quint64 fieldsEpoch() const { return fieldsEpoch_; }
+    quint64 fieldsEpoch() const { return fields_.epoch(); }
     int physicalFieldCount() const;
     detail::Cursor *cursor() const { return cursor_.get(); }
     // Calculated and lookup values of a record (OnCalcFields runs on it).
-    void calculateFields(Record &record) const;
+    void calculateFields(Record &record) const { fields_.calculate(record); }
     // Whether the record passes the dataset's record filter (OnFilterRecord).
-    bool acceptsRecord(const Record &record) const;
+    bool acceptsRecord(const Record &record) const { return filter_.accepts(record); }
     // Makes the stored row with this identity current (data events, no scroll
     // events); engine error "Datensatz nicht gefunden" when it is not visible.
-    void syncToRow(qint64 rowId);
+    void syncToRow(qint64 rowId) { nav_.syncToRow(rowId); }
     // Runs fn with the fields reading the given record.
     void withRecord(const Record &record, const std::function<void()> &fn) const;
 
@@ -276,37 +316,33 @@ protected:
     // Whether the rows shown depend on the order afterCursorOpened gives the cursor (a range).
     virtual bool rowsFollowOrder() const { return false; }
 
+    // Marks the dataset busy for the core of an operation so that a handler cannot re-enter it;
+    // released before the After events run.
+    struct BusyGuard {
+        int &busy;
+        BusyGuard(int &b, const QString &name);
+        ~BusyGuard() { --busy; }
+    };
+
     void checkActive() const;
     void checkBrowseModeForMove();
     void setState(TDataSetState state);
     void positionChanged(int distance);
-    void moveToEnd(bool last);
-    // Whether the dataset still stands where its last First left it (the first row of the view
-    // then, or no row), nothing moved or written since.
-    bool standsOnFirstRead() const;
-    // The physical slots of fields to be added up; text and blob fields are refused.
-    std::vector<int> totalSlots(const QStringList &fields) const;
     // Makes a fetched row current (calculated fields, flags cleared).
     void setCurrentRecord(const Record &record);
-    TField *addPersistentField(std::unique_ptr<TField> field);
-    void bindFields();
     // Drops the cursor, the filter program and the fields made for it (all but persistent ones):
     // what a close leaves behind.
     void releaseCursor();
-    void rebuildFilter();
-    void applyFilterChange(const std::function<void()> &undo);
-    void resyncAfterChange();
+    void rebuildFilter() { filter_.rebuild(); }
+    void resyncAfterChange() { nav_.resync(); }
     void runEvent(const Event &event);
     void doPost();
-    void checkStorableField(const Record &row, int slot) const;
     void checkOperation(const std::function<void()> &operation, const ErrorEvent &handler);
 
     TSession *session_;
     QString name_;
     TDataSetState state_ = TDataSetState::dsInactive;
-    std::vector<TField *> fields_; // field list in display order
-    std::vector<std::unique_ptr<TField>> ownedFields_;
-    quint64 fieldsEpoch_;
+    DataSetFields fields_;
     std::unique_ptr<detail::Cursor> cursor_;
     Record current_; // the current row (or the row being edited/inserted)
     Record saved_;   // the row before edit/insert (for Cancel)
@@ -315,48 +351,22 @@ protected:
     bool rereadOnCancel_ = false;        // the stored row differs from saved_: Cancel reads it again
     bool editFoundRowChanged_ = false;   // see EditFoundRowChanged()
     mutable Record *override_ = nullptr; // record the fields read meanwhile
-    // While ScanRows runs over rows with calculated fields: the last row the record filter accepted,
-    // its fields calculated.
-    struct CalculatedRow {
-        Record row;
-        bool set = false;
-    };
-    mutable CalculatedRow *scanAccepted_ = nullptr;
     bool hasCurrent_ = false;
     bool bof_ = true, eof_ = true;
     bool modified_ = false;
     bool readOnly_ = false;
-    int disableCount_ = 0;
-    bool pendingChange_ = false;
     int reentry_ = 0;
-    QString filterText_;
-    bool filtered_ = false;
-    std::function<bool(const Record &)> filterTextPredicate_;
-    std::shared_ptr<const detail::ValueSet> valueSet_;
-    std::vector<TDataSource *> dataSources_;
+    DataSetFilter filter_;
+    DataSetSources sources_;
     bool insertAppend_ = false;
     Record *stateRecord_ = nullptr; // key buffer while in dsSetKey
     bool savedHasCurrent_ = false;
-    int recordWidth_ = 0;
-    bool hasComputedFields_ = false;    // calculated or lookup fields
-    std::vector<TField *> fieldOfSlot_; // data field of each physical field (null when not declared)
-    int busy_ = 0;                      // guards against re-entering the dataset's own operations
-    struct FirstRead {
-        quint64 version = 0; // the view's version then; 0 when the last move to an end was no First
-        qint64 rowId = 0;    // the row First made current; 0 when there was none
-    } firstRead_;
+    int busy_ = 0; // guards against re-entering the dataset's own operations
     mutable int recNo_ = 0;
-    mutable quint64 recNoVersion_ = 0;
     mutable int count_ = -1;
-    mutable quint64 countVersion_ = 0;
-    mutable std::vector<Record> window_; // rows read for grids
-    mutable int windowStart_ = 0;
-    mutable quint64 windowVersion_ = 0;
-    std::shared_ptr<filter::FilterText> filterProgram_;
-    // The slots of the fields last added up, for the cursor they were looked up in.
-    mutable const detail::Cursor *totalsCursor_ = nullptr;
-    mutable QStringList totalNames_;
-    mutable std::vector<int> totalSlots_;
+    mutable RowWindow window_; // rows read for grids
+    mutable DataSetReads reads_;
+    mutable RowNavigation nav_;
 };
 
 } // namespace dbe

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "dbe/EngineCursor.h"
+#include "dbe/KeyBuffers.h"
 #include "dbe/MasterLink.h"
 #include "dbe/Session.h"
 #include "dbe/detail/Cursor.h"
@@ -45,7 +46,11 @@ void checkTableName(const QString &name)
 
 } // namespace
 
-TTable::TTable(TSession *session) : TDataSet(session), masterValuesFound_(std::make_unique<MasterValues>()) {}
+TTable::TTable(TSession *session)
+    : TDataSet(session), masterValuesFound_(std::make_unique<MasterValues>()),
+      keyBuffers_(std::make_unique<KeyBuffers>())
+{
+}
 
 TTable::~TTable()
 {
@@ -162,7 +167,6 @@ void TTable::closeCursor()
     masterValuesFound_->forgetTyping();
     readAhead_ = {};
     locked_ = false;
-    keyBufferInUse_ = -1;
 }
 
 QList<IndexDef> TTable::IndexDefs() const
@@ -327,7 +331,7 @@ void TTable::prefetchForMaster(std::vector<detail::SharedReads *> &held)
 {
     readAhead_.set = false;
     if (state_ != TDataSetState::dsBrowse || !masterSource_ || masterFields_.isEmpty() ||
-        (filtered_ && OnFilterRecord) || !cursor_ || cursor_->driverName() != QLatin1String("PARADOX"))
+        (Filtered() && OnFilterRecord) || !cursor_ || cursor_->driverName() != QLatin1String("PARADOX"))
         return;
     TDataSet *master = masterSource_->DataSet();
     if (!master || !master->Active() || master->State() != TDataSetState::dsBrowse)
@@ -391,15 +395,6 @@ void TTable::initNewRecord()
 
 // ---- key search
 
-QVariantList TTable::keyValues(const Record &keyRecord, int count) const
-{
-    QVariantList out;
-    const QStringList idx = IndexFields();
-    for (int i = 0; i < count && i < idx.size(); ++i)
-        out << keyRecord.values.value(physicalSlot(*cursor_, idx[i]));
-    return out;
-}
-
 bool TTable::seekKey(const QVariantList &values, bool nearest, int fieldCount)
 {
     CheckBrowseMode();
@@ -439,14 +434,7 @@ void TTable::setKeyState(int which, bool clear)
 {
     checkActive();
     CheckBrowseMode();
-    Record &buf = keyBuffers_[which];
-    if (clear || buf.values.size() != recordWidth_) {
-        buf = Record();
-        buf.values.resize(recordWidth_);
-        keyFieldsSet_[which] = 0;
-    }
-    keyBufferInUse_ = which;
-    stateRecord_ = &buf;
+    stateRecord_ = &keyBuffers_->edit(which, clear, fields_.width());
     state_ = TDataSetState::dsSetKey;
     dataEvent(TDataEvent::deUpdateState);
 }
@@ -476,21 +464,6 @@ void TTable::EditRangeEnd()
     setKeyState(2, false);
 }
 
-namespace {
-
-// Number of leading index fields that hold a value in a key buffer.
-int assignedKeyFields(const TTable &t, const Record &buf)
-{
-    const QStringList idx = t.IndexFields();
-    int n = 0;
-    for (int i = 0; i < idx.size(); ++i)
-        if (buf.values.value(physicalSlot(*t.cursor(), idx[i])).isValid())
-            n = i + 1;
-    return n;
-}
-
-} // namespace
-
 bool TTable::GotoKey()
 {
     return gotoKeyBuffer(false);
@@ -504,21 +477,21 @@ void TTable::GotoNearest()
 bool TTable::gotoKeyBuffer(bool nearest)
 {
     checkActive();
-    const Record key = keyBuffers_[0];
-    const int n = keyFieldCount_ > 0 ? keyFieldCount_ : std::max(1, assignedKeyFields(*this, key));
+    const int n = keyFieldCount_ > 0 ? keyFieldCount_ : std::max(1, keyBuffers_->assigned(*this, 0));
+    const QVariantList key = keyBuffers_->values(*this, 0, n);
     if (state_ == TDataSetState::dsSetKey) {
         stateRecord_ = nullptr;
         setState(TDataSetState::dsBrowse);
     }
-    return seekKey(keyValues(key, n), nearest, n);
+    return seekKey(key, nearest, n);
 }
 
 void TTable::ApplyRange()
 {
     checkActive();
     CheckBrowseMode();
-    rangeStart_ = keyValues(keyBuffers_[1], assignedKeyFields(*this, keyBuffers_[1]));
-    rangeEnd_ = keyValues(keyBuffers_[2], assignedKeyFields(*this, keyBuffers_[2]));
+    rangeStart_ = keyBuffers_->values(*this, 1, keyBuffers_->assigned(*this, 1));
+    rangeEnd_ = keyBuffers_->values(*this, 2, keyBuffers_->assigned(*this, 2));
     rangeActive_ = true;
     applyOrder();
     First();
@@ -539,18 +512,10 @@ void TTable::SetRange(const QVariantList &startValues, const QVariantList &endVa
 {
     checkActive();
     CheckBrowseMode();
-    const QStringList idx = IndexFields();
-    auto fill = [&](int which, const QVariantList &vals) {
-        Record &buf = keyBuffers_[which];
-        buf = Record();
-        buf.values.resize(recordWidth_);
-        for (int i = 0; i < vals.size() && i < idx.size(); ++i)
-            buf.values[physicalSlot(*cursor_, idx[i])] = normalizeFor(*this, *cursor_, idx[i], vals[i]);
-    };
-    fill(1, startValues);
-    fill(2, endValues);
-    rangeStart_ = keyValues(keyBuffers_[1], static_cast<int>(startValues.size()));
-    rangeEnd_ = keyValues(keyBuffers_[2], static_cast<int>(endValues.size()));
+    keyBuffers_->fill(*this, 1, fields_.width(), startValues);
+    keyBuffers_->fill(*this, 2, fields_.width(), endValues);
+    rangeStart_ = keyBuffers_->values(*this, 1, static_cast<int>(startValues.size()));
+    rangeEnd_ = keyBuffers_->values(*this, 2, static_cast<int>(endValues.size()));
     rangeActive_ = true;
     applyOrder();
     First();

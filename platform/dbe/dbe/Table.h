@@ -127,7 +127,6 @@ private:
     bool seekKey(const QVariantList &values, bool nearest, int fieldCount);
     // GotoKey and GotoNearest: the key buffer's values sought, the key state left.
     bool gotoKeyBuffer(bool nearest);
-    QVariantList keyValues(const Record &keyRecord, int count) const;
 
     QString databaseName_, tableName_, indexName_, indexFieldNames_, masterFields_;
     struct FieldList {
@@ -154,10 +153,7 @@ private:
     bool keyExclusive_ = false;
     bool exclusive_ = false;
     bool locked_ = false;
-    // Key buffers: 0 search key, 1 range start, 2 range end.
-    Record keyBuffers_[3];
-    int keyFieldsSet_[3] = {0, 0, 0};
-    int keyBufferInUse_ = -1;
+    std::unique_ptr<class KeyBuffers> keyBuffers_;
     QVariantList rangeStart_, rangeEnd_;
     bool rangeActive_ = false;
     std::unique_ptr<TEngineCursor> engineCursor_;
