@@ -16,6 +16,7 @@
 #include "dbe/Schema.h"
 #include "dbe/detail/SharedReads.h"
 #include "dbe/lock/TableLocks.h"
+#include "dbe/sqlite/StorageErrors.h"
 #include "dbe/sqlite/ValueCodec.h"
 
 struct sqlite3;
@@ -219,8 +220,6 @@ private:
     std::vector<lock::LockHandle> txRecords_;
     int writeDepth_ = 0;
 };
-
-[[noreturn]] void raiseStorageError(int code, const QString &table, const QString &directory);
 
 QString quoteIdent(const QString &name);
 
