@@ -10,22 +10,12 @@
 
 #include "dbe/DataSource.h"
 #include "dbe/Table.h"
-#include "dbe/lock/TableLocks.h"
 
 namespace dbe {
 
 namespace detail {
 class Cursor;
 }
-
-// The locks a table holds between processes while it is open.
-class TableLockHolder {
-public:
-    std::shared_ptr<lock::TableLocks> locks;
-    QString table;
-    lock::LockHandle open;
-    lock::LockHandle write;
-};
 
 // Follows the master's current record. Before the master moves, refreshes,
 // changes its view or closes, the detail posts (or cancels) its pending

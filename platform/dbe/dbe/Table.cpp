@@ -7,6 +7,7 @@
 #include "dbe/KeyBuffers.h"
 #include "dbe/MasterLink.h"
 #include "dbe/Session.h"
+#include "dbe/TableLock.h"
 #include "dbe/detail/Cursor.h"
 #include "dbe/lock/TableLocks.h"
 #include "dbe/sqlite/Database.h"
@@ -34,14 +35,6 @@ void checkTableName(const QString &name)
             ErrorCode::General,
             QStringLiteral("Ungültiger Tabellenname '%1': ein Tabellenname darf keine Pfadangabe enthalten")
                 .arg(name));
-}
-
-[[noreturn]] void lockFailed(const lock::LockError &e)
-{
-    const int code = e.reason() == lock::LockError::Reason::TableLocked ? ErrorCode::Locked
-                     : e.reason() == lock::LockError::Reason::ReadOnly  ? ErrorCode::ReadOnly
-                                                                        : ErrorCode::TableInUse;
-    engineError(code, e.message());
 }
 
 } // namespace
@@ -134,16 +127,7 @@ std::unique_ptr<detail::Cursor> TTable::openCursor()
             db.createTable(*def);
             info = db.table(tableName_);
         }
-        auto holder = std::make_unique<TableLockHolder>();
-        holder->locks = db.locks();
-        holder->table = tableKey();
-        try {
-            holder->open = exclusive_ ? holder->locks->openExclusive(holder->table)
-                                      : holder->locks->openShared(holder->table);
-        } catch (const lock::LockError &e) {
-            lockFailed(e);
-        }
-        lockHolder_ = std::move(holder);
+        lockHolder_ = std::make_unique<TableLock>(db.locks(), tableKey(), exclusive_);
         cursor = detail::makeSqlCursor(db, info, tableKey());
     }
     return cursor;
@@ -572,13 +556,7 @@ void TTable::LockTable()
     checkActive();
     if (!lockHolder_)
         engineError(ErrorCode::NotSupported, QStringLiteral("Textdateien können nicht gesperrt werden"));
-    if (lockHolder_->write.isHeld())
-        return;
-    try {
-        lockHolder_->write = lockHolder_->locks->lockTable(lockHolder_->table);
-    } catch (const lock::LockError &e) {
-        lockFailed(e);
-    }
+    lockHolder_->lockTable();
     locked_ = true;
 }
 
@@ -586,7 +564,7 @@ void TTable::UnlockTable()
 {
     checkActive();
     if (lockHolder_)
-        lockHolder_->write.release();
+        lockHolder_->unlockTable();
     locked_ = false;
 }
 
@@ -614,13 +592,7 @@ void TTable::EmptyTable()
     auto info = db.table(tableName_);
     if (!info)
         engineError(ErrorCode::TableNotFound, QStringLiteral("Tabelle nicht gefunden: %1").arg(tableName_));
-    auto locks = db.locks();
-    lock::LockHandle excl;
-    try {
-        excl = locks->openExclusive(tableKey());
-    } catch (const lock::LockError &e) {
-        lockFailed(e);
-    }
+    const lock::LockHandle excl = TableLock::openExclusive(*db.locks(), tableKey());
     auto cursor = detail::makeSqlCursor(db, info, tableKey());
     cursor->empty();
 }

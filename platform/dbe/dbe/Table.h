@@ -15,6 +15,7 @@
 namespace dbe {
 
 class TEngineCursor;
+class TableLock;
 
 // A stored table (or a text file described by a ".SCH" schema beside it) as
 // a dataset: ordered by its primary key, a named index or IndexFieldNames,
@@ -157,7 +158,7 @@ private:
     QVariantList rangeStart_, rangeEnd_;
     bool rangeActive_ = false;
     std::unique_ptr<TEngineCursor> engineCursor_;
-    std::unique_ptr<class TableLockHolder> lockHolder_;
+    std::unique_ptr<TableLock> lockHolder_;
 };
 
 } // namespace dbe
