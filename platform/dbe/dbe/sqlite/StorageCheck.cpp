@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
@@ -13,26 +12,13 @@
 #include <QDir>
 #include <QFile>
 
+#include "dbe/lock/TableLocks.h"
+
 namespace dbe::detail {
 
 namespace {
 
 const QString kInUse = QStringLiteral("in-use-");
-
-// An exclusive lock of this open file description on byte 0; false when another holds one.
-bool lockExclusive(int fd)
-{
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 1;
-    while (fcntl(fd, F_OFD_SETLK, &fl) == -1) {
-        if (errno != EINTR)
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -48,7 +34,7 @@ UseMarker::UseMarker(const QString &directory)
         const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
         if (fd == -1)
             continue;
-        if (lockExclusive(fd)) {
+        if (lock::lockByteExclusive(fd, 0)) {
             unclean_ = true;
             ::unlink(path.constData());
         }
@@ -62,7 +48,8 @@ UseMarker::UseMarker(const QString &directory)
     fd_ = ::open(pending.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ == -1)
         return;
-    if (!lockExclusive(fd_) || ::rename(pending.constData(), QFile::encodeName(path).constData()) != 0) {
+    if (!lock::lockByteExclusive(fd_, 0) ||
+        ::rename(pending.constData(), QFile::encodeName(path).constData()) != 0) {
         ::unlink(pending.constData());
         ::close(fd_);
         fd_ = -1;
