@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 
+#include <QTest>
+
 #include "ui/FormBase.h"
 
 namespace rundgang {
@@ -80,6 +82,21 @@ void FensterSchliessen(QWidget *w)
         dialog->reject();
     } else {
         w->close();
+    }
+}
+
+void Tasten(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            QTest::keyClick(w, Qt::Key_Return);
+        } else if (c.unicode() < 128) {
+            QTest::keyClick(w, char(c.unicode()));
+        } else {
+            const auto taste = Qt::Key(c.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, w, taste, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, taste, QString(c), Qt::NoModifier);
+        }
     }
 }
 

@@ -37,6 +37,9 @@ QList<QPair<QString, QAction *>> MenueBefehle(const QMenuBar &leiste);
 // The visible top-level windows but `ausser` (the main window), menus and tool tips.
 QWidgetList SichtbareFenster(const QWidget *ausser);
 
+// Keys as a German keyboard sends them, umlauts and ß included; a line break is Return.
+void Tasten(QWidget *w, const QString &text);
+
 // Closes a window as its own close or cancel button would; a modal form
 // ends its loop with Cancel.
 void FensterSchliessen(QWidget *fenster);

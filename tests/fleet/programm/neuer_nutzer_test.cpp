@@ -107,19 +107,8 @@ template <class T = QWidget> T *kind(QWidget *in, const char *name)
 void tasten(QWidget *w, const QString &text)
 {
     pruefen(w, QStringLiteral("kein Feld für '%1'").arg(text));
-    if (!w)
-        return;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n')) {
-            QTest::keyClick(w, Qt::Key_Return);
-        } else if (c.unicode() < 128) {
-            QTest::keyClick(w, char(c.unicode()));
-        } else {
-            const auto taste = Qt::Key(c.toUpper().unicode());
-            QTest::sendKeyEvent(QTest::Press, w, taste, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, w, taste, QString(c), Qt::NoModifier);
-        }
-    }
+    if (w)
+        rundgang::Tasten(w, text);
 }
 
 // A click into the field where its text ends, then the keys.

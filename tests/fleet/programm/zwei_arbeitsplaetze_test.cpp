@@ -83,16 +83,6 @@ void klicken(const char *knopf)
     QTest::qWait(20);
 }
 
-// Keys as a German keyboard sends them, umlauts included.
-void tasten(QWidget *w, const QString &text)
-{
-    for (const QChar c : text) {
-        const auto taste = c.unicode() < 128 ? Qt::Key(QChar(c).toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, w, taste, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, w, taste, QString(c), Qt::NoModifier);
-    }
-}
-
 // A click into the info field where its text ends, then the keys.
 void infoTippen(const QString &text)
 {
@@ -102,7 +92,7 @@ void infoTippen(const QString &text)
     QApplication::setActiveWindow(feld->window());
     QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(feld->width() - 4, feld->height() / 2));
     QTest::keyClick(feld, Qt::Key_End);
-    tasten(feld, text);
+    rundgang::Tasten(feld, text);
 }
 
 QString gezeigt()
@@ -136,7 +126,7 @@ int ArbeitsplatzA()
     aendernEin();
     klicken("nbInsert");
     if (auto *nr = kind<QLineEdit>("EditKfzNr"))
-        tasten(nr, QStringLiteral("B-AB 12"));
+        rundgang::Tasten(nr, QStringLiteral("B-AB 12"));
     infoTippen(QStringLiteral("Kühlkoffer"));
     klicken("nbPost");
     pruefen(gespeichert() == QStringLiteral("Kühlkoffer"), QStringLiteral("A: nicht gespeichert"));
@@ -205,7 +195,7 @@ int ArbeitsplatzB()
     if (auto *feld = kind<QLineEdit>("EditInfo")) {
         QTest::keyClick(feld, Qt::Key_Backspace);
         QTest::keyClick(feld, Qt::Key_Backspace);
-        tasten(feld, QStringLiteral(", B"));
+        rundgang::Tasten(feld, QStringLiteral(", B"));
     }
     klicken("nbPost");
     pruefen(gespeichert() == QStringLiteral("Kühlkoffer mit Ladebordwand, B"),
