@@ -1,5 +1,6 @@
 #include "dbe/sqlite/BulkReads.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -244,6 +245,10 @@ void BulkReads::totals(const std::vector<int> &fields, bool inOrder, TFieldTotal
             inOrder);
         return;
     }
+    if (inOrder && order_.groupKeys() > 0) {
+        totalsByRuns(fields, out, lastRowId);
+        return;
+    }
     // Only the fields asked for leave the storage. A walk asks the same at every record: the
     // statement's text is kept while the view stays.
     TotalsSql &kept = totalsSql_;
@@ -269,6 +274,90 @@ void BulkReads::totals(const std::vector<int> &fields, bool inOrder, TFieldTotal
     bindAll(s, order_.baseBinds(), 1);
     while (sqlite3_step(s) == SQLITE_ROW)
         add(s, lastRowId ? 1 : 0, false);
+    sqlite3_reset(s);
+}
+
+void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, qint64 *lastRowId)
+{
+    const int keyCount = static_cast<int>(view_.keyColumns().size());
+    const int groupKeys = order_.groupKeys();
+    // Columns a point range holds to one value tell no runs apart and are not read.
+    const int fixed = std::min(order_.fixedKeys(), groupKeys);
+    TotalsSql &kept = runsSql_;
+    if (kept.sql.isEmpty() || kept.where != order_.baseWhere() || kept.order != order_.groupAsc() ||
+        kept.fields != fields) {
+        QStringList cols{QStringLiteral("rowid")};
+        for (int k = fixed; k < keyCount; ++k)
+            cols << order_.colName(k);
+        for (int f : fields)
+            cols << quoteIdent(info_.def.fields[f].name);
+        kept = {order_.baseWhere(),
+                order_.groupAsc(),
+                fields,
+                true,
+                true,
+                QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                    .arg(cols.join(QStringLiteral(", ")), info_.sqlName, order_.where(QString()),
+                         order_.groupAsc())};
+    }
+    // One run of rows equal in the leading key columns: mostly a single row, whose order needs no
+    // sort. Entries are kept for reuse, so that a run costs no allocation.
+    struct Entry {
+        qint64 rowId = 0;
+        std::vector<StoredValue> key;
+        std::vector<double> values;
+    };
+    std::vector<Entry> run;
+    size_t runSize = 0;
+    auto flush = [&] {
+        if (runSize > 1)
+            std::sort(
+                run.begin(), run.begin() + static_cast<long>(runSize), [&](const Entry &a, const Entry &b) {
+                    for (int k = groupKeys; k < keyCount; ++k)
+                        if (const int c =
+                                StoredValue::compare(a.key[k - fixed], b.key[k - fixed], order_.isText(k)))
+                            return c < 0;
+                    return a.rowId < b.rowId;
+                });
+        for (size_t r = 0; r < runSize; ++r) {
+            ++out.count;
+            for (size_t i = 0; i < fields.size(); ++i) {
+                out.sums[i] += run[r].values[i];
+                out.amounts[i] += run[r].values[i];
+            }
+            if (lastRowId)
+                *lastRowId = run[r].rowId;
+        }
+        runSize = 0;
+    };
+    sqlite3_stmt *s = db_.prepare(kept.sql);
+    bindAll(s, order_.baseBinds(), 1);
+    const int firstField = 1 + keyCount - fixed;
+    try {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            if (runSize > 0) {
+                const Entry &first = run[0];
+                for (int k = fixed; k < groupKeys; ++k)
+                    if (!first.key[k - fixed].sameAs(StatementRow{s}, 1 + k - fixed)) {
+                        flush();
+                        break;
+                    }
+            }
+            if (runSize == run.size())
+                run.push_back(
+                    {0, std::vector<StoredValue>(keyCount - fixed), std::vector<double>(fields.size())});
+            Entry &e = run[runSize++];
+            e.rowId = sqlite3_column_int64(s, 0);
+            for (int k = fixed; k < keyCount; ++k)
+                e.key[k - fixed].read(s, 1 + k - fixed);
+            for (size_t i = 0; i < fields.size(); ++i)
+                e.values[i] = numberAt(s, firstField + static_cast<int>(i), info_.def.fields[fields[i]].type);
+        }
+        flush();
+    } catch (...) {
+        sqlite3_reset(s);
+        throw;
+    }
     sqlite3_reset(s);
 }
 

@@ -52,6 +52,9 @@ private:
     int countSelected();
     void addRow(TFieldTotals &out, sqlite3_stmt *s, const std::vector<int> &fields, int column,
                 bool byField) const;
+    // totals in the view's order when a later key column compares in the collation: read in the
+    // order of the columns before it (the storage's index serves it), each run sorted here.
+    void totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, qint64 *lastRowId);
     template <class Pick> void readColumns(const std::vector<int> &fields, bool inOrder, const Pick &pick);
     bool rowAccepted(sqlite3_stmt *s);
     bool rowAccepted(sqlite3_stmt *s, Record &row, bool &wasRead);
@@ -69,7 +72,7 @@ private:
         std::vector<int> fields;
         bool inOrder = false, rowId = false;
         QString sql;
-    } totalsSql_;
+    } totalsSql_, runsSql_;
 };
 
 } // namespace dbe::detail

@@ -133,6 +133,8 @@ public:
     // The leading key columns a page is read in when a later one compares in the collation (0: the
     // statement orders by the whole key), and their ORDER BY lists both ways.
     int groupKeys() const { return groupKeys_; }
+    // The leading key columns a point range holds to one value (as of the last sync).
+    int fixedKeys() const { return fixed_; }
     const QString &groupAsc() const { return groupAsc_; }
     const QString &groupDesc() const { return groupDesc_; }
 

@@ -652,6 +652,58 @@ TEST_F(SetOperationsTest, SumFieldsGivesWhatALoopOverTheVisibleRowsGives)
     EXPECT_THROW(kosten->SumFields({QStringLiteral("Gibtsnicht")}), EDBEngineError);
 }
 
+// Rows that tie in the leading columns of the order, told apart by a text that sorts otherwise as
+// bytes (capitals, small letters, umlauts): the totals in order add them up in the order the view
+// shows, and the move to the last row ends on the row the view shows last. Amounts chosen so that
+// another order gives other sums.
+TEST_F(SetOperationsTest, SumFieldsInOrderAddsTiedRowsInTheViewsGermanOrder)
+{
+    struct Row {
+        const char *nr;
+        double datum;
+        const char *art;
+        double betrag;
+    };
+    const Row rows[] = {{"Zander", 10, "Zand", 8e14},  {"abel", 10, "abel", 0.03},
+                        {"Özdemir", 10, "Özd", -8e14}, {"ähren", 10, "ähr", 0.04},
+                        {"M", 20, "Zand", 8e14},       {"M", 20, "abel", 0.03},
+                        {"M", 20, "Özd", -8e14},       {"M", 20, "ähr", 0.04}};
+    for (const Row &r : rows) {
+        kosten->Append();
+        kosten->FieldByName(QStringLiteral("KfzNr"))->SetAsString(QString::fromUtf8(r.nr));
+        kosten->FieldByName(QStringLiteral("Datum"))->SetAsFloat(45000 + r.datum);
+        kosten->FieldByName(QStringLiteral("Art"))->SetAsString(QString::fromUtf8(r.art));
+        kosten->FieldByName(QStringLiteral("Betrag"))->SetAsFloat(r.betrag);
+        kosten->Post();
+    }
+    const QStringList fields{QStringLiteral("Betrag")};
+    const struct {
+        const char *index;
+        QVariantList range; // a point range on the first column, or none
+        const char *last;   // the type of the row the view shows last
+    } views[] = {{"Datum;KfzNr", {}, "/ähr"}, {"KfzNr;Datum;Art", {"M"}, "/Zand"}};
+    for (const auto &v : views) {
+        SCOPED_TRACE(v.index);
+        kosten->CancelRange();
+        kosten->SetIndexFieldNames(QString::fromLatin1(v.index));
+        if (!v.range.isEmpty())
+            kosten->SetRange(v.range, v.range);
+        const TFieldTotals expected = loop(*kosten, fields);
+        kosten->Last();
+        const QString lastShown =
+            rowText(*kosten) + QLatin1Char('/') + kosten->FieldByName(QStringLiteral("Art"))->AsString();
+        kosten->First();
+        const TFieldTotals got = kosten->SumFieldsToLast(fields);
+        EXPECT_EQ(got.count, expected.count);
+        EXPECT_EQ(got.sums, expected.sums);
+        EXPECT_EQ(got.amounts, expected.amounts);
+        EXPECT_EQ(rowText(*kosten) + QLatin1Char('/') +
+                      kosten->FieldByName(QStringLiteral("Art"))->AsString(),
+                  lastShown);
+        EXPECT_TRUE(lastShown.endsWith(QString::fromUtf8(v.last))) << lastShown.toStdString();
+    }
+}
+
 // A closed table's distinct values, read without opening it, are those the opened table gives under
 // each way of limiting its rows: a filter SQL says, one only C++ can check (a text SQL cannot
 // compare), a record filter, a range (the table opens for that one and closes again). The table stays closed
