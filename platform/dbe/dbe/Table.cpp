@@ -124,7 +124,7 @@ std::unique_ptr<detail::Cursor> TTable::openCursor()
             if (!def)
                 engineError(ErrorCode::TableNotFound,
                             QStringLiteral("Tabelle nicht gefunden: %1").arg(QDir(dir).filePath(tableName_)));
-            db.createTable(*def);
+            db.createTable(*def, true);
             info = db.table(tableName_);
         }
         lockHolder_ = std::make_unique<TableLock>(db.locks(), tableKey(), exclusive_);

@@ -74,7 +74,7 @@ std::shared_ptr<TableInfo> Catalogue::table(const QString &tableName)
     return info;
 }
 
-void Catalogue::createTable(const TableDef &def)
+void Catalogue::createTable(const TableDef &def, bool ifMissing)
 {
     const QString key = tableKeyOf(def.name);
     QStringList cols;
@@ -85,6 +85,19 @@ void Catalogue::createTable(const TableDef &def)
         engineError(ErrorCode::ReadOnly, db_.readOnlyText(def.name));
     db_.beginWrite();
     try {
+        // Asked under the write lock: another workstation may have made it since this one looked.
+        if (ifMissing) {
+            sqlite3_stmt *s = db_.prepare(QStringLiteral("SELECT 1 FROM _dbe_tables WHERE key = ?"));
+            const QByteArray k = key.toUtf8();
+            sqlite3_bind_text(s, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+            const bool made = sqlite3_step(s) == SQLITE_ROW;
+            sqlite3_reset(s);
+            if (made) {
+                db_.endWrite(true);
+                tables_.remove(key);
+                return;
+            }
+        }
         db_.exec(
             QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(key), cols.join(QStringLiteral(", "))));
         auto indexColumns = [&](const QStringList &fields) {

@@ -23,7 +23,9 @@ public:
     // Whether the storage holds a catalogue at all (a read-only storage of none has no tables).
     void setPresent(bool present) { present_ = present; }
     std::shared_ptr<TableInfo> table(const QString &tableName);
-    void createTable(const TableDef &def);
+    // ifMissing: a table another workstation made in the meantime is kept as it is (a table opened
+    // for the first time by two workstations at once); otherwise making an existing table fails.
+    void createTable(const TableDef &def, bool ifMissing = false);
     void dropAllRows(const TableInfo &info);
     void ensureIndex(const TableInfo &info, const QStringList &columns);
     void forgetIndexes(const TableInfo &info);

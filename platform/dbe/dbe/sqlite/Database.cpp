@@ -200,9 +200,9 @@ std::shared_ptr<TableInfo> Database::table(const QString &tableName)
     return catalogue_->table(tableName);
 }
 
-void Database::createTable(const TableDef &def)
+void Database::createTable(const TableDef &def, bool ifMissing)
 {
-    catalogue_->createTable(def);
+    catalogue_->createTable(def, ifMissing);
 }
 
 void Database::dropAllRows(const TableInfo &info)

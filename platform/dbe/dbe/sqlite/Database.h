@@ -91,7 +91,7 @@ public:
 
     // Table layout from the storage's catalogue; null when the table does not exist.
     std::shared_ptr<TableInfo> table(const QString &tableName);
-    void createTable(const TableDef &def);
+    void createTable(const TableDef &def, bool ifMissing = false);
     void dropAllRows(const TableInfo &info);
     // An index over the given columns (created once when missing) so that an
     // order by those columns reads in index order.

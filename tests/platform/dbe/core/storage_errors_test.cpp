@@ -248,6 +248,29 @@ TEST_F(StorageErrorsTest, FirstStartsKilledAtAnyMomentLeaveADirectoryTheNextStar
 // Damage inside the file is found before anything is written into it: by the check of every page
 // that runs behind the opening (a write waits for it), and after a workstation's unclean end by the
 // full check at opening. The user is told with the path, and the file is read-only from then on.
+// Two workstations opening a table for the first time at once both find it missing; the one
+// that makes it second keeps what the first made instead of failing on the table it finds.
+// Making an existing table on purpose still fails.
+TEST_F(StorageErrorsTest, ATableTwoWorkstationsMakeAtOnceIsMadeOnce)
+{
+    auto first = table(QStringLiteral("Kfz.db"));
+    first->Open();
+    addVehicles(*first, {{"A", "vom ersten Arbeitsplatz"}});
+    TSession other(QString::fromStdString((dir / "dbe.cfg").string()));
+    other.AddStandardAlias(QStringLiteral("Daten"), dirPath());
+    other.RegisterTables({*session->FindTableDef(QStringLiteral("Daten"), QStringLiteral("Kfz.db"))});
+    detail::Database &second = other.databaseFor(QStringLiteral("Daten"));
+    const TableDef &def = *other.FindTableDef(QStringLiteral("Daten"), QStringLiteral("Kfz.db"));
+    // What the second one's open does once it found the table missing.
+    EXPECT_NO_THROW(second.createTable(def, true));
+    EXPECT_THROW(second.createTable(def), EDBEngineError);
+    TTable t(&other);
+    t.SetDatabaseName(QStringLiteral("Daten"));
+    t.SetTableName(QStringLiteral("Kfz.db"));
+    t.Open();
+    EXPECT_EQ(column(t, QStringLiteral("Info")), QStringList{QStringLiteral("vom ersten Arbeitsplatz")});
+}
+
 TEST_F(StorageErrorsTest, DamageInsideIsFoundBeforeAnyWriteAndTheFileIsReadOnly)
 {
     const QString file = QString::fromStdString(storageFile().string());
