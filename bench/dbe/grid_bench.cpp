@@ -101,6 +101,74 @@ void GridPagesByName_sqlite(benchmark::State &state)
     pageThroughSqlite(state, "FahrerName, KfzNr, rowid");
 }
 
+// A grid opened on the table (its first screen shown), and the same screen as statements.
+void gridOpen(benchmark::State &state, const char *indexFields)
+{
+    for (auto _ : state) {
+        Grid g(indexFields);
+        benchmark::DoNotOptimize(g.table->RecNo());
+    }
+}
+
+void gridOpenSqlite(benchmark::State &state, const char *order)
+{
+    sqlite3_stmt *count = fleet->Prepare("SELECT count(*) FROM kfzstamm");
+    const QByteArray sql = QByteArray("SELECT rowid, * FROM kfzstamm ORDER BY ") + order + " LIMIT 30";
+    sqlite3_stmt *rows = fleet->Prepare(sql.constData());
+    for (auto _ : state) {
+        sqlite3_reset(count);
+        sqlite3_step(count);
+        benchmark::DoNotOptimize(sqlite3_column_int(count, 0));
+        sqlite3_reset(rows);
+        while (sqlite3_step(rows) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(rows); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(rows, c));
+    }
+    sqlite3_finalize(rows);
+    sqlite3_finalize(count);
+}
+
+void GridOpen_layer(benchmark::State &state)
+{
+    gridOpen(state, "");
+}
+
+void GridOpen_sqlite(benchmark::State &state)
+{
+    gridOpenSqlite(state, "KfzNr, rowid");
+}
+
+void GridOpenByName_layer(benchmark::State &state)
+{
+    gridOpen(state, "FahrerName");
+}
+
+void GridOpenByName_sqlite(benchmark::State &state)
+{
+    gridOpenSqlite(state, "FahrerName, KfzNr, rowid");
+}
+
+// To the last row (Ctrl+End) and back to the first (Ctrl+Home).
+void gridEnd(benchmark::State &state, const char *indexFields)
+{
+    Grid g(indexFields);
+    for (auto _ : state) {
+        g.press(Qt::Key_End, Qt::ControlModifier);
+        g.press(Qt::Key_Home, Qt::ControlModifier);
+    }
+    benchmark::DoNotOptimize(g.table->RecNo());
+}
+
+void GridEnd_layer(benchmark::State &state)
+{
+    gridEnd(state, "");
+}
+
+void GridEndByName_layer(benchmark::State &state)
+{
+    gridEnd(state, "FahrerName");
+}
+
 // A key search as typed, in small letters, with the grid following to the row found.
 void GridFindNearest_layer(benchmark::State &state)
 {
@@ -127,14 +195,48 @@ void GridFindNearest_sqlite(benchmark::State &state)
     sqlite3_finalize(s);
 }
 
+// The same by the drivers' names.
+void GridFindNearestByName_layer(benchmark::State &state)
+{
+    Grid g("FahrerName");
+    std::mt19937 rng(6);
+    for (auto _ : state) {
+        g.table->FindNearest({QStringLiteral("fahrer %1").arg(rng() % 300)});
+        QApplication::processEvents();
+    }
+}
+
+void GridFindNearestByName_sqlite(benchmark::State &state)
+{
+    sqlite3_stmt *s = fleet->Prepare(
+        "SELECT rowid, * FROM kfzstamm WHERE FahrerName >= ? ORDER BY FahrerName, KfzNr, rowid LIMIT 30");
+    std::mt19937 rng(6);
+    for (auto _ : state) {
+        sqlite3_reset(s);
+        const QByteArray key = QStringLiteral("Fahrer %1").arg(rng() % 300).toUtf8();
+        sqlite3_bind_text(s, 1, key.constData(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_text(s, 1));
+    }
+    sqlite3_finalize(s);
+}
+
 } // namespace
 
+BENCHMARK(GridOpen_layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridOpen_sqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridOpenByName_layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridOpenByName_sqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridEnd_layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridEndByName_layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridPages_layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridPages_sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridPagesByName_layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridPagesByName_sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridFindNearest_layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GridFindNearest_sqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GridFindNearestByName_layer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GridFindNearestByName_sqlite)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

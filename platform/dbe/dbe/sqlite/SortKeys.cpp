@@ -66,6 +66,7 @@ QString SortKeys::ready(const TableInfo &info, const std::vector<int> &keyColumn
         return {};
     const QString side = sideName(info, keyColumns);
     Side &s = sides_[side];
+    s.keyColumns = keyColumns;
     const quint64 now = db_.changeCount();
     if (s.exists && s.verified == now)
         return quoteIdent(side);
@@ -107,6 +108,14 @@ QString SortKeys::ready(const TableInfo &info, const std::vector<int> &keyColumn
     }
     s.verified = now;
     return quoteIdent(side);
+}
+
+void SortKeys::fillWithin(const TableInfo &info)
+{
+    const QString prefix = info.key + QStringLiteral("$s_");
+    for (auto &[side, s] : sides_)
+        if (s.exists && side.startsWith(prefix) && noted(side) == Noted::Some)
+            db_.tryWrite([&] { fill(info, s.keyColumns, side); });
 }
 
 bool SortKeys::exists(const QString &side)
@@ -183,10 +192,20 @@ void SortKeys::create(const TableInfo &info, const std::vector<int> &keyColumns,
 void SortKeys::fill(const TableInfo &info, const std::vector<int> &keyColumns, const QString &side)
 {
     const QString keys = quoteIdent(side), noted = quoted(side, "$d");
-    db_.exec(QStringLiteral("DELETE FROM %1 WHERE \"$id\" IN (SELECT id FROM %2)").arg(keys, noted));
-    db_.exec(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3 d JOIN %4 t ON t.rowid = d.id")
-                 .arg(keys, keyValues(info, keyColumns, QStringLiteral("t")), noted, info.sqlName));
-    db_.exec(QStringLiteral("DELETE FROM %1").arg(noted));
+    run(QStringLiteral("DELETE FROM %1 WHERE \"$id\" IN (SELECT id FROM %2)").arg(keys, noted));
+    run(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3 d JOIN %4 t ON t.rowid = d.id")
+            .arg(keys, keyValues(info, keyColumns, QStringLiteral("t")), noted, info.sqlName));
+    run(QStringLiteral("DELETE FROM %1").arg(noted));
+}
+
+// A statement kept by the connection: a table written often has its noted rows filled often.
+void SortKeys::run(const QString &sql)
+{
+    sqlite3_stmt *s = db_.prepare(sql);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE)
+        db_.raise(QString());
 }
 
 } // namespace dbe::detail

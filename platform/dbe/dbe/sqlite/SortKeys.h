@@ -39,6 +39,9 @@ public:
     // The quoted key table of the order's key columns (field indexes), every row's key in it filled;
     // empty when the order is to compare in the collation.
     QString ready(const TableInfo &info, const std::vector<int> &keyColumns);
+    // Inside a write of the table: fills the keys of the rows it noted in the key tables this
+    // connection reads through (others are filled when read).
+    void fillWithin(const TableInfo &info);
     // What was filled may have been rolled back: looked at again before the next read.
     void forget() { sides_.clear(); }
 
@@ -55,6 +58,7 @@ private:
     void create(const TableInfo &info, const std::vector<int> &keyColumns, const QString &side);
     void fill(const TableInfo &info, const std::vector<int> &keyColumns, const QString &side);
     // The key columns as the key table holds them: the key function of a text, the value otherwise.
+    void run(const QString &sql);
     static QString keyValues(const TableInfo &info, const std::vector<int> &keyColumns, const QString &row);
 
     static constexpr std::chrono::seconds kRetry{1};
@@ -68,6 +72,7 @@ private:
         // after kRetry.
         std::optional<std::chrono::steady_clock::time_point> refused;
         qint64 rows = 0; // the table's highest row identity when looked up
+        std::vector<int> keyColumns;
     };
     std::map<QString, Side> sides_;
 };

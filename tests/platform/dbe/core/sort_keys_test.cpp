@@ -198,6 +198,7 @@ TEST_F(SortKeysTest, TheKeyTableGivesEveryResultTheCollationGives)
     t->Edit();
     t->FieldByName(QStringLiteral("Info"))->SetAsString(u("Zürn"));
     t->Post();
+    EXPECT_EQ(Plain(file()).number("SELECT count(*) FROM \"kfz$s_info_kfznr$d\""), 0); // keyed as written
     EXPECT_EQ(forward(), Plain(file()).sorted());
     EXPECT_EQ(backward(), Plain(file()).sorted());
 }
