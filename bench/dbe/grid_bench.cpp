@@ -4,6 +4,8 @@
 //   grid_bench [--scale=F] [benchmark options]   (F = 1: 10,000 vehicles)
 #include <memory>
 #include <random>
+#include <string>
+#include <tuple>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -128,26 +130,6 @@ void gridOpenSqlite(benchmark::State &state, const char *order)
     sqlite3_finalize(count);
 }
 
-void GridOpen_layer(benchmark::State &state)
-{
-    gridOpen(state, "");
-}
-
-void GridOpen_sqlite(benchmark::State &state)
-{
-    gridOpenSqlite(state, "KfzNr, rowid");
-}
-
-void GridOpenByName_layer(benchmark::State &state)
-{
-    gridOpen(state, "FahrerName");
-}
-
-void GridOpenByName_sqlite(benchmark::State &state)
-{
-    gridOpenSqlite(state, "FahrerName, KfzNr, rowid");
-}
-
 // To the last row (Ctrl+End) and back to the first (Ctrl+Home).
 void gridEnd(benchmark::State &state, const char *indexFields)
 {
@@ -157,16 +139,6 @@ void gridEnd(benchmark::State &state, const char *indexFields)
         g.press(Qt::Key_Home, Qt::ControlModifier);
     }
     benchmark::DoNotOptimize(g.table->RecNo());
-}
-
-void GridEnd_layer(benchmark::State &state)
-{
-    gridEnd(state, "");
-}
-
-void GridEndByName_layer(benchmark::State &state)
-{
-    gridEnd(state, "FahrerName");
 }
 
 // A key search as typed, in small letters, with the grid following to the row found.
@@ -223,12 +195,6 @@ void GridFindNearestByName_sqlite(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(GridOpen_layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(GridOpen_sqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(GridOpenByName_layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(GridOpenByName_sqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(GridEnd_layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(GridEndByName_layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridPages_layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridPages_sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridPagesByName_layer)->Unit(benchmark::kMillisecond);
@@ -242,6 +208,18 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const double scale = StartBenchmarks(argc, argv);
+    // The grid opened and taken to its end, in the order of the vehicle numbers and of the names.
+    for (const auto &[name, fields, order] :
+         {std::tuple{"", "", "KfzNr, rowid"},
+          std::tuple{"ByName", "FahrerName", "FahrerName, KfzNr, rowid"}}) {
+        const std::string n(name);
+        benchmark::RegisterBenchmark(("GridOpen" + n + "_layer").c_str(), gridOpen, fields)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("GridOpen" + n + "_sqlite").c_str(), gridOpenSqlite, order)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("GridEnd" + n + "_layer").c_str(), gridEnd, fields)
+            ->Unit(benchmark::kMillisecond);
+    }
     BenchFleet f;
     fleet = &f;
     FleetSize size = FleetSize::scaled(scale);

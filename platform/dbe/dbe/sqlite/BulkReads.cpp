@@ -8,6 +8,7 @@
 #include "dbe/sqlite/Database.h"
 #include "dbe/sqlite/GroupedTotals.h"
 #include "dbe/sqlite/KeyOrder.h"
+#include "dbe/sqlite/SqlPager.h"
 #include "dbe/sqlite/StatementView.h"
 #include "dbe/sqlite/StoredRow.h"
 
@@ -201,7 +202,7 @@ void BulkReads::rowsAtByKey(int recNo, int n, std::vector<Record> &out)
     const qint64 rowId = found ? sqlite3_column_int64(at, 0) : 0;
     sqlite3_reset(at);
     Record first;
-    if (!found || !fetch(rowId, first))
+    if (!found || !fetchRow(db_, info_.def, fetchSql(info_), rowId, first))
         return;
     std::vector<Bind> binds = order_.baseBinds();
     const QString cond = order_.tupleCond(static_cast<int>(order_.keyColumns().size()) + 1,
@@ -215,18 +216,6 @@ void BulkReads::rowsAtByKey(int recNo, int n, std::vector<Record> &out)
         readRecord(s, info_.def, out.back());
     }
     sqlite3_reset(s);
-}
-
-bool BulkReads::fetch(qint64 rowId, Record &out)
-{
-    sqlite3_stmt *s =
-        db_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(info_.selectList, info_.sqlName));
-    sqlite3_bind_int64(s, 1, rowId);
-    const bool found = sqlite3_step(s) == SQLITE_ROW;
-    if (found)
-        readRecord(s, info_.def, out);
-    sqlite3_reset(s);
-    return found;
 }
 
 bool BulkReads::locate(const std::vector<int> &fields, const QVariantList &values,

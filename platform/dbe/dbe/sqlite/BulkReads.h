@@ -51,7 +51,6 @@ public:
 private:
     int countSelected();
     void rowsAtByKey(int recNo, int n, std::vector<Record> &out);
-    bool fetch(qint64 rowId, Record &out);
     void addRow(TFieldTotals &out, sqlite3_stmt *s, const std::vector<int> &fields, int column,
                 bool byField) const;
     template <class Pick> void readColumns(const std::vector<int> &fields, bool inOrder, const Pick &pick);

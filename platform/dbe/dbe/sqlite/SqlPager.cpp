@@ -109,12 +109,22 @@ bool SqlPager::seek(const QVariantList &key, bool nearest, Record &out)
 bool SqlPager::fetch(qint64 rowId, Record &out)
 {
     if (fetchSql_.isEmpty())
-        fetchSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(info_.selectList, info_.sqlName);
-    sqlite3_stmt *s = db_.prepare(fetchSql_);
+        fetchSql_ = fetchSql(info_);
+    return fetchRow(db_, info_.def, fetchSql_, rowId, out);
+}
+
+QString fetchSql(const TableInfo &info)
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(info.selectList, info.sqlName);
+}
+
+bool fetchRow(Database &db, const TableDef &def, const QString &sql, qint64 rowId, Record &out)
+{
+    sqlite3_stmt *s = db.prepare(sql);
     sqlite3_bind_int64(s, 1, rowId);
     const bool found = sqlite3_step(s) == SQLITE_ROW;
     if (found)
-        readRecord(s, info_.def, out);
+        readRecord(s, def, out);
     sqlite3_reset(s);
     return found;
 }
