@@ -112,6 +112,9 @@ QString SortKeys::ready(const TableInfo &info, const std::vector<int> &keyColumn
 
 void SortKeys::fillWithin(const TableInfo &info)
 {
+    // A transaction of many writes (an import) has them filled once, when next read.
+    if (db_.inTransaction())
+        return;
     const QString prefix = info.key + QStringLiteral("$s_");
     for (auto &[side, s] : sides_)
         if (s.exists && side.startsWith(prefix) && noted(side) == Noted::Some)

@@ -39,8 +39,8 @@ public:
     // The quoted key table of the order's key columns (field indexes), every row's key in it filled;
     // empty when the order is to compare in the collation.
     QString ready(const TableInfo &info, const std::vector<int> &keyColumns);
-    // Inside a write of the table: fills the keys of the rows it noted in the key tables this
-    // connection reads through (others are filled when read).
+    // At the end of a write of the table outside an explicit transaction: fills the keys of the rows
+    // it noted in the key tables this connection reads through (others are filled when read).
     void fillWithin(const TableInfo &info);
     // What was filled may have been rolled back: looked at again before the next read.
     void forget() { sides_.clear(); }
