@@ -113,7 +113,7 @@ QString SortKeys::ready(const TableInfo &info, const std::vector<int> &keyColumn
 void SortKeys::fillWithin(const TableInfo &info)
 {
     // A transaction of many writes (an import) has them filled once, when next read.
-    if (db_.inTransaction())
+    if (sides_.empty() || db_.inTransaction())
         return;
     const QString prefix = info.key + QStringLiteral("$s_");
     for (auto &[side, s] : sides_)

@@ -57,8 +57,8 @@ private:
     Noted noted(const QString &side);
     void create(const TableInfo &info, const std::vector<int> &keyColumns, const QString &side);
     void fill(const TableInfo &info, const std::vector<int> &keyColumns, const QString &side);
-    // The key columns as the key table holds them: the key function of a text, the value otherwise.
     void run(const QString &sql);
+    // The key columns as the key table holds them: the key function of a text, the value otherwise.
     static QString keyValues(const TableInfo &info, const std::vector<int> &keyColumns, const QString &row);
 
     static constexpr std::chrono::seconds kRetry{1};
