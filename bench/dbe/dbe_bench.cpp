@@ -226,6 +226,30 @@ void FindNearestByName_sqlite(benchmark::State &state)
     sqlite3_finalize(s);
 }
 
+// The same search in the order of the vehicle numbers (capitals and digits), typed in small letters.
+void FindNearestPlates_layer(benchmark::State &state)
+{
+    auto t = openTable("KfzStamm.db");
+    std::mt19937 rng(5);
+    for (auto _ : state) {
+        t->FindNearest({QStringLiteral("k-%1").arg(rng() % fleet->size.vehicles, 5, 10, QLatin1Char('0'))});
+        benchmark::DoNotOptimize(t->FieldByName(QStringLiteral("KfzNr"))->AsString());
+    }
+}
+
+void FindNearestPlates_sqlite(benchmark::State &state)
+{
+    sqlite3_stmt *s = prepare("SELECT rowid, * FROM kfzstamm WHERE KfzNr >= ? ORDER BY KfzNr, rowid LIMIT 1");
+    std::mt19937 rng(5);
+    for (auto _ : state) {
+        sqlite3_reset(s);
+        bindText(s, 1, QStringLiteral("K-%1").arg(rng() % fleet->size.vehicles, 5, 10, QLatin1Char('0')));
+        if (sqlite3_step(s) == SQLITE_ROW)
+            readRow(s);
+    }
+    sqlite3_finalize(s);
+}
+
 // ---- FindKey on the primary key and on a secondary index
 
 void FindKeyPrimary_layer(benchmark::State &state)
@@ -717,6 +741,8 @@ BENCHMARK(PagePlates_layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PagePlates_sqlite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindNearestByName_layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindNearestByName_sqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindNearestPlates_layer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindNearestPlates_sqlite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindKeyPrimary_layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindKeyPrimary_sqlite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindKeySecondary_layer)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,8 @@
 //   grid_bench [--scale=F] [benchmark options]   (F = 1: 10,000 vehicles)
 #include <memory>
 #include <random>
+#include <string>
+#include <tuple>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -101,6 +103,44 @@ void GridPagesByName_sqlite(benchmark::State &state)
     pageThroughSqlite(state, "FahrerName, KfzNr, rowid");
 }
 
+// A grid opened on the table (its first screen shown), and the same screen as statements.
+void gridOpen(benchmark::State &state, const char *indexFields)
+{
+    for (auto _ : state) {
+        Grid g(indexFields);
+        benchmark::DoNotOptimize(g.table->RecNo());
+    }
+}
+
+void gridOpenSqlite(benchmark::State &state, const char *order)
+{
+    sqlite3_stmt *count = fleet->Prepare("SELECT count(*) FROM kfzstamm");
+    const QByteArray sql = QByteArray("SELECT rowid, * FROM kfzstamm ORDER BY ") + order + " LIMIT 30";
+    sqlite3_stmt *rows = fleet->Prepare(sql.constData());
+    for (auto _ : state) {
+        sqlite3_reset(count);
+        sqlite3_step(count);
+        benchmark::DoNotOptimize(sqlite3_column_int(count, 0));
+        sqlite3_reset(rows);
+        while (sqlite3_step(rows) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(rows); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(rows, c));
+    }
+    sqlite3_finalize(rows);
+    sqlite3_finalize(count);
+}
+
+// To the last row (Ctrl+End) and back to the first (Ctrl+Home).
+void gridEnd(benchmark::State &state, const char *indexFields)
+{
+    Grid g(indexFields);
+    for (auto _ : state) {
+        g.press(Qt::Key_End, Qt::ControlModifier);
+        g.press(Qt::Key_Home, Qt::ControlModifier);
+    }
+    benchmark::DoNotOptimize(g.table->RecNo());
+}
+
 // A key search as typed, in small letters, with the grid following to the row found.
 void GridFindNearest_layer(benchmark::State &state)
 {
@@ -127,6 +167,32 @@ void GridFindNearest_sqlite(benchmark::State &state)
     sqlite3_finalize(s);
 }
 
+// The same by the drivers' names.
+void GridFindNearestByName_layer(benchmark::State &state)
+{
+    Grid g("FahrerName");
+    std::mt19937 rng(6);
+    for (auto _ : state) {
+        g.table->FindNearest({QStringLiteral("fahrer %1").arg(rng() % 300)});
+        QApplication::processEvents();
+    }
+}
+
+void GridFindNearestByName_sqlite(benchmark::State &state)
+{
+    sqlite3_stmt *s = fleet->Prepare(
+        "SELECT rowid, * FROM kfzstamm WHERE FahrerName >= ? ORDER BY FahrerName, KfzNr, rowid LIMIT 30");
+    std::mt19937 rng(6);
+    for (auto _ : state) {
+        sqlite3_reset(s);
+        const QByteArray key = QStringLiteral("Fahrer %1").arg(rng() % 300).toUtf8();
+        sqlite3_bind_text(s, 1, key.constData(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_text(s, 1));
+    }
+    sqlite3_finalize(s);
+}
+
 } // namespace
 
 BENCHMARK(GridPages_layer)->Unit(benchmark::kMillisecond);
@@ -135,11 +201,25 @@ BENCHMARK(GridPagesByName_layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridPagesByName_sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridFindNearest_layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GridFindNearest_sqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GridFindNearestByName_layer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GridFindNearestByName_sqlite)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const double scale = StartBenchmarks(argc, argv);
+    // The grid opened and taken to its end, in the order of the vehicle numbers and of the names.
+    for (const auto &[name, fields, order] :
+         {std::tuple{"", "", "KfzNr, rowid"},
+          std::tuple{"ByName", "FahrerName", "FahrerName, KfzNr, rowid"}}) {
+        const std::string n(name);
+        benchmark::RegisterBenchmark(("GridOpen" + n + "_layer").c_str(), gridOpen, fields)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("GridOpen" + n + "_sqlite").c_str(), gridOpenSqlite, order)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("GridEnd" + n + "_layer").c_str(), gridEnd, fields)
+            ->Unit(benchmark::kMillisecond);
+    }
     BenchFleet f;
     fleet = &f;
     FleetSize size = FleetSize::scaled(scale);

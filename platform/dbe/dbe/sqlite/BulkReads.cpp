@@ -9,6 +9,7 @@
 #include "dbe/sqlite/Database.h"
 #include "dbe/sqlite/GroupedTotals.h"
 #include "dbe/sqlite/KeyOrder.h"
+#include "dbe/sqlite/SqlPager.h"
 #include "dbe/sqlite/StatementView.h"
 #include "dbe/sqlite/StoredRow.h"
 
@@ -49,7 +50,9 @@ int BulkReads::count()
     db_.checkExternalChanges();
     if (!order_.checkInCpp()) {
         sqlite3_stmt *s = db_.prepare(
-            QStringLiteral("SELECT count(*) FROM %1%2").arg(info_.sqlName, order_.where(QString())));
+            QStringLiteral("SELECT count(*) FROM %1%2")
+                .arg(order_.keysAlone() && order_.whereKeyed() ? order_.keyTable() : order_.from(false),
+                     order_.where(QString())));
         bindAll(s, order_.baseBinds(), 1);
         int n = 0;
         if (sqlite3_step(s) == SQLITE_ROW)
@@ -80,15 +83,15 @@ int BulkReads::countSelected()
         usedFieldsEpoch_ = view_.filterEpoch();
     }
     for (;;) {
-        QStringList cols{QStringLiteral("rowid")};
+        QStringList cols{order_.rowId()};
         std::vector<int> columnOf(info_.def.fields.size(), -1);
         for (int f : usedFields_) {
             columnOf[f - 1] = static_cast<int>(cols.size());
             cols << quoteIdent(info_.def.fields[f - 1].name);
         }
-        sqlite3_stmt *s =
-            db_.prepare(QStringLiteral("SELECT %1 FROM %2%3")
-                            .arg(cols.join(QStringLiteral(", ")), info_.sqlName, order_.where(QString())));
+        sqlite3_stmt *s = db_.prepare(
+            QStringLiteral("SELECT %1 FROM %2%3")
+                .arg(cols.join(QStringLiteral(", ")), order_.from(false), order_.where(QString())));
         bindAll(s, order_.baseBinds(), 1);
         const StatementView view(info_.def, s, &columnOf);
         int n = 0;
@@ -119,8 +122,10 @@ int BulkReads::position(const Record &record)
         std::vector<Bind> binds = order_.baseBinds();
         const QString cond = order_.tupleCond(static_cast<int>(order_.keyColumns().size()) + 1,
                                               order_.fullKey(record), Cmp::Lt, binds);
-        sqlite3_stmt *s =
-            db_.prepare(QStringLiteral("SELECT count(*) FROM %1%2").arg(info_.sqlName, order_.where(cond)));
+        // Through the key table the rows below are counted in its index alone.
+        sqlite3_stmt *s = db_.prepare(
+            QStringLiteral("SELECT count(*) FROM %1%2")
+                .arg(order_.keysAlone() ? order_.keyTable() : order_.from(true), order_.where(cond)));
         bindAll(s, binds, 1);
         int n = 0;
         if (sqlite3_step(s) == SQLITE_ROW)
@@ -150,9 +155,13 @@ void BulkReads::rowsAt(int recNo, int n, std::vector<Record> &out)
     db_.checkExternalChanges();
     // A row that shows the order's plain comparison out of date has the rows read again.
     for (int attempt = 0; !order_.checkInCpp(); ++attempt) {
+        if (order_.keysAlone()) {
+            rowsAtByKey(recNo, n, out);
+            return;
+        }
         sqlite3_stmt *s = db_.prepare(
             QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ? OFFSET ?")
-                .arg(info_.selectList, info_.sqlName, order_.where(QString()), order_.orderAsc()));
+                .arg(order_.selectList(), order_.from(true), order_.where(QString()), order_.orderAsc()));
         int i = bindAll(s, order_.baseBinds(), 1);
         sqlite3_bind_int(s, i++, n);
         sqlite3_bind_int(s, i, recNo - 1);
@@ -183,6 +192,33 @@ void BulkReads::rowsAt(int recNo, int n, std::vector<Record> &out)
     });
 }
 
+// The rows passed are counted in the key table's index alone (no row of the table is looked up
+// for them); the rows from the one found on are read by their key.
+void BulkReads::rowsAtByKey(int recNo, int n, std::vector<Record> &out)
+{
+    sqlite3_stmt *at = db_.prepare(QStringLiteral("SELECT o.\"$id\" FROM %1%2 ORDER BY %3 LIMIT 1 OFFSET ?")
+                                       .arg(order_.keyTable(), order_.where(QString()), order_.orderAsc()));
+    sqlite3_bind_int(at, bindAll(at, order_.baseBinds(), 1), recNo - 1);
+    const bool found = sqlite3_step(at) == SQLITE_ROW;
+    const qint64 rowId = found ? sqlite3_column_int64(at, 0) : 0;
+    sqlite3_reset(at);
+    Record first;
+    if (!found || !fetchRow(db_, info_.def, fetchSql(info_), rowId, first))
+        return;
+    std::vector<Bind> binds = order_.baseBinds();
+    const QString cond = order_.tupleCond(static_cast<int>(order_.keyColumns().size()) + 1,
+                                          order_.fullKey(first), Cmp::Ge, binds, true);
+    sqlite3_stmt *s =
+        db_.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?")
+                        .arg(order_.selectList(), order_.from(true), order_.where(cond), order_.orderAsc()));
+    sqlite3_bind_int(s, bindAll(s, binds, 1), n);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        out.emplace_back();
+        readRecord(s, info_.def, out.back());
+    }
+    sqlite3_reset(s);
+}
+
 bool BulkReads::locate(const std::vector<int> &fields, const QVariantList &values,
                        const std::function<bool(const Record &)> &compare, Record &out)
 {
@@ -206,7 +242,7 @@ bool BulkReads::locate(const std::vector<int> &fields, const QVariantList &value
     }
     sqlite3_stmt *s =
         db_.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-                        .arg(info_.selectList, info_.sqlName, order_.where(cond), order_.orderAsc()));
+                        .arg(order_.selectList(), order_.from(true), order_.where(cond), order_.orderAsc()));
     bindAll(s, binds, 1);
     bool found = false;
     Record r;
@@ -256,7 +292,7 @@ void BulkReads::totals(const std::vector<int> &fields, bool inOrder, TFieldTotal
         kept.fields != fields || kept.inOrder != inOrder || kept.rowId != (lastRowId != nullptr)) {
         QStringList cols;
         if (lastRowId)
-            cols << QStringLiteral("rowid");
+            cols << order_.rowId();
         for (int f : fields)
             cols << quoteIdent(info_.def.fields[f].name);
         if (cols.isEmpty())
@@ -267,7 +303,7 @@ void BulkReads::totals(const std::vector<int> &fields, bool inOrder, TFieldTotal
                 inOrder,
                 lastRowId != nullptr,
                 QStringLiteral("SELECT %1 FROM %2%3%4")
-                    .arg(cols.join(QStringLiteral(", ")), info_.sqlName, order_.where(QString()),
+                    .arg(cols.join(QStringLiteral(", ")), order_.from(inOrder), order_.where(QString()),
                          inOrder ? QStringLiteral(" ORDER BY ") + order_.orderAsc() : QString())};
     }
     sqlite3_stmt *s = db_.prepare(kept.sql);
@@ -418,9 +454,9 @@ std::vector<std::pair<QVariant, TFieldTotals>> BulkReads::totalsBy(int keyField,
     QStringList cols{quoteIdent(info_.def.fields[keyField].name)};
     for (int f : fields)
         cols << quoteIdent(info_.def.fields[f].name);
-    sqlite3_stmt *s = db_.prepare(
-        QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-            .arg(cols.join(QStringLiteral(", ")), info_.sqlName, order_.where(QString()), order_.orderAsc()));
+    sqlite3_stmt *s = db_.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                                      .arg(cols.join(QStringLiteral(", ")), order_.from(true),
+                                           order_.where(QString()), order_.orderAsc()));
     bindAll(s, order_.baseBinds(), 1);
     while (sqlite3_step(s) == SQLITE_ROW)
         add(s, 0, 1, false);
@@ -503,7 +539,7 @@ void BulkReads::readColumns(const std::vector<int> &fields, bool inOrder, const 
         cols << QStringLiteral("1");
     sqlite3_stmt *s =
         db_.prepare(QStringLiteral("SELECT %1 FROM %2%3%4")
-                        .arg(cols.join(QStringLiteral(", ")), info_.sqlName, order_.where(QString()),
+                        .arg(cols.join(QStringLiteral(", ")), order_.from(inOrder), order_.where(QString()),
                              inOrder ? QStringLiteral(" ORDER BY ") + order_.orderAsc() : QString()));
     bindAll(s, order_.baseBinds(), 1);
     try {
@@ -536,7 +572,7 @@ QVariantList BulkReads::distinctValues(int field)
     }
     sqlite3_stmt *s = db_.prepare(
         QStringLiteral("SELECT DISTINCT %1 FROM %2%3")
-            .arg(quoteIdent(info_.def.fields[field].name), info_.sqlName, order_.where(QString())));
+            .arg(quoteIdent(info_.def.fields[field].name), order_.from(false), order_.where(QString())));
     bindAll(s, order_.baseBinds(), 1);
     while (sqlite3_step(s) == SQLITE_ROW)
         distinct.add(columnValue(s, 0, type));
@@ -574,7 +610,7 @@ void BulkReads::scanAll(const std::function<bool(sqlite3_stmt *)> &fn, bool orde
         order_.syncWhere();
     sqlite3_stmt *s =
         db_.prepare(QStringLiteral("SELECT %1 FROM %2%3%4")
-                        .arg(info_.selectList, info_.sqlName, order_.where(QString()),
+                        .arg(order_.selectList(), order_.from(ordered), order_.where(QString()),
                              ordered ? QStringLiteral(" ORDER BY ") + order_.orderAsc() : QString()));
     bindAll(s, order_.baseBinds(), 1);
     try {

@@ -50,6 +50,7 @@ public:
 
 private:
     int countSelected();
+    void rowsAtByKey(int recNo, int n, std::vector<Record> &out);
     void addRow(TFieldTotals &out, sqlite3_stmt *s, const std::vector<int> &fields, int column,
                 bool byField) const;
     // totals in the view's order when a later key column compares in the collation: read in the

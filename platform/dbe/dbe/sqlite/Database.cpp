@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "dbe/sqlite/KeyOrder.h"
 #include "dbe/sqlite/NewStorageFile.h"
 #include "dbe/sqlite/RowFeed.h"
+#include "dbe/sqlite/SortKeys.h"
 #include "dbe/sqlite/SqlFilter.h"
 #include "dbe/sqlite/StorageCheck.h"
 #include "dbe/sqlite/StorageErrors.h"
@@ -83,7 +85,8 @@ int TableInfo::fieldIndex(const QString &name) const
 
 Database::Database(const QString &directory, std::function<void(bool over)> checkWaiting)
     : directory_(directory), plainTexts_(std::make_unique<PlainTexts>(*this)),
-      catalogue_(std::make_unique<Catalogue>(*this)), checkWaiting_(std::move(checkWaiting))
+      catalogue_(std::make_unique<Catalogue>(*this)), sortKeys_(std::make_unique<SortKeys>(*this)),
+      checkWaiting_(std::move(checkWaiting))
 {
     QDir().mkpath(directory);
     const QString file = QDir(directory).filePath(QString::fromLatin1(kFileName));
@@ -138,6 +141,7 @@ void Database::registerFunctions(sqlite3 *db)
     filter::registerSqlFunctions(db);
     registerTextCollation(db);
     registerRowFeed(db);
+    SortKeys::registerFunction(db);
 }
 
 void Database::open(const QString &file, int flags)
@@ -527,12 +531,59 @@ void Database::endWrite(bool commitIt, const QString &table)
             const int code = sqlite3_errcode(db_);
             control(Control::Rollback);
             plainTexts_->clear();
+            sortKeys_->forget();
             raiseStorageError(code, table, directory_);
         }
     } else {
         control(Control::Rollback);
         plainTexts_->clear(); // rows a rollback brings back were never looked at
+        sortKeys_->forget();
     }
+}
+
+bool Database::tryWrite(const std::function<void()> &write)
+{
+    if (readOnly_)
+        return false;
+    if (check_)
+        settleCheck(false);
+    if (check_ || readOnly_)
+        return false;
+    if (explicitTx_ || writeDepth_ > 0) {
+        // Inside a write under way: a failure takes back only what `write` wrote.
+        if (sqlite3_exec(db_, "SAVEPOINT dbe_try", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        bool done = false;
+        try {
+            write();
+            done = true;
+        } catch (const std::exception &) {
+        }
+        if (!done)
+            sqlite3_exec(db_, "ROLLBACK TO dbe_try", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "RELEASE dbe_try", nullptr, nullptr, nullptr);
+        return done;
+    }
+    if (statementStepping())
+        return false;
+    endReads();
+    // Another connection's write is not waited for.
+    sqlite3_busy_handler(db_, nullptr, nullptr);
+    const int begun = control(Control::BeginImmediate);
+    sqlite3_busy_handler(db_, &Database::waitForTurn, this);
+    if (begun != SQLITE_OK)
+        return false;
+    try {
+        write();
+    } catch (const std::exception &) {
+        control(Control::Rollback);
+        return false;
+    }
+    if (control(Control::Commit) != SQLITE_OK) {
+        control(Control::Rollback);
+        return false;
+    }
+    return true;
 }
 
 std::shared_ptr<lock::TableLocks> Database::locks()
@@ -591,6 +642,7 @@ void Database::rollback()
         return;
     control(Control::Rollback);
     plainTexts_->clear();
+    sortKeys_->forget();
     explicitTx_ = false;
     txWrites_.clear();
     txRecords_.clear();

@@ -47,6 +47,7 @@ class UseMarker;
 class CheckBehind;
 class PlainTexts;
 class Catalogue;
+class SortKeys;
 
 // Canonical table key: lower-case file name without directory and extension.
 QString tableKeyOf(const QString &tableName);
@@ -113,6 +114,13 @@ public:
     int stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values);
     void forgetPlainTextOrder(const TableInfo &info, int field);
     quint64 textWrites(const TableInfo &info, int field, unsigned sets) const;
+    // The key tables that serve the German order of large tables (see SortKeys).
+    SortKeys &sortKeys() { return *sortKeys_; }
+    // Runs `write` in a write transaction of its own (or inside the one under way) if that can be
+    // had at once: not on a read-only file, not before the check behind has its verdict, not while
+    // a statement is still reading, not while another connection writes (nothing is waited for).
+    // False when it could not or `write` failed; what it wrote is then undone.
+    bool tryWrite(const std::function<void()> &write);
 
     // A second connection to the same storage for a read beside this connection's own, made from
     // another thread (a large table's scan split in two). It only reads, and it never waits for
@@ -200,6 +208,7 @@ private:
     sqlite3_stmt *controls_[4] = {};
     std::unique_ptr<PlainTexts> plainTexts_;
     std::unique_ptr<Catalogue> catalogue_;
+    std::unique_ptr<SortKeys> sortKeys_;
     quint64 changes_ = 1;
     int dataVersion_ = -1;
     bool explicitTx_ = false;

@@ -129,6 +129,9 @@ template <class OnRow> bool GroupedTotals::feedHalvesAtOnce(const QString &feedS
 std::optional<std::vector<std::pair<QVariant, TFieldTotals>>>
 GroupedTotals::read(int keyField, const std::vector<int> &fields)
 {
+    // A range compared through the key table is no condition on the table as stored.
+    if (order_.whereKeyed())
+        return std::nullopt;
     const int keys = static_cast<int>(order_.keyColumns().size());
     const QList<FieldDef> &defs = std::as_const(info_.def).fields;
     // The key is read once when the order begins with it (the usual case: rows grouped by it).
@@ -305,14 +308,14 @@ GroupedTotals::read(int keyField, const std::vector<int> &fields)
         if (!r.outOfOrder)
             continue;
         if (!again) {
-            QStringList ordered{QStringLiteral("rowid")};
+            QStringList ordered{order_.rowId()};
             for (int k = 0; k < keys; ++k)
                 ordered << order_.colName(k);
             for (int f : fields)
                 ordered << quoteIdent(info_.def.fields[f].name);
             again = db_.prepare(
                 QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-                    .arg(ordered.join(QStringLiteral(", ")), info_.sqlName,
+                    .arg(ordered.join(QStringLiteral(", ")), order_.from(true),
                          order_.where(quoteIdent(info_.def.fields[keyField].name) + QStringLiteral(" IS ?")),
                          order_.orderAsc()));
         }

@@ -10,6 +10,7 @@
 
 #include "dbe/detail/TextCollation.h"
 #include "dbe/sqlite/Database.h"
+#include "dbe/sqlite/SortKeys.h"
 #include "dbe/sqlite/SqlFilter.h"
 
 namespace dbe::detail {
@@ -56,6 +57,40 @@ QString KeyOrder::colName(int keyIndex) const
     return quoteIdent(info_.def.fields[keys()[keyIndex]].name);
 }
 
+QString KeyOrder::keyName(int keyIndex) const
+{
+    if (!keyed())
+        return colName(keyIndex);
+    if (keyIndex >= static_cast<int>(keys().size()))
+        return QStringLiteral("o.\"$id\"");
+    return QStringLiteral("o.\"$k%1\"").arg(keyIndex);
+}
+
+const QString &KeyOrder::from(bool ordered) const
+{
+    return keyed() && (ordered || whereKeyed_) ? joined_ : info_.sqlName;
+}
+
+const QString &KeyOrder::selectList() const
+{
+    return keyed() ? keyedSelect_ : info_.selectList;
+}
+
+QString KeyOrder::rowId() const
+{
+    return keyed() ? info_.sqlName + QStringLiteral(".rowid") : QStringLiteral("rowid");
+}
+
+Bind KeyOrder::keyBind(int keyIndex, const QVariant &value) const
+{
+    if (!keyed() || !isText(keyIndex) || isBlank(value))
+        return {value, colType(keyIndex)};
+    // Bytes restored as stored (fullKey) are keyed as they are.
+    const QByteArray bytes =
+        value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
+    return {sortKeyUtf8(bytes.constData(), static_cast<int>(bytes.size())), FieldType::Blob};
+}
+
 bool KeyOrder::isText(int keyIndex) const
 {
     const FieldType type = colType(keyIndex);
@@ -66,6 +101,8 @@ bool KeyOrder::isText(int keyIndex) const
 // so that its index serves.
 QString KeyOrder::orderedName(int keyIndex, const QVariant *value) const
 {
+    if (keyed())
+        return keyName(keyIndex);
     if (!isText(keyIndex) || keyIndex < fixed_)
         return colName(keyIndex);
     const unsigned sets = keyIndex == fixed_ ? leadSets_ : trailSets(keyIndex);
@@ -84,9 +121,9 @@ FieldType KeyOrder::colType(int keyIndex) const
 QString KeyOrder::eqCond(int k, const QVariant &v, std::vector<Bind> &binds) const
 {
     if (isBlank(v))
-        return colName(k) + QStringLiteral(" IS NULL");
-    binds.push_back({v, colType(k)});
-    return colName(k) + QStringLiteral(" = ?");
+        return keyName(k) + QStringLiteral(" IS NULL");
+    binds.push_back(keyBind(k, v));
+    return keyName(k) + QStringLiteral(" = ?");
 }
 
 QString KeyOrder::tupleCond(int n, const QVariantList &vals, Cmp op, std::vector<Bind> &binds,
@@ -102,16 +139,16 @@ QString KeyOrder::tupleCond(int n, const QVariantList &vals, Cmp op, std::vector
         const QVariant v = vals.value(i);
         if (op == Cmp::Gt || op == Cmp::Ge) {
             if (isBlank(v)) {
-                t << colName(i) + QStringLiteral(" IS NOT NULL");
+                t << keyName(i) + QStringLiteral(" IS NOT NULL");
             } else {
                 t << orderedName(i, &v) + QStringLiteral(" > ?");
-                tb.push_back({v, colType(i)});
+                tb.push_back(keyBind(i, v));
             }
         } else {
             if (isBlank(v))
                 continue; // nothing lies below blank
-            t << QStringLiteral("(%1 < ? OR %2 IS NULL)").arg(orderedName(i, &v), colName(i));
-            tb.push_back({v, colType(i)});
+            t << QStringLiteral("(%1 < ? OR %2 IS NULL)").arg(orderedName(i, &v), keyName(i));
+            tb.push_back(keyBind(i, v));
         }
         terms << QLatin1Char('(') + t.join(QStringLiteral(" AND ")) + QLatin1Char(')');
         all.insert(all.end(), tb.begin(), tb.end());
@@ -140,7 +177,7 @@ QString KeyOrder::tupleCond(int n, const QVariantList &vals, Cmp op, std::vector
             cond = colName(0) + QStringLiteral(" >= ? AND ") + cond;
             binds.push_back({bound, colType(0)});
         }
-        binds.push_back({vals.value(0), colType(0)});
+        binds.push_back(keyBind(0, vals.value(0)));
     }
     binds.insert(binds.end(), all.begin(), all.end());
     return cond;
@@ -221,11 +258,13 @@ QString KeyOrder::collatedRangeWhere(const KeyRange &range, std::vector<Bind> &b
 {
     const auto view = std::pair(fixed_, leadSets_);
     std::vector<unsigned> trail = std::exchange(trailSets_, {});
+    QString keys = std::exchange(keys_, QString());
     fixed_ = 0;
     leadSets_ = 0;
     const QString cond = rangeWhere(range, binds);
     std::tie(fixed_, leadSets_) = view;
     trailSets_ = std::move(trail);
+    keys_ = std::move(keys);
     return cond;
 }
 
@@ -286,24 +325,37 @@ void KeyOrder::sync()
     } else {
         leadAsked_ = {};
     }
-    if (baseEpoch_ == view_.filterEpoch() && leadSets == leadSets_ && trail == trailSets_)
+    // A whole table whose first key column compares in the collation reads through its key table,
+    // where one is ready (filled up to now); else in the collation.
+    QString keys;
+    if (fixed_ == 0 && leadText && leadSets == 0) {
+        db_.checkExternalChanges(); // another connection's rows are keyed before they are read
+        keys = db_.sortKeys().ready(info_, keyColumns);
+    }
+    if (baseEpoch_ == view_.filterEpoch() && leadSets == leadSets_ && trail == trailSets_ && keys == keys_)
         return;
     leadSets_ = leadSets;
     trailSets_ = std::move(trail);
+    keys_ = std::move(keys);
+    if (keyed()) {
+        joined_ = QStringLiteral("%1 JOIN %2 o ON o.\"$id\" = %1.rowid").arg(info_.sqlName, keys_);
+        keyedSelect_ =
+            info_.sqlName + QStringLiteral(".rowid, ") + info_.quotedColumns.join(QStringLiteral(", "));
+    }
     QStringList asc, desc;
     for (int k = 0; k < static_cast<int>(keyColumns.size()); ++k) {
         asc << orderedName(k);
         desc << orderedName(k) + QStringLiteral(" DESC");
     }
-    asc << QStringLiteral("rowid");
-    desc << QStringLiteral("rowid DESC");
+    asc << keyName(n);
+    desc << keyName(n) + QStringLiteral(" DESC");
     orderAsc_ = asc.join(QStringLiteral(", "));
     orderDesc_ = desc.join(QStringLiteral(", "));
     // A text key column in the collation cannot be read from the storage's index: ordered by it,
     // a statement would sort every run of rows equal in the columns before it (mostly one row
     // each). Pages are read in the order of those columns then, and their runs sorted here.
     groupKeys_ = 0;
-    for (int k = fixed_; k < static_cast<int>(keyColumns.size()); ++k)
+    for (int k = fixed_; !keyed() && k < static_cast<int>(keyColumns.size()); ++k)
         if (orderedName(k) != colName(k)) {
             groupKeys_ = k > fixed_ ? k : 0;
             break;
@@ -351,6 +403,8 @@ void KeyOrder::buildWhere()
                 {v, v.typeId() == QMetaType::QString ? FieldType::String : FieldType::Float});
     }
     checkInCpp_ = view_.hasPredicate() || !filters.exact;
+    whereKeyed_ = keyed() && view_.range().active;
+    filtered_ = !filters.sql.isEmpty();
     baseWhere_ = parts.join(QStringLiteral(" AND "));
 }
 
@@ -368,8 +422,11 @@ std::vector<unsigned> KeyOrder::rangeTextSets(const std::vector<int> &keyIndexes
 {
     std::vector<Bind> binds;
     QStringList parts, columns;
+    // On the table alone, whatever the view read through before.
+    QString keys = std::exchange(keys_, QString());
     for (int i = 0; i < fixed_; ++i)
         parts << eqCond(i, view_.range().low.value(i), binds);
+    keys_ = std::move(keys);
     for (const int k : keyIndexes)
         columns << colName(k);
     sqlite3_stmt *s = db_.prepare(

@@ -140,6 +140,22 @@ public:
 
     // The view's key: order fields, then the primary key's remaining fields (field indexes).
     const std::vector<int> &keyColumns() const { return view_.keyColumns(); }
+    // Whether the order is read through the key table of its key (SortKeys): a whole table (or a
+    // range of it) whose first key column would compare in the collation. Its statements then read
+    // from(), select selectList() and name the row identity rowId().
+    bool keyed() const { return !keys_.isEmpty(); }
+    // The table the view's statements read: joined with the key table where they order by the key
+    // or the view's condition compares it.
+    const QString &from(bool ordered) const;
+    const QString &selectList() const;
+    QString rowId() const;
+    bool whereKeyed() const { return keyed() && whereKeyed_; }
+    // The key table alone ("<keys> o") answers a statement on the key: the view's condition names
+    // no column of the table itself.
+    bool keysAlone() const { return keyed() && !filtered_; }
+    QString keyTable() const { return keys_ + QStringLiteral(" o"); }
+    // Key column k (the row identity past the key) as conditions compare it.
+    QString keyName(int keyIndex) const;
     QString colName(int keyIndex) const;
     bool isText(int keyIndex) const;
     FieldType colType(int keyIndex) const;
@@ -183,6 +199,8 @@ private:
     // The column as the order compares it (with `value`, when given).
     QString orderedName(int keyIndex, const QVariant *value = nullptr) const;
     bool samePointShape(const KeyRange &a, const KeyRange &b) const;
+    // A value bound against key column k as keyName compares it.
+    Bind keyBind(int keyIndex, const QVariant &value) const;
     void buildWhere();
     // The plain-order sets of each of these text key columns' texts among the rows the point range
     // holds, read in one pass through the index the range seeks in.
@@ -217,6 +235,11 @@ private:
         bool operator==(const LeadAsked &) const = default;
     } leadAsked_;
     quint64 leadForgotten_ = 0; // forgetLeadSets calls
+    QString keys_;              // the quoted key table the order reads through (empty: none)
+    QString joined_;            // the table joined with it
+    QString keyedSelect_;       // the select list naming the table's row identity
+    bool whereKeyed_ = false;   // the view's condition compares key table columns
+    bool filtered_ = false;     // the view's condition names columns of the table
     QString baseWhere_;
     std::vector<Bind> baseBinds_;
     quint64 baseEpoch_ = ~0ULL;

@@ -9,6 +9,7 @@
 #include "dbe/Errors.h"
 #include "dbe/sqlite/Database.h"
 #include "dbe/sqlite/KeyOrder.h"
+#include "dbe/sqlite/SortKeys.h"
 
 namespace dbe::detail {
 
@@ -39,6 +40,8 @@ public:
     }
     void done()
     {
+        // The keys of the German order written with the rows, not in a write of their own later.
+        c.db_.sortKeys().fillWithin(c.info_);
         c.db_.endWrite(true, c.info_.def.name);
         ok = true;
         c.db_.noteChange();

@@ -109,12 +109,22 @@ bool SqlPager::seek(const QVariantList &key, bool nearest, Record &out)
 bool SqlPager::fetch(qint64 rowId, Record &out)
 {
     if (fetchSql_.isEmpty())
-        fetchSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(info_.selectList, info_.sqlName);
-    sqlite3_stmt *s = db_.prepare(fetchSql_);
+        fetchSql_ = fetchSql(info_);
+    return fetchRow(db_, info_.def, fetchSql_, rowId, out);
+}
+
+QString fetchSql(const TableInfo &info)
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(info.selectList, info.sqlName);
+}
+
+bool fetchRow(Database &db, const TableDef &def, const QString &sql, qint64 rowId, Record &out)
+{
+    sqlite3_stmt *s = db.prepare(sql);
     sqlite3_bind_int64(s, 1, rowId);
     const bool found = sqlite3_step(s) == SQLITE_ROW;
     if (found)
-        readRecord(s, info_.def, out);
+        readRecord(s, def, out);
     sqlite3_reset(s);
     return found;
 }
@@ -139,7 +149,7 @@ sqlite3_stmt *SqlPager::endStatement(bool forward, const QString &order)
         return db_.again(kept.stmt);
     kept = {order_.baseWhere(), order, nullptr};
     kept.stmt = db_.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?")
-                                .arg(info_.selectList, info_.sqlName, order_.where(QString()), order));
+                                .arg(order_.selectList(), order_.from(true), order_.where(QString()), order));
     return kept.stmt;
 }
 
@@ -219,7 +229,7 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
             else if (!nullPhase)
                 conds << order_.tupleCond(n, key, Cmp::Lt, binds, !view_.keyColumns().empty());
             else
-                conds << order_.colName(0) + QStringLiteral(" IS NULL")
+                conds << order_.keyName(0) + QStringLiteral(" IS NULL")
                       << order_.tupleCond(n, key, Cmp::Lt, binds);
         }
         const int want = pageSize_ - static_cast<int>(rows.size());
@@ -230,7 +240,7 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
         sqlite3_stmt *s =
             conds.isEmpty() ? endStatement(forward, order)
                             : db_.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?")
-                                              .arg(info_.selectList, info_.sqlName,
+                                              .arg(order_.selectList(), order_.from(true),
                                                    order_.where(conds.join(QStringLiteral(" AND "))), order));
         const int li = bindAll(s, binds, bindAll(s, order_.baseBinds(), 1));
         sqlite3_bind_int(s, li, grouped ? -1 : limit);

@@ -16,6 +16,10 @@ namespace dbe::detail {
 class Database;
 struct TableInfo;
 
+// A row of the table by its identity (the statement of fetchSql); false when it no longer exists.
+QString fetchSql(const TableInfo &info);
+bool fetchRow(Database &db, const TableDef &def, const QString &sql, qint64 rowId, Record &out);
+
 // The rows of a cursor's view read a page at a time by key: each move asks for the rows after or
 // before a record, so the cursor never holds more than one page however large the table is. A run
 // of steps the same way doubles the page; a master's move reads its details' first rows ahead.

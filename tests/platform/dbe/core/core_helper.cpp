@@ -9,6 +9,7 @@
 //   write <dir> <table>          posts a row inside a transaction held 6 s ("writing"),
 //                                then commits and waits until killed
 //   fill <dir> <file> <megabytes>     writes a file of that size, flushed to disk ("ok")
+//   readorder <dir> <table>      the Info texts in their German order ("order <text>,<text>,...")
 //   readonly <dir> <table>       reads, then tries each kind of write ("count <n> <first KfzNr>",
 //                                then "<write> ok" or "<write> <code> <message>" per write)
 //   edit <dir> <table> <KfzNr>   holds the vehicle's row in edit ("editing"), until killed
@@ -32,6 +33,7 @@
 
 #include "dbe/Session.h"
 #include "dbe/Table.h"
+#include "dbe/sqlite/SortKeys.h"
 
 int main(int argc, char **argv)
 {
@@ -154,6 +156,15 @@ int main(int argc, char **argv)
             std::fflush(stdout);
             for (;;)
                 pause();
+        } else if (cmd == QLatin1String("readorder")) {
+            // The Info texts in their German order, on one line ("order <text>,<text>,...").
+            dbe::detail::SortKeys::minRows = 0;
+            t.Open();
+            t.SetIndexName(QStringLiteral("ByInfo"));
+            QStringList texts;
+            for (t.First(); !t.Eof(); t.Next())
+                texts << t.FieldByName(QStringLiteral("Info"))->AsString();
+            std::printf("order %s\n", texts.join(QLatin1Char(',')).toUtf8().constData());
         } else if (cmd == QLatin1String("readonly")) {
             // Reads, then tries every kind of write; one line each: "<what> <code> <message>".
             t.Open();

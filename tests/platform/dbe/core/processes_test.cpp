@@ -4,6 +4,8 @@
 #include <functional>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +17,7 @@
 #include <QTimer>
 
 #include "dbe/ReadScope.h"
+#include "dbe/sqlite/SortKeys.h"
 
 using namespace dbe;
 
@@ -384,20 +387,19 @@ TEST_F(ProcessesTest, APostWaitsForALongWriteOfAnotherProcess)
 class ReadOnlyDirectoryTest : public ProcessesTest {
 protected:
     // The helper's "readonly" lines, with `target` (the directory or the database file) read-only.
-    QStringList runReadOnly(const QString &target)
+    QStringList runReadOnly(const QString &target, const QString &command = QStringLiteral("readonly"))
     {
         QProcess p;
         if (::geteuid() == 0) {
             p.start(QStringLiteral("unshare"),
                     {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
                      QStringLiteral("mount --make-rprivate / 2>/dev/null; mount --bind \"$1\" \"$1\" && "
-                                    "mount -o remount,ro,bind \"$1\" && exec \"$2\" readonly \"$3\" Kfz.db"),
-                     QStringLiteral("sh"), target, QStringLiteral(CORE_HELPER_PATH), dirPath()});
+                                    "mount -o remount,ro,bind \"$1\" && exec \"$2\" \"$4\" \"$3\" Kfz.db"),
+                     QStringLiteral("sh"), target, QStringLiteral(CORE_HELPER_PATH), dirPath(), command});
         } else {
             QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                               QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-            p.start(QStringLiteral(CORE_HELPER_PATH),
-                    {QStringLiteral("readonly"), dirPath(), QStringLiteral("Kfz.db")});
+            p.start(QStringLiteral(CORE_HELPER_PATH), {command, dirPath(), QStringLiteral("Kfz.db")});
         }
         p.waitForFinished(20000);
         if (::geteuid() != 0)
@@ -440,6 +442,48 @@ TEST_F(ReadOnlyDirectoryTest, ReadsAndRefusesEveryWriteWithTheDirectoryNamed)
                 .join(u'\n')
                 .toStdString());
     }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+// A read-only directory whose key table of a German order misses the keys of rows another program
+// wrote: they cannot be written there, so the order is read in the collation, and nothing is written.
+TEST_F(ReadOnlyDirectoryTest, AGermanOrderWhoseKeysCannotBeFilledIsReadInTheCollation)
+{
+    const qint64 minRows = detail::SortKeys::minRows;
+    detail::SortKeys::minRows = 0;
+    addVehicles(*t, {{"B", QStringLiteral("Özdemir")},
+                     {"C", QStringLiteral("Abel")},
+                     {"D", QStringLiteral("Müller")},
+                     {"E", QStringLiteral("mueller")}});
+    t->SetIndexName(QStringLiteral("ByInfo"));
+    column(*t, QStringLiteral("Info")); // the keys are made
+    detail::SortKeys::minRows = minRows;
+    t->Close();
+    const QString file = QDir(dirPath()).filePath(QStringLiteral("dbe.sqlite"));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO kfz (KfzNr, Info) VALUES ('F', 'Ährens'), ('G', 'Zander'), "
+                           "('H', 'ostermann'); UPDATE kfz SET Info = 'Şahin' WHERE KfzNr = 'C'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM \"kfz$s_info_kfznr$d\"", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), 4); // noted, their keys not yet written
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    const QByteArray before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const QStringList lines = runReadOnly(dirPath(), QStringLiteral("readorder"));
+    if (lines == QStringList{QString()})
+        GTEST_SKIP() << "cannot make the directory read-only here: " << skipReason.toStdString();
+    EXPECT_EQ(lines.join(u'\n').toStdString(),
+              QStringLiteral("order ,Ährens,mueller,Müller,ostermann,Özdemir,Şahin,Zander").toStdString());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);

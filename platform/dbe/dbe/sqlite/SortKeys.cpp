@@ -1,0 +1,214 @@
+#include "dbe/sqlite/SortKeys.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+
+#include <QByteArray>
+#include <QStringList>
+
+#include "dbe/detail/TextCollation.h"
+#include "dbe/sqlite/Database.h"
+
+namespace dbe::detail {
+
+namespace {
+
+void sortKeyOf(sqlite3_context *context, int, sqlite3_value **args)
+{
+    switch (sqlite3_value_type(args[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(context);
+        return;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        // A number compares below every text, as in the column.
+        sqlite3_result_value(context, args[0]);
+        return;
+    default: {
+        const char *text = reinterpret_cast<const char *>(sqlite3_value_text(args[0]));
+        const QByteArray key = sortKeyUtf8(text, sqlite3_value_bytes(args[0]));
+        sqlite3_result_blob(context, key.constData(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+bool isTextField(const TableInfo &info, int field)
+{
+    const FieldType type = info.def.fields[field].type;
+    return type == FieldType::String || type == FieldType::Memo;
+}
+
+QString quoted(const QString &side, const char *suffix)
+{
+    return quoteIdent(side + QLatin1String(suffix));
+}
+
+} // namespace
+
+void SortKeys::registerFunction(sqlite3 *db)
+{
+    sqlite3_create_function_v2(db, kKeyFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                               nullptr, &sortKeyOf, nullptr, nullptr, nullptr);
+}
+
+QString SortKeys::sideName(const TableInfo &info, const std::vector<int> &keyColumns)
+{
+    QString name = info.key + QStringLiteral("$s");
+    for (const int f : keyColumns)
+        name += QLatin1Char('_') + info.def.fields[f].name.toLower();
+    return name;
+}
+
+QString SortKeys::ready(const TableInfo &info, const std::vector<int> &keyColumns)
+{
+    if (db_.readOnly() || keyColumns.empty())
+        return {};
+    const QString side = sideName(info, keyColumns);
+    Side &s = sides_[side];
+    s.keyColumns = keyColumns;
+    const quint64 now = db_.changeCount();
+    if (s.exists && s.verified == now)
+        return quoteIdent(side);
+    if (!s.exists) {
+        if (s.looked != now) {
+            // Another connection may have made it meanwhile.
+            s.exists = exists(side);
+            s.looked = now;
+            sqlite3_stmt *highest =
+                db_.prepare(QStringLiteral("SELECT max(rowid) FROM %1").arg(info.sqlName));
+            s.rows = sqlite3_step(highest) == SQLITE_ROW ? sqlite3_column_int64(highest, 0) : 0;
+            sqlite3_reset(highest);
+        }
+        if (!s.exists) {
+            const auto time = std::chrono::steady_clock::now();
+            if (s.rows < minRows || (s.refused && time - *s.refused < kRetry))
+                return {};
+            if (!db_.tryWrite([&] { create(info, keyColumns, side); })) {
+                s.refused = time;
+                return {};
+            }
+            s.exists = true;
+            s.verified = now;
+            return quoteIdent(side);
+        }
+    }
+    if (!s.exists)
+        return {};
+    switch (noted(side)) {
+    case Noted::Gone: // another program dropped it: made anew when looked up again
+        s = Side();
+        return {};
+    case Noted::Some:
+        if (!db_.tryWrite([&] { fill(info, keyColumns, side); }))
+            return {};
+        break;
+    case Noted::None:
+        break;
+    }
+    s.verified = now;
+    return quoteIdent(side);
+}
+
+void SortKeys::fillWithin(const TableInfo &info)
+{
+    // A transaction of many writes (an import) has them filled once, when next read.
+    if (sides_.empty() || db_.inTransaction())
+        return;
+    const QString prefix = info.key + QStringLiteral("$s_");
+    for (auto &[side, s] : sides_)
+        if (s.exists && side.startsWith(prefix) && noted(side) == Noted::Some)
+            db_.tryWrite([&] { fill(info, s.keyColumns, side); });
+}
+
+bool SortKeys::exists(const QString &side)
+{
+    sqlite3_stmt *s =
+        db_.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    const QByteArray name = side.toUtf8();
+    sqlite3_bind_text(s, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_reset(s);
+    return found;
+}
+
+SortKeys::Noted SortKeys::noted(const QString &side)
+{
+    if (!exists(side) || !exists(side + QStringLiteral("$d")))
+        return Noted::Gone;
+    sqlite3_stmt *s = db_.prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoted(side, "$d")));
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        db_.raise(QString());
+    return rc == SQLITE_ROW ? Noted::Some : Noted::None;
+}
+
+QString SortKeys::keyValues(const TableInfo &info, const std::vector<int> &keyColumns, const QString &row)
+{
+    QStringList values{row + QStringLiteral(".rowid")};
+    for (const int f : keyColumns) {
+        const QString column = row + QLatin1Char('.') + info.quotedColumns[f];
+        values << (isTextField(info, f)
+                       ? QLatin1String(kKeyFunction) + QLatin1Char('(') + column + QLatin1Char(')')
+                       : column);
+    }
+    return values.join(QStringLiteral(", "));
+}
+
+void SortKeys::create(const TableInfo &info, const std::vector<int> &keyColumns, const QString &side)
+{
+    // Made by another connection since it was looked up: only its noted rows are filled.
+    if (exists(side)) {
+        fill(info, keyColumns, side);
+        return;
+    }
+    const QString keys = quoteIdent(side);
+    QStringList columns{QStringLiteral("\"$id\" INTEGER PRIMARY KEY")}, indexed,
+        changed{QStringLiteral("new.rowid IS NOT old.rowid")};
+    for (size_t k = 0; k < keyColumns.size(); ++k) {
+        const QString column = QStringLiteral("\"$k%1\"").arg(k);
+        columns << column;
+        indexed << column;
+        const QString &stored = info.quotedColumns[keyColumns[k]];
+        changed << QStringLiteral("new.%1 IS NOT old.%1").arg(stored);
+    }
+    db_.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(keys, columns.join(QStringLiteral(", "))));
+    db_.exec(QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY)").arg(quoted(side, "$d")));
+    // The index is made after the keys are in: one sort instead of a seek per row.
+    db_.exec(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3 t")
+                 .arg(keys, keyValues(info, keyColumns, QStringLiteral("t")), info.sqlName));
+    db_.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                 .arg(quoted(side, "$k"), keys, indexed.join(QStringLiteral(", "))));
+    const QString noted = quoted(side, "$d");
+    db_.exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN "
+                            "INSERT OR IGNORE INTO %3 (id) VALUES (new.rowid); END")
+                 .arg(quoted(side, "$i"), info.sqlName, noted));
+    db_.exec(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 WHEN %3 BEGIN "
+                            "INSERT OR IGNORE INTO %4 (id) VALUES (old.rowid), (new.rowid); END")
+                 .arg(quoted(side, "$u"), info.sqlName, changed.join(QStringLiteral(" OR ")), noted));
+    db_.exec(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN "
+                            "DELETE FROM %3 WHERE \"$id\" = old.rowid; END")
+                 .arg(quoted(side, "$r"), info.sqlName, keys));
+}
+
+void SortKeys::fill(const TableInfo &info, const std::vector<int> &keyColumns, const QString &side)
+{
+    const QString keys = quoteIdent(side), noted = quoted(side, "$d");
+    run(QStringLiteral("DELETE FROM %1 WHERE \"$id\" IN (SELECT id FROM %2)").arg(keys, noted));
+    run(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3 d JOIN %4 t ON t.rowid = d.id")
+            .arg(keys, keyValues(info, keyColumns, QStringLiteral("t")), noted, info.sqlName));
+    run(QStringLiteral("DELETE FROM %1").arg(noted));
+}
+
+// A statement kept by the connection: a table written often has its noted rows filled often.
+void SortKeys::run(const QString &sql)
+{
+    sqlite3_stmt *s = db_.prepare(sql);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE)
+        db_.raise(QString());
+}
+
+} // namespace dbe::detail
