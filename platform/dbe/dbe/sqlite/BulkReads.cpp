@@ -322,7 +322,7 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
     TotalsSql &kept = runsSql_;
     if (kept.sql.isEmpty() || kept.where != order_.baseWhere() || kept.order != order_.groupAsc() ||
         kept.fields != fields) {
-        QStringList cols{QStringLiteral("rowid")};
+        QStringList cols{order_.rowId()};
         for (int k = fixed; k < keyCount; ++k)
             cols << order_.colName(k);
         for (int f : fields)
@@ -333,7 +333,7 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
                 true,
                 true,
                 QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-                    .arg(cols.join(QStringLiteral(", ")), info_.sqlName, order_.where(QString()),
+                    .arg(cols.join(QStringLiteral(", ")), order_.from(true), order_.where(QString()),
                          order_.groupAsc())};
     }
     // One run of rows equal in the leading key columns: mostly a single row, whose order needs no
