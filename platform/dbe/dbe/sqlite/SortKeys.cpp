@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <iterator>
 
 #include <QByteArray>
 #include <QStringList>
@@ -96,9 +97,14 @@ QString SortKeys::ready(const TableInfo &info, const std::vector<int> &keyColumn
     if (!s.exists)
         return {};
     switch (noted(side)) {
-    case Noted::Gone: // another program dropped it: made anew when looked up again
-        s = Side();
-        return {};
+    case Noted::Gone:
+        // A part is missing (another program dropped the table, which takes its triggers along,
+        // or the key table): what is left is dropped and the keys made anew from the rows.
+        if (!db_.tryWrite([&] { create(info, keyColumns, side); })) {
+            s = Side();
+            return {};
+        }
+        break;
     case Noted::Some:
         if (!db_.tryWrite([&] { fill(info, keyColumns, side); }))
             return {};
@@ -132,9 +138,24 @@ bool SortKeys::exists(const QString &side)
     return found;
 }
 
+bool SortKeys::complete(const QString &side)
+{
+    sqlite3_stmt *s =
+        db_.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN (?, ?, ?, ?, ?, ?)"));
+    int i = 0;
+    for (const char *part : kParts) {
+        const QByteArray name = (side + QLatin1String(part)).toUtf8();
+        sqlite3_bind_text(s, ++i, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    }
+    const bool all =
+        sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) == static_cast<int>(std::size(kParts));
+    sqlite3_reset(s);
+    return all;
+}
+
 SortKeys::Noted SortKeys::noted(const QString &side)
 {
-    if (!exists(side) || !exists(side + QStringLiteral("$d")))
+    if (!complete(side))
         return Noted::Gone;
     sqlite3_stmt *s = db_.prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoted(side, "$d")));
     const int rc = sqlite3_step(s);
@@ -159,10 +180,14 @@ QString SortKeys::keyValues(const TableInfo &info, const std::vector<int> &keyCo
 void SortKeys::create(const TableInfo &info, const std::vector<int> &keyColumns, const QString &side)
 {
     // Made by another connection since it was looked up: only its noted rows are filled.
-    if (exists(side)) {
+    if (complete(side)) {
         fill(info, keyColumns, side);
         return;
     }
+    for (const char *trigger : {"$i", "$u", "$r"})
+        db_.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoted(side, trigger)));
+    for (const char *table : {"", "$d"})
+        db_.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted(side, table)));
     const QString keys = quoteIdent(side);
     QStringList columns{QStringLiteral("\"$id\" INTEGER PRIMARY KEY")}, indexed,
         changed{QStringLiteral("new.rowid IS NOT old.rowid")};

@@ -52,6 +52,9 @@ public:
 
 private:
     bool exists(const QString &side);
+    // Whether every part of the key table is there: its table, index, noted rows and triggers.
+    bool complete(const QString &side);
+    static constexpr const char *kParts[] = {"", "$k", "$d", "$i", "$u", "$r"};
     // Whether rows are noted for their keys; Gone when the table of noted rows is not there.
     enum class Noted { None, Some, Gone };
     Noted noted(const QString &side);

@@ -251,6 +251,44 @@ TEST_F(SortKeysTest, AFileAPlainConnectionWroteBeforeItHadKeysSortsAndSeeksRight
     checkPlainWrites(false);
 }
 
+// Another program builds the table anew (its triggers go with the old one) or drops the key table:
+// the next read makes the keys anew from the rows there are, and the program's writes work again.
+TEST_F(SortKeysTest, ATableAnotherProgramBuiltAnewOrWhoseKeysItDroppedIsKeyedAnew)
+{
+    detail::SortKeys::minRows = 0;
+    for (const bool rebuild : {true, false}) {
+        SCOPED_TRACE(rebuild ? "table built anew" : "key table dropped");
+        forward();
+        ASSERT_EQ(keyTables(), 1);
+        {
+            Plain plain(file());
+            if (rebuild) {
+                sqlite3_stmt *s = nullptr;
+                sqlite3_prepare_v2(plain.db, "SELECT sql FROM sqlite_master WHERE name = 'kfz'", -1, &s,
+                                   nullptr);
+                ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+                const std::string create = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
+                sqlite3_finalize(s);
+                plain.exec("CREATE TEMP TABLE alt AS SELECT * FROM kfz ORDER BY KfzNr DESC; DROP TABLE kfz;");
+                plain.exec(create);
+                plain.exec("INSERT INTO kfz SELECT * FROM temp.alt; INSERT INTO kfz (KfzNr, Info) VALUES "
+                           "('P-9', 'Ärger')");
+            } else {
+                plain.exec("DROP TABLE \"kfz$s_info_kfznr\"");
+            }
+        }
+        const QStringList expected = Plain(file()).sorted();
+        EXPECT_EQ(forward(), expected);
+        EXPECT_EQ(backward(), expected);
+        Plain plain(file());
+        plain.exec("INSERT INTO kfz (KfzNr, Info) VALUES ('P-10', 'Öl')");
+        EXPECT_EQ(plain.number("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"), 3);
+        EXPECT_EQ(forward(), Plain(file()).sorted());
+        EXPECT_EQ(plain.number("SELECT count(*) FROM \"kfz$s_info_kfznr\""),
+                  plain.number("SELECT count(*) FROM kfz"));
+    }
+}
+
 // While another connection holds the file's write lock the keys of its committed rows cannot be
 // written: the order is read in the collation, right and without waiting; once it is free the keys
 // are filled.
