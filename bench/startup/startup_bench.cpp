@@ -4,6 +4,10 @@
 //   empty   the first start on an empty machine (a fresh data root each time)
 //   fleet   a start on a generated fleet of N vehicles with their details
 //   bare    QApplication and an empty QMainWindow
+//   lean    the same in a program of its own (startup_bare_window, built
+//           beside this one), which loads Qt's widgets alone and not the
+//           libraries the fleet's binary brings along: printed beside the
+//           floor, with the fleet's ratio to it
 //   text    the same window with a menu bar, a line of text and a status
 //           line: the fonts any window with words loads (context, not a goal)
 //   due     the fleet start, then the first opening of the due list
@@ -40,22 +44,17 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
+#include <QFileInfo>
 #include <QProcess>
-#include <QStatusBar>
-#include <QTimer>
 
 #include "base/DateTime.h"
 #include "daten/DataModule1.h"
 #include "dienste/TerminDienste.h"
+#include "first_paint.h"
 #include "fleet_root.h"
 #include "formulare/HauptFormular.h"
 #include "formulare/TerminFormular.h"
@@ -71,39 +70,8 @@ int ProgrammAusfuehren(const std::function<int()> &mitHauptfenster);
 
 namespace {
 
-// Runs `then` once the window's first paint is through (the backing store is
-// painted in one go; the zero timer runs after it).
-class FirstPaint : public QObject {
-public:
-    FirstPaint(QWidget *window, std::function<void()> then) : window_(window), then_(std::move(then))
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == window_ && event->type() == QEvent::Paint && !seen_) {
-            seen_ = true;
-            QTimer::singleShot(0, then_);
-        }
-        return false;
-    }
-
-private:
-    QWidget *window_;
-    std::function<void()> then_;
-    bool seen_ = false;
-};
-
-// The process ends without tearing anything down; the parent removes the use
-// markers it leaves (see forgetUse), so that the next start counts as after a
-// clean end.
-[[noreturn]] void leave()
-{
-    std::fflush(stdout);
-    std::_Exit(0);
-}
+using startup::FirstPaint;
+using startup::leave;
 
 // The CPU time is printed first, then what the start found (outside the
 // measurement).
@@ -117,24 +85,6 @@ void reportDue()
 {
     dbe::TTable &liste = fleet::DataModule1->TTblTermine;
     std::printf("due=%d\n", liste.Active() ? liste.RecordCount() : -1);
-}
-
-int startBare(int argc, char **argv, bool withText)
-{
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.resize(1024, 768);
-    if (withText) {
-        window.menuBar()->addMenu(QStringLiteral("&Datei"))->addAction(QStringLiteral("&Beenden"));
-        window.setCentralWidget(new QLabel(QStringLiteral("Fahrzeug M-KV 1234, Kilometerstand 123.456")));
-        window.statusBar()->showMessage(QStringLiteral("Bereit"));
-    }
-    FirstPaint done(&window, [] {
-        std::printf("cpu=%.6f\n", testsupport::cpuSeconds());
-        leave();
-    });
-    window.show();
-    return QApplication::exec();
 }
 
 // The program body of fleet/main.cpp, with the first paint as its end; with
@@ -217,7 +167,7 @@ void forgetUse(const QString &root)
 
 // One start in a process of its own; false when it did not reach its window.
 // A fleet start must find the expected number of vehicles (-1: not checked).
-bool measure(const QString &self, const char *kind, const QProcessEnvironment &env, Times &times,
+bool measure(const QString &program, const char *kind, const QProcessEnvironment &env, Times &times,
              int vehicles = -1)
 {
     QProcess p;
@@ -225,7 +175,7 @@ bool measure(const QString &self, const char *kind, const QProcessEnvironment &e
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer wall;
     wall.start();
-    p.start(self, {QStringLiteral("--start=") + QLatin1String(kind)});
+    p.start(program, {QStringLiteral("--start=") + QLatin1String(kind)});
     if (!p.waitForFinished(120000)) {
         p.kill();
         p.waitForFinished();
@@ -353,7 +303,7 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--start=bare" || a == "--start=text")
-            return startBare(argc, argv, a == "--start=text");
+            return startup::startBare(argc, argv, a == "--start=text");
         if (a == "--start=empty" || a == "--start=fleet" || a == "--start=due")
             return startFleet(argc, argv, a == "--start=due");
         if (a.rfind("--vehicles=", 0) == 0)
@@ -380,15 +330,21 @@ int main(int argc, char **argv)
     const QString fleetRoot = base + QStringLiteral("/fleet");
     const QString client = prepareFleet(fleetRoot, vehicles);
     const QString self = QString::fromLocal8Bit(argv[0]);
+    // The bare window in a program of its own, built beside this one.
+    const QString lean = QFileInfo(self).absoluteDir().filePath(QStringLiteral("startup_bare_window"));
+    const bool withLean = QFileInfo(lean).isExecutable();
     // Warm the file cache and the fleet's first-start leftovers with one
     // unmeasured start of each, then interleave the measured ones.
-    Times bare, text, empty, fleet, due, unclean, cold, ignored;
+    Times bare, leanBare, text, empty, fleet, due, unclean, cold, ignored;
     const auto emptyRoot = [&base](int n) { return base + QStringLiteral("/empty%1").arg(n); };
     bool ok = measure(self, "bare", machine(base), ignored) &&
+              (!withLean || measure(lean, "lean", machine(base), ignored)) &&
               measure(self, "fleet", machine(fleetRoot), ignored) &&
               measure(self, "empty", machine(emptyRoot(0)), ignored);
     for (int r = 1; ok && r <= runs; ++r)
-        ok = measure(self, "bare", machine(base), bare) && measure(self, "text", machine(base), text) &&
+        ok = measure(self, "bare", machine(base), bare) &&
+             (!withLean || measure(lean, "lean", machine(base), leanBare)) &&
+             measure(self, "text", machine(base), text) &&
              measure(self, "empty", machine(emptyRoot(r)), empty) &&
              measure(self, "fleet", machine(fleetRoot), fleet, vehicles) &&
              measure(self, "due", machine(fleetRoot), due, vehicles) && leaveUncleanEnd(client) &&
@@ -414,12 +370,17 @@ int main(int argc, char **argv)
                     median(t.cpu) / floorCpu, median(t.wall) / floorWall);
     };
     line("bare Qt main window (floor)", bare);
+    if (withLean)
+        line("the same, program of its own", leanBare);
     line("the same with text", text);
     line("first start, empty machine", empty);
     const std::string fleetName = "fleet of " + std::to_string(vehicles) + " vehicles";
     line(fleetName.c_str(), fleet);
     std::printf("  %-28s %8s %8s %10.2f %10.2f\n", "fleet against window w/ text", "", "",
                 median(fleet.cpu) / median(text.cpu), median(fleet.wall) / median(text.wall));
+    if (withLean)
+        std::printf("  %-28s %8s %8s %10.2f %10.2f\n", "fleet against own program", "", "",
+                    median(fleet.cpu) / median(leanBare.cpu), median(fleet.wall) / median(leanBare.wall));
     line("the same after an unclean end", unclean);
     if (coldStarts)
         line("the same, file cold", cold);

@@ -292,7 +292,7 @@ void TEinstellungenFormular::BtnTabAnsichtResetClick()
 
 void TEinstellungenFormular::DBChkBoxTerminverwaltungZeigenClick()
 {
-    if (!DBChkBoxTerminverwaltungZeigen->isChecked() && DBCheckBoxTermine->isChecked()) {
+    if (!DBChkBoxTerminverwaltungZeigen->isChecked() && termineBeimStart()) {
         ui::messages().warning(kTerminverwaltungNichtAbschalten);
         ankreuzen(DBChkBoxTerminverwaltungZeigen, true);
     }

@@ -31,10 +31,7 @@ void faerben(const QString &name, std::optional<ui::TColor> hintergrund, std::op
     QWidget *w = haupt(name);
     if (!w)
         return;
-    if (hintergrund)
-        ui::setBackgroundColor(w, *hintergrund);
-    if (schrift)
-        ui::setTextColor(w, *schrift);
+    ui::setColors(w, hintergrund, schrift);
 }
 
 // Highlight flag, its check box on the settings form, the main window's control.

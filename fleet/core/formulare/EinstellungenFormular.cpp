@@ -14,6 +14,7 @@
 #include "daten/DataModule1.h"
 #include "formulare/seiten/Bausteine.h"
 #include "regeln/EinstellungsBefehle.h"
+#include "regeln/StartEinstellungen.h"
 #include "ui/Connect.h"
 #include "ui/DBCheckBox.h"
 #include "ui/DBEdit.h"
@@ -39,13 +40,22 @@ dbe::TDataSource &arbeitsplatz()
     return DataModule1->TDataSrcEinstellungenPriv;
 }
 
-// A check box over a logical field.
+// A check box over a logical field: ticked for "Wahr".
+const QString kWahr = QStringLiteral("Wahr");
+
+// A check box of a page, as it shows or, before its page is built, as it will
+// show the stored record.
+bool angekreuzt(const ui::DBCheckBox *box, const dbe::TDataSource &quelle, const QString &feld)
+{
+    return box ? box->isChecked() : starteinstellungen::KreuzGesetzt(quelle, feld, kWahr);
+}
+
 ui::DBCheckBox *kreuz(QWidget *p, const QString &name, const QString &text, dbe::TDataSource &quelle,
                       const QString &feld)
 {
     auto *c = new ui::DBCheckBox(text, p);
     c->setObjectName(name);
-    c->setValueChecked(QStringLiteral("Wahr"));
+    c->setValueChecked(kWahr);
     c->setValueUnchecked(QStringLiteral("Falsch"));
     c->setDataBinding(&quelle, feld);
     return c;
@@ -155,9 +165,9 @@ void TEinstellungenFormular::aufbauen()
     };
     TabSicherheit = seite("TabSicherheit", "Benutzerrechte", rechteAufbauen());
     TabAllgemeineVorgaben = seite("TabAllgemeineVorgaben", "Allgemeine Vorgaben", allgemeinAufbauen());
-    TabTerminVorgaben = seite("TabTerminVorgaben", "Terminvorgaben", termineAufbauen());
     // Filled by SeitenAufbauen(), in this order: the controls join the
     // form's tab order after those of the pages before them.
+    TabTerminVorgaben = seite("TabTerminVorgaben", "Terminvorgaben");
     TabDesigner = seite("TabDesigner", "Report-Designer");
     TabDatenbank = seite("TabDatenbank", "Datenbank");
     TabFeldnamen = seite("TabFeldnamen", "Feldbezeichnungen1");
@@ -175,6 +185,7 @@ void TEinstellungenFormular::SeitenAufbauen()
         return;
     }
     seitenAufgebaut_ = true;
+    inhaltEinsetzen(TabTerminVorgaben, termineAufbauen());
     inhaltEinsetzen(TabDesigner, designerAufbauen());
     inhaltEinsetzen(TabDatenbank, datenbankAufbauen());
     inhaltEinsetzen(TabFeldnamen, feldnamen1Aufbauen());
@@ -389,6 +400,16 @@ QWidget *TEinstellungenFormular::termineAufbauen()
     spalte->addLayout(zeile);
     spalte->addStretch(1);
     return inhalt;
+}
+
+bool TEinstellungenFormular::FarbigeTerminfelder() const
+{
+    return angekreuzt(DBChkBoxFarblicheInfos, arbeitsplatz(), QStringLiteral("Freifeld1"));
+}
+
+bool TEinstellungenFormular::termineBeimStart() const
+{
+    return angekreuzt(DBCheckBoxTermine, allgemein(), QStringLiteral("Boolfeld1"));
 }
 
 QWidget *TEinstellungenFormular::designerAufbauen()
@@ -743,12 +764,12 @@ void TEinstellungenFormular::verbinden()
     // The consistency rules answer the user's clicks, not a record being shown.
     ui::on(DBChkBoxTerminverwaltungZeigen, &QCheckBox::clicked, this,
            [this] { DBChkBoxTerminverwaltungZeigenClick(); });
-    ui::on(DBCheckBoxTermine, &QCheckBox::clicked, this, [this] { DBCheckBoxTermineClick(); });
-    ui::on(DBChkBoxFarblicheInfos, &QCheckBox::clicked, this, [this] { DBCheckBoxTermineClick(); });
 }
 
 void TEinstellungenFormular::seitenVerbinden()
 {
+    ui::on(DBCheckBoxTermine, &QCheckBox::clicked, this, [this] { DBCheckBoxTermineClick(); });
+    ui::on(DBChkBoxFarblicheInfos, &QCheckBox::clicked, this, [this] { DBCheckBoxTermineClick(); });
     klick(TBitBtnSpeichern, &TEinstellungenFormular::TBitBtnSpeichernClick);
     klick(SpeedBtnDesignerMonatsuebersicht, &TEinstellungenFormular::SpeedBtnDesignerMonatsuebersichtClick);
     klick(BitBtnGruppeLoeschen, &TEinstellungenFormular::BitBtnGruppeLoeschenClick);

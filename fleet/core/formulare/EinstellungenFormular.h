@@ -37,10 +37,12 @@ namespace fleet {
 // from the menu. Its check boxes are read by other windows as the live value
 // of their settings.
 //
-// Start-up builds the first three pages (rights, general and appointment
-// settings: the boxes other windows read) and the tabs of all ten; the
-// content of the other seven and the buttons below them come when the form
-// is first shown, or by SeitenAufbauen(). Until then their pointers are null.
+// Start-up builds the first two pages (rights and general settings: the boxes
+// its steps and other windows read) and the tabs of all ten; the content of
+// the other eight and the buttons below them come when the form is first
+// shown, or by SeitenAufbauen(). Until then their pointers are null, and a
+// box of theirs that others read is answered from the stored record, as the
+// box will show it.
 class TEinstellungenFormular : public ui::FormBase {
 public:
     explicit TEinstellungenFormular(QWidget *parent = nullptr);
@@ -50,6 +52,8 @@ public:
     // shown on them. Done by the form itself before it is first shown.
     void SeitenAufbauen();
     bool SeitenAufgebaut() const { return seitenAufgebaut_; }
+    // "Farbige Terminfelder": the due list colours the dates of warnings and infos.
+    bool FarbigeTerminfelder() const;
     void setVisible(bool visible) override;
 
     // Applies the stored settings, each step on its own: a failing step shows
@@ -152,6 +156,8 @@ private:
     void vorschauFaerben();
     // Whether the highlight box of a master-data field is ticked.
     bool markiert(const QString &flagge) const;
+    // Whether "Terminverw. bei jedem Programmstart zeigen" is ticked.
+    bool termineBeimStart() const;
 
     Farbsatz vorschau_;
     // The preview shows vorschau_ (start-up coloured it).

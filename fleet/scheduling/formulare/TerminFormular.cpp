@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,6 +24,7 @@
 #include "dienste/Formularzugriff.h"
 #include "dienste/ReportDienste.h"
 #include "formulare/AuswertungsBausteine.h"
+#include "formulare/EinstellungenFormular.h"
 #include "formulare/HauptFormular.h"
 #include "formulare/TerminInfoDlg.h"
 #include "logik/FaelligeTermine.h"
@@ -377,10 +377,9 @@ void TTerminFormular::FormActivate()
         return;
     }
     alsHandler([&] {
-        FarbigeTerminfelder = false;
-        if (auto *box = qobject_cast<QAbstractButton *>(KomponenteFinden(
-                QStringLiteral("EinstellungenFormular"), QStringLiteral("DBChkBoxFarblicheInfos"))))
-            FarbigeTerminfelder = box->isChecked();
+        const auto *einstellungen = dynamic_cast<const TEinstellungenFormular *>(
+            FormularFinden(QStringLiteral("EinstellungenFormular")));
+        FarbigeTerminfelder = einstellungen && einstellungen->FarbigeTerminfelder();
         ueberschriftenSetzen();
         // Printing needs the report catalogue; until it is in force the buttons stay off.
         for (QPushButton *b : {TBitBtnTermineDrucken, TBitBtnTermineVorschau, BitBtnTermineWerkstatt})

@@ -88,25 +88,31 @@ TColor fromQColor(const QColor &value)
 
 void setBackgroundColor(QWidget *control, TColor value)
 {
-    QPalette palette = control->palette();
-    const QColor color = toQColor(value); // system colours as the application has them
-    if (!color.isValid())
-        return;
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        palette.setColor(role, color);
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
+    setColors(control, value, std::nullopt);
 }
 
 void setTextColor(QWidget *control, TColor value)
 {
-    QPalette palette = control->palette();
-    const QColor color = toQColor(value); // system colours as the application has them
-    if (!color.isValid())
+    setColors(control, std::nullopt, value);
+}
+
+void setColors(QWidget *control, std::optional<TColor> background, std::optional<TColor> text)
+{
+    // System colours as the application has them; an invalid colour leaves its roles alone.
+    const QColor fill = background ? toQColor(*background) : QColor();
+    const QColor font = text ? toQColor(*text) : QColor();
+    if (!fill.isValid() && !font.isValid())
         return;
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, color);
+    QPalette palette = control->palette();
+    if (fill.isValid())
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            palette.setColor(role, fill);
+    if (font.isValid())
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, font);
     control->setPalette(palette);
+    if (fill.isValid())
+        control->setAutoFillBackground(true);
 }
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <QColor>
 #include <QPalette>
@@ -60,5 +61,7 @@ TColor fromQColor(const QColor &value);
 // A control's background ("Color", a page's brush) and its font colour.
 void setBackgroundColor(QWidget *control, TColor value);
 void setTextColor(QWidget *control, TColor value);
+// Both in one change of the control's palette (each change reaches every child).
+void setColors(QWidget *control, std::optional<TColor> background, std::optional<TColor> text);
 
 } // namespace ui

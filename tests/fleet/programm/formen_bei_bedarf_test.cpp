@@ -245,6 +245,23 @@ private slots:
             });
     }
 
+    // The appointment list asks the settings form for "Farbige Terminfelder"; the form's
+    // appointment page, which the start leaves out, is not built for it.
+    void theAppointmentListReadsTheColourFlagOfTheSettingsWithoutBuildingThem()
+    {
+        for (const bool farbig : {true, false})
+            programmLaufen([farbig](fleet::Programmkoerper &) {
+                dbe::TTable &arbeitsplatz = fleet::DataModule1->TTblEinstellungenPriv;
+                arbeitsplatz.Edit();
+                arbeitsplatz.FieldByName(QStringLiteral("Freifeld1"))->SetAsBoolean(farbig);
+                arbeitsplatz.Post();
+                fleet::terminDienste().TerminListeZeigen();
+                QVERIFY(fleet::TerminFormular);
+                QCOMPARE(fleet::TerminFormular->FarbigeTerminfelder, farbig);
+                QVERIFY(!fleet::EinstellungenFormular->SeitenAufgebaut());
+            });
+    }
+
     void theFilterHandedOverStaysWhenItsCommandMakesTheCostForm()
     {
         QString gezeigt;

@@ -142,6 +142,34 @@ private slots:
         QCOMPARE(edit.palette().color(QPalette::Base), QPalette().color(QPalette::Button));
         QImage shot = edit.grab().toImage();
         QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QPalette().color(QPalette::Button));
+
+        // Both colours come in one change of the palette, which reaches every child of a page; a
+        // colour left out or "none" keeps what the control had.
+        struct Changes : QObject {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                count += e->type() == QEvent::PaletteChange;
+                return false;
+            }
+        } changes;
+        QLineEdit both;
+        both.installEventFilter(&changes);
+        setColors(&both, color::Aqua, color::Red);
+        QCOMPARE(changes.count, 1);
+        QCOMPARE(both.palette().color(QPalette::Base), QColor(0, 255, 255));
+        QCOMPARE(both.palette().color(QPalette::Window), QColor(0, 255, 255));
+        QCOMPARE(both.palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+        QVERIFY(both.autoFillBackground());
+        setColors(&both, color::None, color::Yellow);
+        setColors(&both, std::nullopt, std::nullopt);
+        QCOMPARE(changes.count, 2);
+        QCOMPARE(both.palette().color(QPalette::Base), QColor(0, 255, 255));
+        QCOMPARE(both.palette().color(QPalette::Text), QColor(255, 255, 0));
+        QLineEdit textOnly;
+        setColors(&textOnly, std::nullopt, color::Red);
+        QVERIFY(!textOnly.autoFillBackground());
+        QCOMPARE(textOnly.palette().color(QPalette::Base), QPalette().color(QPalette::Base));
     }
 
     void fileFiltersAndDefaultExtension()

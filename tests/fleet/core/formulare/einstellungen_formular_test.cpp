@@ -504,8 +504,8 @@ private slots:
         QVERIFY(!form->TBitBtnSpeichern);
         QVERIFY(!finde<QWidget>(form.get(), "DBGridGruppe"));
         QVERIFY(!finde<QWidget>(form.get(), "DBChkBoxKennzeichenMarkiert"));
-        for (const char *n : {"DBCheckBoxSchreibschutz", "DBCheckBoxLeasing", "DBChkBoxFarblicheInfos",
-                              "DBChkBoxSchreibrechte"})
+        QVERIFY(!finde<QWidget>(form.get(), "DBChkBoxFarblicheInfos"));
+        for (const char *n : {"DBCheckBoxSchreibschutz", "DBCheckBoxLeasing", "DBChkBoxSchreibrechte"})
             QVERIFY2(finde<QWidget>(form.get(), n), n);
         QCOMPARE(form->PageCtrlEinstellungen->pageCount(), 10);
 
@@ -930,6 +930,23 @@ private slots:
                  QString("0"));
     }
 
+    // The due list asks the form for "Farbige Terminfelder": the stored flag before the
+    // appointment page is built, the box after, an unsaved change too.
+    void theColouredAppointmentFieldsFollowTheStoredFlagAndThenTheBox()
+    {
+        for (const bool gesetzt : {true, false}) {
+            arbeitsplatz({{"Freifeld1", gesetzt}});
+            starten();
+            QVERIFY(!form->DBChkBoxFarblicheInfos);
+            QCOMPARE(form->FarbigeTerminfelder(), gesetzt);
+            form->SeitenAufbauen();
+            QCOMPARE(form->DBChkBoxFarblicheInfos->isChecked(), gesetzt);
+            form->DBChkBoxFarblicheInfos->click();
+            QCOMPARE(form->FarbigeTerminfelder(), !gesetzt);
+            beenden();
+        }
+    }
+
     void theAppointmentOptionsStayConsistent()
     {
         allgemein({{"Boolfeld1", true}});
@@ -937,10 +954,17 @@ private slots:
         starten();
         entsperren();
         ScriptedMessages meldungen;
+        // The appointment page is not built yet: the stored list at every start counts.
+        QVERIFY(!form->DBCheckBoxTermine);
         meldungen.expectWarning(fleet::einstellungen::kTerminverwaltungNichtAbschalten);
         form->DBChkBoxTerminverwaltungZeigen->click();
         QVERIFY(form->DBChkBoxTerminverwaltungZeigen->isChecked());
         QVERIFY(dm->TTblEinstellungenPriv.FieldByName("TerminverwaltungZeigen")->AsBoolean());
+        form->SeitenAufbauen();
+        QVERIFY(form->DBCheckBoxTermine->isChecked());
+        meldungen.expectWarning(fleet::einstellungen::kTerminverwaltungNichtAbschalten);
+        form->DBChkBoxTerminverwaltungZeigen->click();
+        QVERIFY(form->DBChkBoxTerminverwaltungZeigen->isChecked());
 
         // With the list at every start off, the box may be unchecked; then the
         // list at every start cannot be switched on.
