@@ -535,6 +535,61 @@ void Database::endWrite(bool commitIt, const QString &table)
     }
 }
 
+bool Database::writeAtOnce(const std::function<bool()> &write)
+{
+    if (check_)
+        settleCheck(false);
+    if (check_ || readOnly_ || statementStepping())
+        return false;
+    if (explicitTx_ || writeDepth_ > 0) {
+        // Inside the write under way, as a part of it that alone is undone when it fails.
+        if (!execSavepoint("SAVEPOINT dbe_at_once"))
+            return false;
+        bool written = false;
+        try {
+            written = write();
+        } catch (...) {
+            execSavepoint("ROLLBACK TO dbe_at_once");
+            execSavepoint("RELEASE dbe_at_once");
+            throw;
+        }
+        if (!written)
+            execSavepoint("ROLLBACK TO dbe_at_once");
+        return execSavepoint("RELEASE dbe_at_once") && written;
+    }
+    endReads();
+    // Not waiting for another workstation's write, and only briefly for its reads to end before
+    // the commit: the caller does without.
+    sqlite3_busy_handler(db_, nullptr, nullptr);
+    const int begun = control(Control::BeginImmediate);
+    if (begun != SQLITE_OK) {
+        sqlite3_busy_handler(db_, &Database::waitForTurn, this);
+        return false;
+    }
+    writeDepth_ = 1;
+    bool written = false;
+    try {
+        written = write();
+    } catch (...) {
+        writeDepth_ = 0;
+        control(Control::Rollback);
+        sqlite3_busy_handler(db_, &Database::waitForTurn, this);
+        throw;
+    }
+    writeDepth_ = 0;
+    sqlite3_busy_timeout(db_, 100);
+    const bool committed = written && control(Control::Commit) == SQLITE_OK;
+    if (!committed)
+        control(Control::Rollback);
+    sqlite3_busy_handler(db_, &Database::waitForTurn, this);
+    return committed;
+}
+
+bool Database::execSavepoint(const char *sql)
+{
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 std::shared_ptr<lock::TableLocks> Database::locks()
 {
     if (!locks_)

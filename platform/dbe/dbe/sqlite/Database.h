@@ -138,6 +138,11 @@ public:
     // A failing start or commit is raised naming `table`.
     void beginWrite(const QString &table = QString());
     void endWrite(bool commit, const QString &table = QString());
+    // Runs `write` when this connection can write at once: the check behind's verdict in, the file
+    // writable, no statement stepping, and either a write under way (it becomes part of it) or no
+    // other workstation writing (a write transaction of its own, committed at once). Kept when
+    // `write` returns true; false when it could not run or returned false (nothing of it is kept).
+    bool writeAtOnce(const std::function<bool()> &write);
     void startTransaction();
     void commit();
     void rollback();
@@ -190,6 +195,7 @@ private:
     // transaction and begins one. Returns SQLITE_OK or the storage's failure.
     enum class Control { Begin, BeginImmediate, Commit, Rollback };
     int control(Control which);
+    bool execSavepoint(const char *sql);
 
     QString directory_;
     std::chrono::steady_clock::time_point waitingSince_;

@@ -474,8 +474,8 @@ int PlainTexts::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, con
     for (auto it = known_.lower_bound({info.key, 0}); it != known_.end() && it->first.first == info.key;
          ++it) {
         const QVariant v = values.value(it->first.second);
-        if (it->second.first != 0 && v.isValid() && !v.isNull())
-            it->second.first &= plainOrderSets(v.toString());
+        if (it->second.sets != 0 && v.isValid() && !v.isNull())
+            it->second.sets &= plainOrderSets(v.toString());
     }
     return rc;
 }
@@ -491,9 +491,29 @@ unsigned PlainTexts::order(const TableInfo &info, int field, bool indexLeads)
     // for every row the cursors read ahead.
     if (db_.dataVersion() == -1)
         db_.checkExternalChanges();
-    const auto known = known_.find({info.key, field});
-    if (known != known_.end() && known->second.second == db_.dataVersion())
-        return known->second.first;
+    const qint64 version = db_.dataVersion();
+    if (const auto it = known_.find({info.key, field}); it != known_.end()) {
+        Known &known = it->second;
+        // What another connection wrote since: no set left to lose (another connection's
+        // deletions leave what is known true), or the sets whose marks moved lost.
+        if (known.version != version && known.sets == 0)
+            known.version = version;
+        if (known.version != version && known.marks) {
+            if (const std::optional<TextMarks::Counts> marks = marks_.read(info, field)) {
+                if (marks->upper != known.marks->upper)
+                    known.sets &= ~unsigned(PlainUpper);
+                if (marks->lower != known.marks->lower)
+                    known.sets &= ~unsigned(PlainLower);
+                known.marks = marks;
+                known.version = version;
+            }
+        }
+        if (known.version == version)
+            return known.sets;
+    }
+    // The marks are read before the texts: a text written in between is read, or counted, or both.
+    std::optional<TextMarks::Counts> marks = marks_.read(info, field);
+    const quint64 readBefore = textsRead_;
     const QString column = quoteIdent(info.def.fields[field].name);
     unsigned sets = PlainUpper | PlainLower;
     if (!indexLeads || !sought(info, column, sets)) {
@@ -503,7 +523,13 @@ unsigned PlainTexts::order(const TableInfo &info, int field, bool indexLeads)
             db_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, info.sqlName)),
             info.def.name);
     }
-    known_[{info.key, field}] = {sets, db_.dataVersion()};
+    // A column whose texts lie in a set, and which has no marks yet, gets them when reading it
+    // again would cost more than they do (a trigger at every write, a change of the file's schema
+    // every connection prepares its statements anew for). Made after the texts were read, they
+    // count for what was read only while no other connection commits.
+    if (sets != 0 && !marks && textsRead_ - readBefore >= kMarkedFrom)
+        marks = marks_.make(info, field, version);
+    known_[{info.key, field}] = {sets, version, sets != 0 ? marks : std::nullopt};
     return sets;
 }
 
@@ -511,9 +537,11 @@ unsigned PlainTexts::textSets(sqlite3_stmt *texts, const QString &table)
 {
     unsigned sets = PlainUpper | PlainLower;
     int rc = SQLITE_ROW;
-    while (sets != 0 && (rc = sqlite3_step(texts)) == SQLITE_ROW)
+    while (sets != 0 && (rc = sqlite3_step(texts)) == SQLITE_ROW) {
+        ++textsRead_;
         sets &= plainOrderSetsUtf8(reinterpret_cast<const char *>(sqlite3_column_text(texts, 0)),
                                    sqlite3_column_bytes(texts, 0));
+    }
     sqlite3_reset(texts);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         db_.raise(table);
@@ -545,6 +573,7 @@ bool PlainTexts::sought(const TableInfo &info, const QString &column, unsigned &
     bool lastIsText = false, fresh = true;
     int rc = SQLITE_ROW;
     while (sets != 0 && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        ++textsRead_;
         // Without such an index the storage sorted the whole column.
         if (fresh && sqlite3_stmt_status(s, SQLITE_STMTSTATUS_SORT, 0) > 0)
             break;
