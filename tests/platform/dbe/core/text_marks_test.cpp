@@ -232,4 +232,31 @@ TEST_F(TextMarksTest, MarksWithoutTheirTriggersAreNotTrusted)
     expectGermanOrder("ab-2");
 }
 
+// While another workstation writes, the marks are not made (nor waited for): the column is read
+// again after the next commit of another, and marked then.
+TEST_F(TextMarksTest, MarksAreNotWaitedForWhileAnotherWorkstationWrites)
+{
+    const auto triggers = [this] {
+        sqlite3_stmt *s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(other, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'", -1,
+                                     &s, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_step(s), SQLITE_ROW);
+        const int n = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        return n;
+    };
+    otherWrites("BEGIN IMMEDIATE; INSERT INTO kfz (KfzNr, Info) VALUES ('Q-01', 'x')");
+    expectGermanOrder();
+    otherWrites("COMMIT");
+    EXPECT_EQ(triggers(), 0);
+    EXPECT_EQ(columnReads, 1);
+    expectGermanOrder("Q-01");
+    EXPECT_EQ(columnReads, 2);
+    EXPECT_EQ(triggers(), 2);
+    otherWrites("INSERT INTO kfz (KfzNr, Info) VALUES ('Q-02', 'x')");
+    expectGermanOrder("Q-02");
+    EXPECT_EQ(columnReads, 2);
+}
+
 } // namespace
