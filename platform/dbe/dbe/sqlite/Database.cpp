@@ -150,6 +150,9 @@ void Database::open(const QString &file, int flags)
         raiseStorageError(code, QString(), directory_);
     }
     sqlite3_busy_handler(db_, &Database::waitForTurn, this);
+    // The layer's writes count their texts for the text marks themselves (TextMarks::noteWrite):
+    // the marks' triggers, which would cost every row written, are other programs'.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     registerFunctions(db_);
 }
 
@@ -371,6 +374,14 @@ void Database::raise(const QString &table) const
 
 sqlite3_stmt *Database::prepare(const QString &sql)
 {
+    sqlite3_stmt *stmt = tryPrepare(sql);
+    if (!stmt)
+        raise(QString());
+    return stmt;
+}
+
+sqlite3_stmt *Database::tryPrepare(const QString &sql)
+{
     if (auto it = statements_.constFind(sql); it != statements_.constEnd())
         return again(*it);
     if (readDepth_ > 0)
@@ -379,7 +390,7 @@ sqlite3_stmt *Database::prepare(const QString &sql)
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT,
                            &stmt, nullptr) != SQLITE_OK)
-        raise(QString());
+        return nullptr;
     statements_.insert(sql, stmt);
     return stmt;
 }
@@ -509,6 +520,7 @@ void Database::beginWrite(const QString &table)
     endReads();
     if (explicitTx_ || writeDepth_++ > 0)
         return;
+    ++writeTransactions_;
     if (control(Control::BeginImmediate) != SQLITE_OK) {
         writeDepth_ = 0;
         raise(table);
@@ -567,6 +579,7 @@ bool Database::writeAtOnce(const std::function<bool()> &write)
         return false;
     }
     writeDepth_ = 1;
+    ++writeTransactions_;
     bool written = false;
     try {
         written = write();
@@ -627,6 +640,7 @@ void Database::startTransaction()
     if (control(Control::BeginImmediate) != SQLITE_OK)
         raise(QString());
     explicitTx_ = true;
+    ++writeTransactions_;
 }
 
 void Database::commit()

@@ -102,6 +102,8 @@ public:
 
     // A prepared statement from the cache, reset and with cleared bindings.
     sqlite3_stmt *prepare(const QString &sql);
+    // The same, null when the storage refuses the statement (a table another program dropped).
+    sqlite3_stmt *tryPrepare(const QString &sql);
     // A statement prepare gave before, made ready the same way without looking its text up (for
     // statements a cursor runs at every move of a master).
     sqlite3_stmt *again(sqlite3_stmt *stmt);
@@ -143,6 +145,8 @@ public:
     // other workstation writing (a write transaction of its own, committed at once). Kept when
     // `write` returns true; false when it could not run or returned false (nothing of it is kept).
     bool writeAtOnce(const std::function<bool()> &write);
+    // A number of the write transaction under way, another for each (0: none under way).
+    quint64 writeTransaction() const { return explicitTx_ || writeDepth_ > 0 ? writeTransactions_ : 0; }
     void startTransaction();
     void commit();
     void rollback();
@@ -225,6 +229,7 @@ private:
     std::map<QString, lock::LockHandle> txWrites_;
     std::vector<lock::LockHandle> txRecords_;
     int writeDepth_ = 0;
+    quint64 writeTransactions_ = 0;
 };
 
 QString quoteIdent(const QString &name);

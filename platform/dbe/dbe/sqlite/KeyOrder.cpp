@@ -467,6 +467,7 @@ int PlainTexts::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, con
             std::array<quint64, 2> &writes = textWrites_[{info.key, f}];
             writes[0] += (sets & PlainUpper) ? 0 : 1;
             writes[1] += (sets & PlainLower) ? 0 : 1;
+            marks_.noteWrite(info, f, sets);
         }
     }
     if (known_.empty())
@@ -500,9 +501,9 @@ unsigned PlainTexts::order(const TableInfo &info, int field, bool indexLeads)
             known.version = version;
         if (known.version != version && known.marks) {
             if (const std::optional<TextMarks::Counts> marks = marks_.read(info, field)) {
-                if (marks->upper != known.marks->upper)
+                if (marks->upper != known.marks->upper || marks->upper < 0)
                     known.sets &= ~unsigned(PlainUpper);
-                if (marks->lower != known.marks->lower)
+                if (marks->lower != known.marks->lower || marks->lower < 0)
                     known.sets &= ~unsigned(PlainLower);
                 known.marks = marks;
                 known.version = version;
@@ -528,7 +529,7 @@ unsigned PlainTexts::order(const TableInfo &info, int field, bool indexLeads)
     // every connection prepares its statements anew for). Made after the texts were read, they
     // count for what was read only while no other connection commits.
     if (sets != 0 && !marks && textsRead_ - readBefore >= kMarkedFrom)
-        marks = marks_.make(info, field, version);
+        marks = marks_.make(info, field, sets, version);
     known_[{info.key, field}] = {sets, version, sets != 0 ? marks : std::nullopt};
     return sets;
 }

@@ -68,9 +68,13 @@ std::optional<TextMarks::Counts> TextMarks::read(const TableInfo &info, int fiel
 {
     if (!tablePresent())
         return std::nullopt;
-    sqlite3_stmt *s = db_.prepare(QStringLiteral(
+    sqlite3_stmt *s = db_.tryPrepare(QStringLiteral(
         "SELECT upper, lower, (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 "
         "AND name IN (?3, ?4)) FROM _dbe_textmarks WHERE key = ?1 AND field = ?2"));
+    if (!s) {
+        present_ = false;
+        return std::nullopt;
+    }
     const QStringList triggers = triggerNames(info, field);
     bindText(s, 1, info.key);
     bindText(s, 2, fieldKey(info, field));
@@ -78,44 +82,60 @@ std::optional<TextMarks::Counts> TextMarks::read(const TableInfo &info, int fiel
     bindText(s, 4, triggers[1]);
     std::optional<Counts> counts;
     const int rc = sqlite3_step(s);
+    const auto count = [s](int column) {
+        return sqlite3_column_type(s, column) == SQLITE_NULL ? -1 : sqlite3_column_int64(s, column);
+    };
     if (rc == SQLITE_ROW && sqlite3_column_int(s, 2) == 2)
-        counts = Counts{sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1)};
+        counts = Counts{count(0), count(1)};
     else if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         present_ = false; // another program dropped it: asked again next time
     sqlite3_reset(s);
     return counts;
 }
 
-std::optional<TextMarks::Counts> TextMarks::make(const TableInfo &info, int field, qint64 version)
+std::optional<TextMarks::Counts> TextMarks::make(const TableInfo &info, int field, unsigned sets,
+                                                 qint64 version)
 {
     std::optional<Counts> counts;
     const bool made = db_.writeAtOnce([&] {
         sqlite3 *db = db_.handle();
         if (!execQuietly(db, QStringLiteral("CREATE TABLE IF NOT EXISTS _dbe_textmarks (key TEXT NOT NULL, "
-                                            "field TEXT NOT NULL, upper INTEGER NOT NULL DEFAULT 0, lower "
-                                            "INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (key, field))")))
+                                            "field TEXT NOT NULL, upper INTEGER, lower INTEGER, PRIMARY KEY "
+                                            "(key, field))")))
             return false;
         present_ = false; // asked again: a rollback takes it back
         if (!read(info, field)) {
-            // Texts written while a trigger was missing went uncounted: whoever read the counts
-            // before sees both move.
+            // Only the sets the texts lie in are watched: a column of capitals is written capitals
+            // without the triggers counting anything. Texts written while a trigger was missing went
+            // uncounted: whoever read the counts before sees them move.
             const QString key = literal(info.key), column = literal(fieldKey(info, field));
-            if (!execQuietly(db, QStringLiteral("INSERT INTO _dbe_textmarks (key, field) VALUES (%1, %2) ON "
-                                                "CONFLICT (key, field) DO UPDATE SET upper = upper + 1, "
-                                                "lower = lower + 1")
-                                     .arg(key, column)))
+            const QString upper = sets & PlainUpper ? QStringLiteral("0") : QStringLiteral("NULL");
+            const QString lower = sets & PlainLower ? QStringLiteral("0") : QStringLiteral("NULL");
+            if (!execQuietly(
+                    db, QStringLiteral("INSERT INTO _dbe_textmarks (key, field, upper, lower) VALUES (%1, "
+                                       "%2, %3, %4) ON CONFLICT (key, field) DO UPDATE SET upper = "
+                                       "coalesce(upper, -1) + 1 + %3, lower = coalesce(lower, -1) + 1 + %4")
+                            .arg(key, column, upper, lower)))
                 return false;
             const QString value = QStringLiteral("NEW.") + info.quotedColumns[field];
-            const QString upper = outside(value, PlainUpper), lower = outside(value, PlainLower);
+            QStringList when, counting;
+            for (const auto &[set, name] : {std::pair{unsigned(PlainUpper), QStringLiteral("upper")},
+                                            std::pair{unsigned(PlainLower), QStringLiteral("lower")}})
+                if (sets & set) {
+                    when << outside(value, set);
+                    counting << QStringLiteral("%1 = %1 + (%2)").arg(name, outside(value, set));
+                }
             const QString body =
-                QStringLiteral("WHEN %1 OR %2 BEGIN UPDATE _dbe_textmarks SET upper = upper + "
-                               "(%1), lower = lower + (%2) WHERE key = %3 AND field = %4; END")
-                    .arg(upper, lower, key, column);
+                QStringLiteral("WHEN %1 BEGIN UPDATE _dbe_textmarks SET %2 WHERE key = %3 AND "
+                               "field = %4; END")
+                    .arg(when.join(QStringLiteral(" OR ")), counting.join(QStringLiteral(", ")), key, column);
             const QStringList triggers = triggerNames(info, field);
-            if (!execQuietly(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 %3")
+            if (!execQuietly(db, QStringLiteral("DROP TRIGGER IF EXISTS %1; DROP TRIGGER IF EXISTS %2")
+                                     .arg(quoteIdent(triggers[0]), quoteIdent(triggers[1]))) ||
+                !execQuietly(db, QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 %3")
                                      .arg(quoteIdent(triggers[0]), info.sqlName, body)) ||
                 !execQuietly(
-                    db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 %4")
+                    db, QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 %4")
                             .arg(quoteIdent(triggers[1]), info.quotedColumns[field], info.sqlName, body)))
                 return false;
         }
@@ -125,9 +145,52 @@ std::optional<TextMarks::Counts> TextMarks::make(const TableInfo &info, int fiel
             counts = read(info, field);
         return true;
     });
+    markedIn_ = 0; // listed anew
     if (!made)
         present_ = false;
     return made ? counts : std::nullopt;
+}
+
+void TextMarks::noteWrite(const TableInfo &info, int field, unsigned sets)
+{
+    const quint64 transaction = db_.writeTransaction();
+    if (transaction == 0 || transaction != markedIn_) {
+        marked_.clear();
+        sqlite3_stmt *s = tablePresent()
+                              ? db_.tryPrepare(QStringLiteral("SELECT key, field, (upper IS NOT NULL) * "
+                                                              "%1 + (lower IS NOT NULL) * %2 FROM "
+                                                              "_dbe_textmarks")
+                                                   .arg(unsigned(PlainUpper))
+                                                   .arg(unsigned(PlainLower)))
+                              : nullptr;
+        int rc = SQLITE_DONE;
+        while (s && (rc = sqlite3_step(s)) == SQLITE_ROW)
+            marked_[{QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))),
+                     QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1)))}] =
+                static_cast<unsigned>(sqlite3_column_int(s, 2));
+        if (s)
+            sqlite3_reset(s);
+        // Gone (another program dropped it): nobody trusts marks without it.
+        if (!s || rc != SQLITE_DONE) {
+            marked_.clear();
+            present_ = false;
+        }
+        markedIn_ = transaction;
+    }
+    // Only a text outside a set the marks watch counts (an unwatched set's count stays NULL).
+    const auto watched = marked_.find({info.key, fieldKey(info, field)});
+    if (watched == marked_.end() || (watched->second & ~sets) == 0)
+        return;
+    sqlite3_stmt *s = db_.prepare(QStringLiteral(
+        "UPDATE _dbe_textmarks SET upper = upper + ?3, lower = lower + ?4 WHERE key = ?1 AND field = ?2"));
+    bindText(s, 1, info.key);
+    bindText(s, 2, fieldKey(info, field));
+    sqlite3_bind_int(s, 3, sets & PlainUpper ? 0 : 1);
+    sqlite3_bind_int(s, 4, sets & PlainLower ? 0 : 1);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE)
+        db_.raise(info.def.name);
 }
 
 } // namespace dbe::detail

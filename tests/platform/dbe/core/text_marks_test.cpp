@@ -232,6 +232,25 @@ TEST_F(TextMarksTest, MarksWithoutTheirTriggersAreNotTrusted)
     expectGermanOrder("ab-2");
 }
 
+// Another workstation of the layer runs no triggers: it counts what it writes itself, so that this
+// one learns of a number in another spelling without reading the column again.
+TEST_F(TextMarksTest, AnotherWorkstationOfTheLayerCountsWhatItWrites)
+{
+    expectGermanOrder();
+    columnReads = 0;
+    TSession second(QString::fromStdString((dir / "dbe.cfg").string()));
+    second.AddStandardAlias(QStringLiteral("Daten"), QString::fromStdString(dir.str()));
+    TTable theirs(&second);
+    theirs.SetDatabaseName(QStringLiteral("Daten"));
+    theirs.SetTableName(QStringLiteral("Kfz.db"));
+    theirs.Open();
+    addVehicles(theirs, {{u("Q-01"), u("x")}});
+    expectGermanOrder("Q-01");
+    addVehicles(theirs, {{u("öl-1"), u("x")}});
+    expectGermanOrder("öl-1");
+    EXPECT_EQ(columnReads, 0);
+}
+
 // While another workstation writes, the marks are not made (nor waited for): the column is read
 // again after the next commit of another, and marked then.
 TEST_F(TextMarksTest, MarksAreNotWaitedForWhileAnotherWorkstationWrites)
