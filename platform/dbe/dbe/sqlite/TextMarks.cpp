@@ -47,10 +47,11 @@ QString TextMarks::outside(const QString &expression, unsigned set)
 {
     // The characters of the set written as a class of the storage's pattern match: every character
     // from U+0001 up to 'Z' and from '{' up to U+007F (PlainUpper), up to '@' and from '[' on
-    // (PlainLower). A byte of 0x80 and above reads as a character outside either.
+    // (PlainLower). A byte of 0x80 and above reads as a character outside either. The control
+    // characters stand in the pattern as they are: built at every row, it would cost each write.
     const QString allowed = set == PlainUpper ? QStringLiteral("-Z{-") : QStringLiteral("-@[-");
-    return QStringLiteral("(%1 GLOB '*[^' || char(1) || '%2' || char(127) || ']*' OR instr(%1, char(0)) > 0)")
-        .arg(expression, allowed);
+    return QStringLiteral("(%1 GLOB '*[^%2%3%4]*' OR instr(%1, char(0)) > 0)")
+        .arg(expression, QChar(0x01), allowed, QChar(0x7f));
 }
 
 bool TextMarks::tablePresent()
@@ -156,6 +157,7 @@ void TextMarks::noteWrite(const TableInfo &info, int field, unsigned sets)
     const quint64 transaction = db_.writeTransaction();
     if (transaction == 0 || transaction != markedIn_) {
         marked_.clear();
+        watched_ = {};
         sqlite3_stmt *s = tablePresent()
                               ? db_.tryPrepare(QStringLiteral("SELECT key, field, (upper IS NOT NULL) * "
                                                               "%1 + (lower IS NOT NULL) * %2 FROM "
@@ -165,9 +167,9 @@ void TextMarks::noteWrite(const TableInfo &info, int field, unsigned sets)
                               : nullptr;
         int rc = SQLITE_DONE;
         while (s && (rc = sqlite3_step(s)) == SQLITE_ROW)
-            marked_[{QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))),
-                     QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1)))}] =
-                static_cast<unsigned>(sqlite3_column_int(s, 2));
+            marked_[QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)))]
+                .emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))),
+                              static_cast<unsigned>(sqlite3_column_int(s, 2)));
         if (s)
             sqlite3_reset(s);
         // Gone (another program dropped it): nobody trusts marks without it.
@@ -177,9 +179,16 @@ void TextMarks::noteWrite(const TableInfo &info, int field, unsigned sets)
         }
         markedIn_ = transaction;
     }
+    // The sets watched per field of the table written (many rows of one table in a row).
+    if (watched_.table != &info || watched_.key != info.key) {
+        watched_ = {&info, info.key, std::vector<unsigned>(static_cast<size_t>(info.def.fields.size()), 0)};
+        if (const auto table = marked_.find(info.key); table != marked_.end())
+            for (const auto &[name, sets] : table->second)
+                if (const int f = info.fieldIndex(name); f >= 0)
+                    watched_.sets[static_cast<size_t>(f)] = sets;
+    }
     // Only a text outside a set the marks watch counts (an unwatched set's count stays NULL).
-    const auto watched = marked_.find({info.key, fieldKey(info, field)});
-    if (watched == marked_.end() || (watched->second & ~sets) == 0)
+    if ((watched_.sets[static_cast<size_t>(field)] & ~sets) == 0)
         return;
     sqlite3_stmt *s = db_.prepare(QStringLiteral(
         "UPDATE _dbe_textmarks SET upper = upper + ?3, lower = lower + ?4 WHERE key = ?1 AND field = ?2"));

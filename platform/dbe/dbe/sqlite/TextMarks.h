@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QString>
 
@@ -47,6 +48,7 @@ public:
     {
         present_ = false;
         markedIn_ = 0;
+        watched_ = {};
     }
 
     // The SQL condition that the value of `expression` (a column of a row) is a text outside `set`.
@@ -62,8 +64,13 @@ private:
     // The marked columns (table key, field) and the sets each watches, as read in the write
     // transaction numbered markedIn_ (Database::writeTransaction): nobody else changes them while
     // it lasts.
-    std::map<std::pair<QString, QString>, unsigned> marked_;
+    std::map<QString, std::vector<std::pair<QString, unsigned>>> marked_;
     quint64 markedIn_ = 0;
+    struct Watched {
+        const TableInfo *table = nullptr;
+        QString key;
+        std::vector<unsigned> sets; // per field
+    } watched_;                     // of the table last written
 };
 
 } // namespace dbe::detail
