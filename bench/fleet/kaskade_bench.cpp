@@ -4,7 +4,8 @@
 // statements of the same rows in one transaction, on a generated client
 // directory. The vehicle and its rows are written back between the rounds,
 // outside the measurement, with the client's vehicle count as the program
-// stores it once the vehicle is there.
+// stores it once the vehicle is there; CascadeOtherWriter: written back through
+// another connection than the deleting one's.
 // Then a vehicle with about 40,000 detail rows is deleted once while a second
 // workstation (a process of its own on the same directory) keeps posting rows
 // to a table of the same client: its longest wait for one post is printed,
@@ -145,15 +146,23 @@ std::vector<sqlite3_stmt *> loeschAnweisungen()
     return loeschen;
 }
 
-void Cascade_ours(benchmark::State &state)
+// The program's delete, round by round. The vehicle is written back through the program's own
+// connection, as if the program had written it, or through another (a plain SQLite connection, as
+// another workstation or program writes): the program then sees another connection's commit before
+// each deletion.
+void programmLoeschtJedeRunde(benchmark::State &state, bool andererSchreiber)
 {
     fleet::TDataModule1 dm;
     fleet::DataModule1 = &dm;
     dbe::detail::Database &programm = programmSpeicher();
     for (auto _ : state) {
         state.PauseTiming();
-        zurueckschreiben("programm", programm.handle());
-        programm.noteChange();
+        if (andererSchreiber) {
+            zurueckschreiben("vorlage");
+        } else {
+            zurueckschreiben("programm", programm.handle());
+            programm.noteChange();
+        }
         const bool da = aufsuchen(dm, kOpfer);
         // The count as the program stores it once the vehicle is there.
         fleet::FahrzeugAnzahlSpeichern(dm);
@@ -167,17 +176,42 @@ void Cascade_ours(benchmark::State &state)
     fleet::DataModule1 = nullptr;
 }
 
-void Cascade_sqlite(benchmark::State &state)
+void Cascade_ours(benchmark::State &state)
+{
+    programmLoeschtJedeRunde(state, false);
+}
+
+void CascadeOtherWriter_ours(benchmark::State &state)
+{
+    programmLoeschtJedeRunde(state, true);
+}
+
+void plainLoeschtJedeRunde(benchmark::State &state, bool andererSchreiber)
 {
     const std::vector<sqlite3_stmt *> loeschen = loeschAnweisungen();
     for (auto _ : state) {
         state.PauseTiming();
-        zurueckschreiben("vorlage");
+        if (andererSchreiber)
+            zurueckschreiben("programm", programmSpeicher().handle());
+        else
+            zurueckschreiben("vorlage");
         state.ResumeTiming();
         plainLoeschen(loeschen, kOpfer);
     }
     for (sqlite3_stmt *s : loeschen)
         sqlite3_finalize(s);
+}
+
+void Cascade_sqlite(benchmark::State &state)
+{
+    plainLoeschtJedeRunde(state, false);
+}
+
+// The reference with the rows written back through another connection as well (the program's):
+// plain SQLite, too, reads the pages anew after another connection's commit.
+void CascadeOtherWriter_sqlite(benchmark::State &state)
+{
+    plainLoeschtJedeRunde(state, true);
 }
 
 // ---- the second workstation
@@ -376,6 +410,8 @@ void Cascade_sqlite_count(benchmark::State &state)
 
 BENCHMARK(Cascade_ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(Cascade_sqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(CascadeOtherWriter_ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(CascadeOtherWriter_sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(Cascade_sqlite_count)->Name("Cascade_sqlite-count")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

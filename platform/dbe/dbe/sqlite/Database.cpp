@@ -375,6 +375,14 @@ void Database::raise(const QString &table) const
 
 sqlite3_stmt *Database::prepare(const QString &sql)
 {
+    sqlite3_stmt *stmt = tryPrepare(sql);
+    if (!stmt)
+        raise(QString());
+    return stmt;
+}
+
+sqlite3_stmt *Database::tryPrepare(const QString &sql)
+{
     if (auto it = statements_.constFind(sql); it != statements_.constEnd())
         return again(*it);
     if (readDepth_ > 0)
@@ -383,7 +391,7 @@ sqlite3_stmt *Database::prepare(const QString &sql)
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT,
                            &stmt, nullptr) != SQLITE_OK)
-        raise(QString());
+        return nullptr;
     statements_.insert(sql, stmt);
     return stmt;
 }
@@ -513,6 +521,7 @@ void Database::beginWrite(const QString &table)
     endReads();
     if (explicitTx_ || writeDepth_++ > 0)
         return;
+    ++writeTransactions_;
     if (control(Control::BeginImmediate) != SQLITE_OK) {
         writeDepth_ = 0;
         raise(table);
@@ -543,47 +552,70 @@ void Database::endWrite(bool commitIt, const QString &table)
 
 bool Database::tryWrite(const std::function<void()> &write)
 {
-    if (readOnly_)
+    try {
+        return writeAtOnce([&] {
+            write();
+            return true;
+        });
+    } catch (const std::exception &) {
         return false;
+    }
+}
+
+bool Database::writeAtOnce(const std::function<bool()> &write)
+{
     if (check_)
         settleCheck(false);
-    if (check_ || readOnly_)
+    if (check_ || readOnly_ || statementStepping())
         return false;
     if (explicitTx_ || writeDepth_ > 0) {
-        // Inside a write under way: a failure takes back only what `write` wrote.
-        if (sqlite3_exec(db_, "SAVEPOINT dbe_try", nullptr, nullptr, nullptr) != SQLITE_OK)
+        // Inside the write under way, as a part of it that alone is undone when it fails.
+        if (!execSavepoint("SAVEPOINT dbe_at_once"))
             return false;
-        bool done = false;
+        bool written = false;
         try {
-            write();
-            done = true;
-        } catch (const std::exception &) {
+            written = write();
+        } catch (...) {
+            execSavepoint("ROLLBACK TO dbe_at_once");
+            execSavepoint("RELEASE dbe_at_once");
+            throw;
         }
-        if (!done)
-            sqlite3_exec(db_, "ROLLBACK TO dbe_try", nullptr, nullptr, nullptr);
-        sqlite3_exec(db_, "RELEASE dbe_try", nullptr, nullptr, nullptr);
-        return done;
+        if (!written)
+            execSavepoint("ROLLBACK TO dbe_at_once");
+        return execSavepoint("RELEASE dbe_at_once") && written;
     }
-    if (statementStepping())
-        return false;
     endReads();
-    // Another connection's write is not waited for.
+    // Not waiting for another workstation's write, and only briefly for its reads to end before
+    // the commit: the caller does without.
     sqlite3_busy_handler(db_, nullptr, nullptr);
     const int begun = control(Control::BeginImmediate);
-    sqlite3_busy_handler(db_, &Database::waitForTurn, this);
-    if (begun != SQLITE_OK)
+    if (begun != SQLITE_OK) {
+        sqlite3_busy_handler(db_, &Database::waitForTurn, this);
         return false;
+    }
+    writeDepth_ = 1;
+    ++writeTransactions_;
+    bool written = false;
     try {
-        write();
-    } catch (const std::exception &) {
+        written = write();
+    } catch (...) {
+        writeDepth_ = 0;
         control(Control::Rollback);
-        return false;
+        sqlite3_busy_handler(db_, &Database::waitForTurn, this);
+        throw;
     }
-    if (control(Control::Commit) != SQLITE_OK) {
+    writeDepth_ = 0;
+    sqlite3_busy_timeout(db_, 100);
+    const bool committed = written && control(Control::Commit) == SQLITE_OK;
+    if (!committed)
         control(Control::Rollback);
-        return false;
-    }
-    return true;
+    sqlite3_busy_handler(db_, &Database::waitForTurn, this);
+    return committed;
+}
+
+bool Database::execSavepoint(const char *sql)
+{
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 std::shared_ptr<lock::TableLocks> Database::locks()
@@ -623,6 +655,7 @@ void Database::startTransaction()
     if (control(Control::BeginImmediate) != SQLITE_OK)
         raise(QString());
     explicitTx_ = true;
+    ++writeTransactions_;
 }
 
 void Database::commit()

@@ -103,6 +103,8 @@ public:
 
     // A prepared statement from the cache, reset and with cleared bindings.
     sqlite3_stmt *prepare(const QString &sql);
+    // The same, null when the storage refuses the statement (a table another program dropped).
+    sqlite3_stmt *tryPrepare(const QString &sql);
     // A statement prepare gave before, made ready the same way without looking its text up (for
     // statements a cursor runs at every move of a master).
     sqlite3_stmt *again(sqlite3_stmt *stmt);
@@ -116,10 +118,7 @@ public:
     quint64 textWrites(const TableInfo &info, int field, unsigned sets) const;
     // The key tables that serve the German order of large tables (see SortKeys).
     SortKeys &sortKeys() { return *sortKeys_; }
-    // Runs `write` in a write transaction of its own (or inside the one under way) if that can be
-    // had at once: not on a read-only file, not before the check behind has its verdict, not while
-    // a statement is still reading, not while another connection writes (nothing is waited for).
-    // False when it could not or `write` failed; what it wrote is then undone.
+    // writeAtOnce for a write that fails by throwing: false when it could not run or failed.
     bool tryWrite(const std::function<void()> &write);
 
     // A second connection to the same storage for a read beside this connection's own, made from
@@ -146,6 +145,13 @@ public:
     // A failing start or commit is raised naming `table`.
     void beginWrite(const QString &table = QString());
     void endWrite(bool commit, const QString &table = QString());
+    // Runs `write` when this connection can write at once: the check behind's verdict in, the file
+    // writable, no statement stepping, and either a write under way (it becomes part of it) or no
+    // other workstation writing (a write transaction of its own, committed at once). Kept when
+    // `write` returns true; false when it could not run or returned false (nothing of it is kept).
+    bool writeAtOnce(const std::function<bool()> &write);
+    // A number of the write transaction under way, another for each (0: none under way).
+    quint64 writeTransaction() const { return explicitTx_ || writeDepth_ > 0 ? writeTransactions_ : 0; }
     void startTransaction();
     void commit();
     void rollback();
@@ -198,6 +204,7 @@ private:
     // transaction and begins one. Returns SQLITE_OK or the storage's failure.
     enum class Control { Begin, BeginImmediate, Commit, Rollback };
     int control(Control which);
+    bool execSavepoint(const char *sql);
 
     QString directory_;
     std::chrono::steady_clock::time_point waitingSince_;
@@ -228,6 +235,7 @@ private:
     std::map<QString, lock::LockHandle> txWrites_;
     std::vector<lock::LockHandle> txRecords_;
     int writeDepth_ = 0;
+    quint64 writeTransactions_ = 0;
 };
 
 QString quoteIdent(const QString &name);

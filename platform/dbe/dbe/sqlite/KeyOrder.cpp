@@ -524,6 +524,7 @@ int PlainTexts::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, con
             std::array<quint64, 2> &writes = textWrites_[{info.key, f}];
             writes[0] += (sets & PlainUpper) ? 0 : 1;
             writes[1] += (sets & PlainLower) ? 0 : 1;
+            marks_.noteWrite(info, f, sets);
         }
     }
     if (known_.empty())
@@ -531,8 +532,8 @@ int PlainTexts::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, con
     for (auto it = known_.lower_bound({info.key, 0}); it != known_.end() && it->first.first == info.key;
          ++it) {
         const QVariant v = values.value(it->first.second);
-        if (it->second.first != 0 && v.isValid() && !v.isNull())
-            it->second.first &= plainOrderSets(v.toString());
+        if (it->second.sets != 0 && v.isValid() && !v.isNull())
+            it->second.sets &= plainOrderSets(v.toString());
     }
     return rc;
 }
@@ -548,9 +549,29 @@ unsigned PlainTexts::order(const TableInfo &info, int field, bool indexLeads)
     // for every row the cursors read ahead.
     if (db_.dataVersion() == -1)
         db_.checkExternalChanges();
-    const auto known = known_.find({info.key, field});
-    if (known != known_.end() && known->second.second == db_.dataVersion())
-        return known->second.first;
+    const qint64 version = db_.dataVersion();
+    if (const auto it = known_.find({info.key, field}); it != known_.end()) {
+        Known &known = it->second;
+        // What another connection wrote since: no set left to lose (another connection's
+        // deletions leave what is known true), or the sets whose marks moved lost.
+        if (known.version != version && known.sets == 0)
+            known.version = version;
+        if (known.version != version && known.marks) {
+            if (const std::optional<TextMarks::Counts> marks = marks_.read(info, field)) {
+                if (marks->upper != known.marks->upper || marks->upper < 0)
+                    known.sets &= ~unsigned(PlainUpper);
+                if (marks->lower != known.marks->lower || marks->lower < 0)
+                    known.sets &= ~unsigned(PlainLower);
+                known.marks = marks;
+                known.version = version;
+            }
+        }
+        if (known.version == version)
+            return known.sets;
+    }
+    // The marks are read before the texts: a text written in between is read, or counted, or both.
+    std::optional<TextMarks::Counts> marks = marks_.read(info, field);
+    const quint64 readBefore = textsRead_;
     const QString column = quoteIdent(info.def.fields[field].name);
     unsigned sets = PlainUpper | PlainLower;
     if (!indexLeads || !sought(info, column, sets)) {
@@ -560,7 +581,13 @@ unsigned PlainTexts::order(const TableInfo &info, int field, bool indexLeads)
             db_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, info.sqlName)),
             info.def.name);
     }
-    known_[{info.key, field}] = {sets, db_.dataVersion()};
+    // A column whose texts lie in a set, and which has no marks yet, gets them when reading it
+    // again would cost more than they do (a trigger at every write, a change of the file's schema
+    // every connection prepares its statements anew for). Made after the texts were read, they
+    // count for what was read only while no other connection commits.
+    if (sets != 0 && !marks && textsRead_ - readBefore >= kMarkedFrom)
+        marks = marks_.make(info, field, sets, version);
+    known_[{info.key, field}] = {sets, version, sets != 0 ? marks : std::nullopt};
     return sets;
 }
 
@@ -568,9 +595,11 @@ unsigned PlainTexts::textSets(sqlite3_stmt *texts, const QString &table)
 {
     unsigned sets = PlainUpper | PlainLower;
     int rc = SQLITE_ROW;
-    while (sets != 0 && (rc = sqlite3_step(texts)) == SQLITE_ROW)
+    while (sets != 0 && (rc = sqlite3_step(texts)) == SQLITE_ROW) {
+        ++textsRead_;
         sets &= plainOrderSetsUtf8(reinterpret_cast<const char *>(sqlite3_column_text(texts, 0)),
                                    sqlite3_column_bytes(texts, 0));
+    }
     sqlite3_reset(texts);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         db_.raise(table);
@@ -602,6 +631,7 @@ bool PlainTexts::sought(const TableInfo &info, const QString &column, unsigned &
     bool lastIsText = false, fresh = true;
     int rc = SQLITE_ROW;
     while (sets != 0 && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        ++textsRead_;
         // Without such an index the storage sorted the whole column.
         if (fresh && sqlite3_stmt_status(s, SQLITE_STMTSTATUS_SORT, 0) > 0)
             break;

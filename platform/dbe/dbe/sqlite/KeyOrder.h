@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "dbe/Schema.h"
 #include "dbe/detail/Cursor.h"
 #include "dbe/detail/TextCollation.h"
+#include "dbe/sqlite/TextMarks.h"
 
 struct sqlite3_stmt;
 
@@ -25,11 +27,14 @@ struct TableInfo;
 // What the German-order shortcut knows of one connection's stored texts: which plain-order sets
 // (PlainUpper | PlainLower, TextCollation.h) hold every stored text of a column, so that the
 // column's storage index reads in the layer's order. Found by reading the column once, then kept:
-// the rows cursors write are looked at as they are written (stepRowWrite); another connection's
-// commit (once Database::checkExternalChanges saw it) or a rollback has it read anew.
+// the rows cursors write are looked at as they are written (stepRowWrite). After another
+// connection's commit (once Database::checkExternalChanges saw it) the column's marks (TextMarks)
+// tell which sets it wrote outside of; those are dropped, the rest holds. Without marks (a column
+// of few texts, a read-only file, one busy when they were to be made) such a commit has the column
+// read anew, as a rollback has.
 class PlainTexts {
 public:
-    explicit PlainTexts(Database &db) : db_(db) {}
+    explicit PlainTexts(Database &db) : db_(db), marks_(db) {}
 
     // indexLeads: an index of the table starts with the field, so each text can be read once by
     // seeking past it.
@@ -44,6 +49,7 @@ public:
     void clear()
     {
         known_.clear();
+        marks_.forget();
         ++cleared_;
     }
     // How often this connection wrote a text of the field outside one of these plain-order sets, or
@@ -61,9 +67,20 @@ private:
     // order through an index the column leads; false when the storage has none.
     bool sought(const TableInfo &info, const QString &column, unsigned &sets);
 
+    // A column whose reading steps through fewer texts is read again rather than marked.
+    static constexpr quint64 kMarkedFrom = 100;
+
     Database &db_;
-    // Per table key and field: the sets, and the data version they hold for.
-    std::map<std::pair<QString, int>, std::pair<unsigned, qint64>> known_;
+    TextMarks marks_;
+    quint64 textsRead_ = 0; // rows the column reads stepped through
+    struct Known {
+        unsigned sets = 0;
+        qint64 version = -1; // the data version they hold for
+        // The column's marks as they were when the sets held: none when it has no marks.
+        std::optional<TextMarks::Counts> marks;
+    };
+    // Per table key and field.
+    std::map<std::pair<QString, int>, Known> known_;
     // Per table key and field: texts written outside PlainUpper, outside PlainLower.
     std::map<std::pair<QString, int>, std::array<quint64, 2>> textWrites_;
     quint64 cleared_ = 0;
