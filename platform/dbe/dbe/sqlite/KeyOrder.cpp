@@ -570,7 +570,13 @@ unsigned PlainTexts::order(const TableInfo &info, int field, bool indexLeads)
             return known.sets;
     }
     // The marks are read before the texts: a text written in between is read, or counted, or both.
+    // Where they say the column was read whole with no count moved since, that read holds (a
+    // connection opened later, as at the next start, does not read the column again).
     std::optional<TextMarks::Counts> marks = marks_.read(info, field);
+    if (marks && marks->held != 0) {
+        known_[{info.key, field}] = {marks->held, version, marks};
+        return marks->held;
+    }
     const quint64 readBefore = textsRead_;
     const QString column = quoteIdent(info.def.fields[field].name);
     unsigned sets = PlainUpper | PlainLower;
@@ -581,12 +587,13 @@ unsigned PlainTexts::order(const TableInfo &info, int field, bool indexLeads)
             db_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, info.sqlName)),
             info.def.name);
     }
-    // A column whose texts lie in a set, and which has no marks yet, gets them when reading it
-    // again would cost more than they do (a trigger at every write, a change of the file's schema
-    // every connection prepares its statements anew for). Made after the texts were read, they
-    // count for what was read only while no other connection commits.
-    if (sets != 0 && !marks && textsRead_ - readBefore >= kMarkedFrom)
-        marks = marks_.make(info, field, sets, version);
+    // A column whose texts lie in a set gets marks (or, marked already, the counts it was read whole
+    // at) when reading it again would cost more than they do (a trigger at every write, a change of
+    // the file's schema every connection prepares its statements anew for). Made after the texts
+    // were read, they count for what was read only while no other connection commits.
+    if (sets != 0 && textsRead_ - readBefore >= kMarkedFrom)
+        if (std::optional<TextMarks::Counts> made = marks_.make(info, field, sets, version))
+            marks = made;
     known_[{info.key, field}] = {sets, version, sets != 0 ? marks : std::nullopt};
     return sets;
 }

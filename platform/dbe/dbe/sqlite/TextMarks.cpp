@@ -71,7 +71,8 @@ std::optional<TextMarks::Counts> TextMarks::read(const TableInfo &info, int fiel
         return std::nullopt;
     sqlite3_stmt *s = db_.tryPrepare(QStringLiteral(
         "SELECT upper, lower, (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 "
-        "AND name IN (?3, ?4)) FROM _dbe_textmarks WHERE key = ?1 AND field = ?2"));
+        "AND name IN (?3, ?4)), upper = upper_read, lower = lower_read FROM _dbe_textmarks WHERE key = ?1 "
+        "AND field = ?2"));
     if (!s) {
         present_ = false;
         return std::nullopt;
@@ -87,7 +88,9 @@ std::optional<TextMarks::Counts> TextMarks::read(const TableInfo &info, int fiel
         return sqlite3_column_type(s, column) == SQLITE_NULL ? -1 : sqlite3_column_int64(s, column);
     };
     if (rc == SQLITE_ROW && sqlite3_column_int(s, 2) == 2)
-        counts = Counts{count(0), count(1)};
+        counts = Counts{count(0), count(1),
+                        (sqlite3_column_int(s, 3) == 1 ? unsigned(PlainUpper) : 0u) |
+                            (sqlite3_column_int(s, 4) == 1 ? unsigned(PlainLower) : 0u)};
     else if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         present_ = false; // another program dropped it: asked again next time
     sqlite3_reset(s);
@@ -100,9 +103,10 @@ std::optional<TextMarks::Counts> TextMarks::make(const TableInfo &info, int fiel
     std::optional<Counts> counts;
     const bool made = db_.writeAtOnce([&] {
         sqlite3 *db = db_.handle();
-        if (!execQuietly(db, QStringLiteral("CREATE TABLE IF NOT EXISTS _dbe_textmarks (key TEXT NOT NULL, "
-                                            "field TEXT NOT NULL, upper INTEGER, lower INTEGER, PRIMARY KEY "
-                                            "(key, field))")))
+        if (!execQuietly(
+                db, QStringLiteral("CREATE TABLE IF NOT EXISTS _dbe_textmarks (key TEXT NOT NULL, "
+                                   "field TEXT NOT NULL, upper INTEGER, lower INTEGER, upper_read INTEGER, "
+                                   "lower_read INTEGER, PRIMARY KEY (key, field))")))
             return false;
         present_ = false; // asked again: a rollback takes it back
         if (!read(info, field)) {
@@ -140,10 +144,20 @@ std::optional<TextMarks::Counts> TextMarks::make(const TableInfo &info, int fiel
                             .arg(quoteIdent(triggers[1]), info.quotedColumns[field], info.sqlName, body)))
                 return false;
         }
-        // The counts go with the texts read at `version` only when nobody committed since.
+        // The counts go with the texts read at `version` only when nobody committed since; then
+        // they are kept as the counts the column was read whole at.
         db_.checkExternalChanges();
-        if (db_.dataVersion() == version)
+        if (db_.dataVersion() == version) {
+            if (!execQuietly(db,
+                             QStringLiteral("UPDATE _dbe_textmarks SET upper_read = CASE WHEN %3 THEN upper "
+                                            "END, lower_read = CASE WHEN %4 THEN lower END WHERE key = %1 "
+                                            "AND field = %2")
+                                 .arg(literal(info.key), literal(fieldKey(info, field)),
+                                      QString::number(sets & PlainUpper ? 1 : 0),
+                                      QString::number(sets & PlainLower ? 1 : 0))))
+                return false;
             counts = read(info, field);
+        }
         return true;
     });
     markedIn_ = 0; // listed anew

@@ -16,10 +16,11 @@ struct TableInfo;
 // PlainLower, TextCollation.h) the column's texts lay in when it was marked: a row of the layer's
 // table _dbe_textmarks. Another program's writes are counted by two triggers of the table (after an
 // insert, after an update of the column), plain SQL, so that any program writing the file with
-// plain SQLite counts its texts too. The layer's connections run no triggers (a trigger costs every
-// row written): they count what they write themselves (noteWrite). While the triggers are there, a
-// count that did not move says that no text outside its set was written: what was read of the
-// column's texts holds without reading them again.
+// plain SQLite counts its texts too; the layer's connections count theirs as they write them
+// (noteWrite). While the triggers are there, a count that did not move says that no text outside
+// its set was written: what was read of the column's texts holds without reading them again. The
+// row also keeps the counts at which the column was last read whole and found in its sets, so that
+// a connection opened later (the next start) knows them without reading the column.
 class TextMarks {
 public:
     explicit TextMarks(Database &db) : db_(db) {}
@@ -28,6 +29,8 @@ public:
     struct Counts {
         qint64 upper = -1;
         qint64 lower = -1;
+        // The sets the column's texts lay in when it was last read whole, with no count moved since.
+        unsigned held = 0;
         bool operator==(const Counts &) const = default;
     };
     // The column's counts as the file holds them now; none unless both triggers are there to keep

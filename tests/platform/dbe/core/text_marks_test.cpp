@@ -232,8 +232,8 @@ TEST_F(TextMarksTest, MarksWithoutTheirTriggersAreNotTrusted)
     expectGermanOrder("ab-2");
 }
 
-// Another workstation of the layer runs no triggers: it counts what it writes itself, so that this
-// one learns of a number in another spelling without reading the column again.
+// What another workstation of the layer writes is counted, so that this one learns of a number in
+// another spelling without reading the column again.
 TEST_F(TextMarksTest, AnotherWorkstationOfTheLayerCountsWhatItWrites)
 {
     expectGermanOrder();
@@ -249,6 +249,46 @@ TEST_F(TextMarksTest, AnotherWorkstationOfTheLayerCountsWhatItWrites)
     addVehicles(theirs, {{u("öl-1"), u("x")}});
     expectGermanOrder("öl-1");
     EXPECT_EQ(columnReads, 0);
+}
+
+// A connection opened later (the next start) knows the column from its marks while no text
+// outside its set was written since it was last read whole; after one was, it reads it again, and
+// shows the German order either way.
+TEST_F(TextMarksTest, ALaterConnectionKnowsTheColumnFromItsMarks)
+{
+    expectGermanOrder(); // read whole, and marked
+    const auto later = [this](const char *newcomer) {
+        TSession next(QString::fromStdString((dir / "dbe.cfg").string()));
+        next.AddStandardAlias(QStringLiteral("Daten"), QString::fromStdString(dir.str()));
+        detail::Database &db = next.databaseFor(QStringLiteral("Daten"));
+        db.awaitCheck(); // the check behind through: the marks may be written
+        sqlite3 *handle = db.handle();
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &TextMarksTest::traced, this);
+        columnReads = 0;
+        TTable theirs(&next);
+        theirs.SetDatabaseName(QStringLiteral("Daten"));
+        theirs.SetTableName(QStringLiteral("Kfz.db"));
+        theirs.Open();
+        theirs.FindNearest({u(newcomer)});
+        EXPECT_EQ(theirs.FieldByName(QStringLiteral("KfzNr"))->AsString(), u(newcomer));
+        const QStringList shown = column(theirs, QStringLiteral("KfzNr"));
+        QStringList expected = shown;
+        std::sort(expected.begin(), expected.end(),
+                  [](const QString &a, const QString &b) { return detail::compareText(a, b) < 0; });
+        EXPECT_EQ(shown, expected);
+        theirs.Close();
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        return columnReads;
+    };
+    EXPECT_EQ(later("AB-1"), 0);
+    otherWrites("INSERT INTO kfz (KfzNr, Info) VALUES ('Q-01', 'x')");
+    EXPECT_EQ(later("Q-01"), 0);
+    otherWrites("INSERT INTO kfz (KfzNr, Info) VALUES ('aa-1', 'x')");
+    EXPECT_EQ(later("aa-1"), 1);
+    // Gone again: read whole once more and found in capitals, the marks say so from then on.
+    otherWrites("DELETE FROM kfz WHERE KfzNr = 'aa-1'");
+    EXPECT_EQ(later("Q-01"), 1);
+    EXPECT_EQ(later("Q-01"), 0);
 }
 
 // While another workstation writes, the marks are not made (nor waited for): the column is read
