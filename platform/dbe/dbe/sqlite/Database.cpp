@@ -521,7 +521,6 @@ void Database::beginWrite(const QString &table)
     endReads();
     if (explicitTx_ || writeDepth_++ > 0)
         return;
-    ++writeTransactions_;
     if (control(Control::BeginImmediate) != SQLITE_OK) {
         writeDepth_ = 0;
         raise(table);
@@ -594,7 +593,6 @@ bool Database::writeAtOnce(const std::function<bool()> &write)
         return false;
     }
     writeDepth_ = 1;
-    ++writeTransactions_;
     bool written = false;
     try {
         written = write();
@@ -655,7 +653,6 @@ void Database::startTransaction()
     if (control(Control::BeginImmediate) != SQLITE_OK)
         raise(QString());
     explicitTx_ = true;
-    ++writeTransactions_;
 }
 
 void Database::commit()

@@ -150,8 +150,6 @@ public:
     // other workstation writing (a write transaction of its own, committed at once). Kept when
     // `write` returns true; false when it could not run or returned false (nothing of it is kept).
     bool writeAtOnce(const std::function<bool()> &write);
-    // A number of the write transaction under way, another for each (0: none under way).
-    quint64 writeTransaction() const { return explicitTx_ || writeDepth_ > 0 ? writeTransactions_ : 0; }
     void startTransaction();
     void commit();
     void rollback();
@@ -235,7 +233,6 @@ private:
     std::map<QString, lock::LockHandle> txWrites_;
     std::vector<lock::LockHandle> txRecords_;
     int writeDepth_ = 0;
-    quint64 writeTransactions_ = 0;
 };
 
 QString quoteIdent(const QString &name);

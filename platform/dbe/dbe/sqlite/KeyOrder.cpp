@@ -524,7 +524,6 @@ int PlainTexts::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, con
             std::array<quint64, 2> &writes = textWrites_[{info.key, f}];
             writes[0] += (sets & PlainUpper) ? 0 : 1;
             writes[1] += (sets & PlainLower) ? 0 : 1;
-            marks_.noteWrite(info, f, sets);
         }
     }
     if (known_.empty())

@@ -160,60 +160,9 @@ std::optional<TextMarks::Counts> TextMarks::make(const TableInfo &info, int fiel
         }
         return true;
     });
-    markedIn_ = 0; // listed anew
     if (!made)
         present_ = false;
     return made ? counts : std::nullopt;
-}
-
-void TextMarks::noteWrite(const TableInfo &info, int field, unsigned sets)
-{
-    const quint64 transaction = db_.writeTransaction();
-    if (transaction == 0 || transaction != markedIn_) {
-        marked_.clear();
-        watched_ = {};
-        sqlite3_stmt *s = tablePresent()
-                              ? db_.tryPrepare(QStringLiteral("SELECT key, field, (upper IS NOT NULL) * "
-                                                              "%1 + (lower IS NOT NULL) * %2 FROM "
-                                                              "_dbe_textmarks")
-                                                   .arg(unsigned(PlainUpper))
-                                                   .arg(unsigned(PlainLower)))
-                              : nullptr;
-        int rc = SQLITE_DONE;
-        while (s && (rc = sqlite3_step(s)) == SQLITE_ROW)
-            marked_[QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)))]
-                .emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))),
-                              static_cast<unsigned>(sqlite3_column_int(s, 2)));
-        if (s)
-            sqlite3_reset(s);
-        // Gone (another program dropped it): nobody trusts marks without it.
-        if (!s || rc != SQLITE_DONE) {
-            marked_.clear();
-            present_ = false;
-        }
-        markedIn_ = transaction;
-    }
-    // The sets watched per field of the table written (many rows of one table in a row).
-    if (watched_.table != &info || watched_.key != info.key) {
-        watched_ = {&info, info.key, std::vector<unsigned>(static_cast<size_t>(info.def.fields.size()), 0)};
-        if (const auto table = marked_.find(info.key); table != marked_.end())
-            for (const auto &[name, sets] : table->second)
-                if (const int f = info.fieldIndex(name); f >= 0)
-                    watched_.sets[static_cast<size_t>(f)] = sets;
-    }
-    // Only a text outside a set the marks watch counts (an unwatched set's count stays NULL).
-    if ((watched_.sets[static_cast<size_t>(field)] & ~sets) == 0)
-        return;
-    sqlite3_stmt *s = db_.prepare(QStringLiteral(
-        "UPDATE _dbe_textmarks SET upper = upper + ?3, lower = lower + ?4 WHERE key = ?1 AND field = ?2"));
-    bindText(s, 1, info.key);
-    bindText(s, 2, fieldKey(info, field));
-    sqlite3_bind_int(s, 3, sets & PlainUpper ? 0 : 1);
-    sqlite3_bind_int(s, 4, sets & PlainLower ? 0 : 1);
-    const int rc = sqlite3_step(s);
-    sqlite3_reset(s);
-    if (rc != SQLITE_DONE)
-        db_.raise(info.def.name);
 }
 
 } // namespace dbe::detail

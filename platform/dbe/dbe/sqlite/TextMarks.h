@@ -1,9 +1,6 @@
 #pragma once
 
-#include <map>
 #include <optional>
-#include <utility>
-#include <vector>
 
 #include <QString>
 
@@ -14,13 +11,12 @@ struct TableInfo;
 
 // Counts, per table and text column, the texts written outside the plain-order sets (PlainUpper,
 // PlainLower, TextCollation.h) the column's texts lay in when it was marked: a row of the layer's
-// table _dbe_textmarks. Another program's writes are counted by two triggers of the table (after an
-// insert, after an update of the column), plain SQL, so that any program writing the file with
-// plain SQLite counts its texts too; the layer's connections count theirs as they write them
-// (noteWrite). While the triggers are there, a count that did not move says that no text outside
-// its set was written: what was read of the column's texts holds without reading them again. The
-// row also keeps the counts at which the column was last read whole and found in its sets, so that
-// a connection opened later (the next start) knows them without reading the column.
+// table _dbe_textmarks. Every write is counted by two triggers of the table (after an insert, after
+// an update of the column), plain SQL, so that any program writing the file with plain SQLite
+// counts its texts as the layer's connections do. While the triggers are there, a count that did not move
+// says that no text outside its set was written: what was read of the column's texts holds without reading
+// them again. The row also keeps the counts at which the column was last read whole and found in its sets, so
+// that a connection opened later (the next start) knows them without reading the column.
 class TextMarks {
 public:
     explicit TextMarks(Database &db) : db_(db) {}
@@ -42,17 +38,9 @@ public:
     // connection committed since, so that they go with what was read. None otherwise, or when
     // nothing could be made (read-only, busy, a statement under way).
     std::optional<Counts> make(const TableInfo &info, int field, unsigned sets, qint64 version);
-    // This connection wrote a text of the column lying only in these sets (not in both): counted
-    // where the column is marked, in the write under way.
-    void noteWrite(const TableInfo &info, int field, unsigned sets);
 
     // A rollback may have taken the marks table back: it is asked for again.
-    void forget()
-    {
-        present_ = false;
-        markedIn_ = 0;
-        watched_ = {};
-    }
+    void forget() { present_ = false; }
 
     // The SQL condition that the value of `expression` (a column of a row) is a text outside `set`.
     // The storage's pattern match stops at a NUL, so a text holding one counts as outside either set.
@@ -64,16 +52,6 @@ private:
 
     Database &db_;
     bool present_ = false;
-    // The marked columns (table key, field) and the sets each watches, as read in the write
-    // transaction numbered markedIn_ (Database::writeTransaction): nobody else changes them while
-    // it lasts.
-    std::map<QString, std::vector<std::pair<QString, unsigned>>> marked_;
-    quint64 markedIn_ = 0;
-    struct Watched {
-        const TableInfo *table = nullptr;
-        QString key;
-        std::vector<unsigned> sets; // per field
-    } watched_;                     // of the table last written
 };
 
 } // namespace dbe::detail
