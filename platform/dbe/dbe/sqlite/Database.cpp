@@ -323,8 +323,10 @@ bool Database::checkSettled()
         check_->beginNow();
     settleCheck(false);
     // Called from the program's loop, where no statement steps: the marks can be written at once.
-    if (!check_ && std::exchange(marksDue_, false) && !readOnly_)
+    if (!check_ && std::exchange(marksDue_, false) && !readOnly_) {
         plainTexts_->markWhatWasRead();
+        sortKeys_->makeRefused();
+    }
     return !check_;
 }
 

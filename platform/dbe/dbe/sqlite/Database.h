@@ -84,7 +84,8 @@ public:
     static constexpr std::chrono::milliseconds kCheckDelay{2000};
     // Begins the check behind now; true once its verdict is in and taken (the storage found damaged
     // is then read-only and `damaged` was told). The first call after a sound verdict writes the
-    // text marks of the columns read before it (see PlainTexts::markWhatWasRead).
+    // text marks of the columns read before it (see PlainTexts::markWhatWasRead) and the key tables
+    // of the German orders read before it (see SortKeys::makeRefused).
     bool checkSettled();
     // Waits for the check behind; a write calls it first.
     void awaitCheck();
