@@ -89,9 +89,17 @@ void SingletonsEintragen(Programmkoerper &koerper, dbe::TSession &session)
     const auto form = [&](const QString &klasse, auto *&global) {
         koerper.eintragen(klasse, erzeugen(global), freigeben(global));
     };
-    // A form that nothing needs at start, made on first use by its object name.
+    // A form that nothing needs at start, made on first use by its object name; the tables the main
+    // window did not need to appear are open before it.
     const auto beiBedarf = [&](const QString &klasse, const QString &formular, auto *&global) {
-        koerper.eintragenBeiBedarf(klasse, formular, erzeugen(global), freigeben(global));
+        koerper.eintragenBeiBedarf(
+            klasse, formular,
+            [machen = erzeugen(global)] {
+                if (DataModule1)
+                    DataModule1->DateienOeffnen();
+                machen();
+            },
+            freigeben(global));
     };
     // The report catalogue comes into force with the main window, the owner of its engine
     // component, and goes before it.

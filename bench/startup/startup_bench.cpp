@@ -11,6 +11,11 @@
 //   text    the same window with a menu bar, a line of text and a status
 //           line: the fonts any window with words loads (context, not a goal)
 //   due     the fleet start, then the first opening of the due list
+//   session (unmeasured, before the measured fleet starts) the fleet start
+//           running on until the file check behind has given its verdict, as
+//           any session of the program but the shortest: what it leaves in
+//           the file for the next start (the text marks) is there, as it is
+//           at every start after the first on a client
 // The fleet's HU, AU and inspection dates lie from 100 days before the day of
 // the run to 600 days after it, so the due list lists about three vehicles in
 // ten (the count is printed). The start leaves the list to be built when it is
@@ -25,7 +30,7 @@
 //           whose pages were written out and dropped from the page cache, as
 //           at the first start of a morning
 //   startup_bench [--vehicles=N] [--runs=R] [--platform=P] [--cold]   (N = 10,000, R = 5, P = offscreen)
-//   startup_bench --start=empty|fleet|due|bare|text   (what the parent starts)
+//   startup_bench --start=empty|fleet|due|session|bare|text   (what the parent starts)
 //   startup_bench --prepare=DIR [--vehicles=N]   a fleet root to profile one start on:
 //     XDG_DATA_HOME=DIR/daten XDG_CONFIG_HOME=DIR/config KARVENFP_CONFIG_DIR=DIR/config/karvenfp
 //     startup_bench --start=fleet
@@ -50,9 +55,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 
 #include "base/DateTime.h"
 #include "daten/DataModule1.h"
+#include "dbe/Session.h"
 #include "dienste/TerminDienste.h"
 #include "first_paint.h"
 #include "fleet_root.h"
@@ -89,8 +96,9 @@ void reportDue()
 
 // The program body of fleet/main.cpp, with the first paint as its end; with
 // `openDueList`, the due list is opened from the menu then, and its first
-// paint ends the process.
-int startFleet(int argc, char **argv, bool openDueList)
+// paint ends the process; with `session`, the process ends once the file
+// check behind gave its verdict.
+int startFleet(int argc, char **argv, bool openDueList, bool session = false)
 {
     ui::Application app(argc, argv);
     ui::Application::setApplicationName(QStringLiteral("karvenfp"));
@@ -100,8 +108,17 @@ int startFleet(int argc, char **argv, bool openDueList)
     const int code = fleet::ProgrammAusfuehren([&] {
         if (!fleet::HauptFormular)
             return 1;
+        QTimer verdict;
         FirstPaint done(fleet::HauptFormular, [&] {
             reportStart();
+            if (session) {
+                QObject::connect(&verdict, &QTimer::timeout, [] {
+                    if (dbe::TSession::Default().StorageChecksSettled())
+                        leave();
+                });
+                verdict.start(50);
+                return;
+            }
             if (!openDueList) {
                 reportDue();
                 leave();
@@ -304,8 +321,8 @@ int main(int argc, char **argv)
         const std::string a = argv[i];
         if (a == "--start=bare" || a == "--start=text")
             return startup::startBare(argc, argv, a == "--start=text");
-        if (a == "--start=empty" || a == "--start=fleet" || a == "--start=due")
-            return startFleet(argc, argv, a == "--start=due");
+        if (a == "--start=empty" || a == "--start=fleet" || a == "--start=due" || a == "--start=session")
+            return startFleet(argc, argv, a == "--start=due", a == "--start=session");
         if (a.rfind("--vehicles=", 0) == 0)
             vehicles = std::max(1, std::atoi(a.c_str() + 11));
         else if (a.rfind("--prepare=", 0) == 0)
@@ -334,12 +351,13 @@ int main(int argc, char **argv)
     const QString lean = QFileInfo(self).absoluteDir().filePath(QStringLiteral("startup_bare_window"));
     const bool withLean = QFileInfo(lean).isExecutable();
     // Warm the file cache and the fleet's first-start leftovers with one
-    // unmeasured start of each, then interleave the measured ones.
+    // unmeasured start of each (the fleet's a session that runs until its
+    // file check's verdict), then interleave the measured ones.
     Times bare, leanBare, text, empty, fleet, due, unclean, cold, ignored;
     const auto emptyRoot = [&base](int n) { return base + QStringLiteral("/empty%1").arg(n); };
     bool ok = measure(self, "bare", machine(base), ignored) &&
               (!withLean || measure(lean, "lean", machine(base), ignored)) &&
-              measure(self, "fleet", machine(fleetRoot), ignored) &&
+              measure(self, "session", machine(fleetRoot), ignored) &&
               measure(self, "empty", machine(emptyRoot(0)), ignored);
     for (int r = 1; ok && r <= runs; ++r)
         ok = measure(self, "bare", machine(base), bare) &&

@@ -104,9 +104,19 @@ FahrzeugFilter &TDataModule1::Fahrzeugfilter()
     return *fahrzeugfilter_;
 }
 
+bool TDataModule1::nurFensterTabellen_ = false;
+
+void TDataModule1::NurFensterTabellenOeffnen(bool nur)
+{
+    nurFensterTabellen_ = nur;
+}
+
 void TDataModule1::DataModuleCreate()
 {
-    DateienOeffnen();
+    if (nurFensterTabellen_)
+        oeffnen(FensterTabellen());
+    else
+        DateienOeffnen();
 }
 
 void TDataModule1::DataModule1Destroy()
@@ -290,9 +300,18 @@ QList<dbe::TTable *> TDataModule1::AlleTabellen()
             &TblLeasinggesellschaft};
 }
 
-void TDataModule1::DateienOeffnen()
+QList<dbe::TTable *> TDataModule1::FensterTabellen()
 {
-    for (dbe::TTable *t : HauptTabellen()) {
+    return {&TTblMain,   &TTblEinstellungenPriv, &TTblEinstellungenAllgem, &TTblGruppe, &TTblStandort,
+            &TTblFahrer, &TblLeasinggesellschaft};
+}
+
+bool TDataModule1::oeffnen(const QList<dbe::TTable *> &tabellen)
+{
+    bool geoeffnet = false;
+    for (dbe::TTable *t : tabellen) {
+        if (t->Active())
+            continue;
         try {
             t->Open();
         } catch (const dbe::EDatabaseError &e) {
@@ -300,11 +319,27 @@ void TDataModule1::DateienOeffnen()
         } catch (const std::exception &e) {
             throw EDateiOeffnen(t->TableName(), QString::fromLocal8Bit(e.what()));
         }
+        geoeffnet = true;
     }
+    return geoeffnet;
+}
+
+void TDataModule1::DateienOeffnen()
+{
+    if (!oeffnen(HauptTabellen()))
+        return;
     // The drivers and appointment codes open after the tables that look them up:
     // read those tables' current rows again, so their lookup columns are filled.
     for (dbe::TTable *t : {&TTblTouren, &TTblVarKosten, &TTblDispo})
         t->Resync();
+}
+
+bool TDataModule1::DateienOffen()
+{
+    for (dbe::TTable *t : HauptTabellen())
+        if (!t->Active())
+            return false;
+    return true;
 }
 
 void TDataModule1::DateienSchliessen()

@@ -87,9 +87,19 @@ public:
     dbe::TDataSource DataSrcMandanten;
     dbe::TDataSource DataSrcLeasinggesellschaft;
 
-    // Opens the 19 main tables, the vehicle master first. A table that cannot be
-    // opened raises EDateiOeffnen; the tables after it stay closed.
+    // Opens the 19 main tables, the vehicle master first; those open already stay
+    // as they are. A table that cannot be opened raises EDateiOeffnen; the tables
+    // after it stay closed.
     void DateienOeffnen();
+    // Whether a module made from now on opens only the tables the main window
+    // shows when it first appears (FensterTabellen): the program's start sets it
+    // while it makes its windows, and opens the others with DateienOeffnen once
+    // the main window is painted, or before a form or page is made.
+    static void NurFensterTabellenOeffnen(bool nur);
+    // The vehicle master, the settings and the lookups of the master data page.
+    QList<dbe::TTable *> FensterTabellen();
+    // Whether all 19 main tables are open.
+    bool DateienOffen();
     // Closes those 19 tables, the vehicle master last.
     void DateienSchliessen();
     // The tables DateienOeffnen opens, in its order.
@@ -123,7 +133,10 @@ public:
     Regel TblMandantenNewRecord;
 
 private:
+    static bool nurFensterTabellen_;
     std::unique_ptr<FahrzeugFilter> fahrzeugfilter_;
+    // Opens those of the tables not open yet, in their order; true when it opened one.
+    bool oeffnen(const QList<dbe::TTable *> &tabellen);
     void DataModuleCreate();
     void DataModule1Destroy();
     void tabellenEinrichten();

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -13,6 +14,7 @@
 #include "daten/Programmkoerper.h"
 #include "dbe/Session.h"
 #include "dienste/Dienstvertraege.h"
+#include "dienste/Formularzugriff.h"
 #include "ui/Messages.h"
 
 namespace fleet {
@@ -58,6 +60,37 @@ private:
     std::unique_ptr<QProgressDialog> fenster_;
 };
 
+// Opens the tables the main window did not need to appear once it has painted itself for the first
+// time: what it shows first does not wait for them, and they are open before the user can act.
+class RestNachErstemBild : public QObject {
+public:
+    explicit RestNachErstemBild(QWidget *fenster) { fenster->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *fenster, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            fenster->removeEventFilter(this);
+            QTimer::singleShot(0, this, [] { RestOeffnen(); });
+        }
+        return false;
+    }
+
+public:
+    // A table that cannot be opened ends the program, as at its start.
+    static void RestOeffnen()
+    {
+        if (!DataModule1)
+            return;
+        try {
+            DataModule1->DateienOeffnen();
+        } catch (const std::exception &e) {
+            ui::messages().error(grund(e) + kEnde);
+            QCoreApplication::exit(1);
+        }
+    }
+};
+
 } // namespace
 
 int ProgrammStarten(Programmkoerper &koerper, const std::function<int()> &nachrichtenschleife,
@@ -78,14 +111,26 @@ int ProgrammStarten(Programmkoerper &koerper, const std::function<int()> &nachri
     QDir().mkpath(ProgrammVerzeichnisPfad());
     QDir::setCurrent(ProgrammVerzeichnisPfad());
 
+    // With windows, the data module opens only what the main window shows first.
+    TDataModule1::NurFensterTabellenOeffnen(QCoreApplication::instance() != nullptr);
     try {
         koerper.erzeugen();
     } catch (const EDateiOeffnen &e) {
+        TDataModule1::NurFensterTabellenOeffnen(false);
         ui::messages().error(e.Message() + kEnde);
         return 1;
     } catch (const std::exception &e) {
+        TDataModule1::NurFensterTabellenOeffnen(false);
         ui::messages().error(grund(e) + kEnde);
         return 1;
+    }
+    TDataModule1::NurFensterTabellenOeffnen(false);
+    std::unique_ptr<RestNachErstemBild> rest;
+    if (DataModule1 && !DataModule1->DateienOffen()) {
+        if (QWidget *haupt = GemachtesFormular(QStringLiteral("HauptFormular")))
+            rest = std::make_unique<RestNachErstemBild>(haupt);
+        else
+            QTimer::singleShot(0, [] { RestNachErstemBild::RestOeffnen(); });
     }
     // Every part has put its services in force by now; commands whose service
     // is missing stay disabled, and the trace says which.

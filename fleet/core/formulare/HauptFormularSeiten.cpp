@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QPushButton>
 
+#include "daten/DataModule1.h"
 #include "formulare/HauptFormular.h"
 #include "formulare/seiten/DispoSeite.h"
 #include "formulare/seiten/HistorieSeite.h"
@@ -66,6 +67,9 @@ void THauptFormular::seiteMachen(ui::TabSheet *tab)
     for (const HauptSeite *seite : seiten_)
         if (seite->tab() == tab)
             return;
+    // The other pages show the tables the window did not need to appear.
+    if (tab != TabStammDaten && DataModule1)
+        DataModule1->DateienOeffnen();
     HauptSeite *seite = neueSeite(tab);
     if (!seite)
         return;

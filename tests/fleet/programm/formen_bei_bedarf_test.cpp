@@ -3,6 +3,8 @@
 // do) makes each once, and the end frees them in their place of the order,
 // before the data module.
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "daten/Aliase.h"
 #include "daten/DataModule1.h"
 #include "daten/Programmkoerper.h"
 #include "daten/Programmstart.h"
@@ -104,6 +107,27 @@ public:
 
 private:
     QTimer takt_;
+};
+
+// Runs `dann` when the window is first painted (before the program's own reaction to it).
+class ErstesBild : public QObject {
+public:
+    ErstesBild(QWidget *fenster, std::function<void()> dann) : fenster_(fenster), dann_(std::move(dann))
+    {
+        fenster->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == fenster_ && e->type() == QEvent::Paint && dann_)
+            std::exchange(dann_, nullptr)();
+        return false;
+    }
+
+private:
+    QWidget *fenster_;
+    std::function<void()> dann_;
 };
 
 // Runs the program body on a fresh home; `waehrend` runs in place of the
@@ -260,6 +284,61 @@ private slots:
                 QCOMPARE(fleet::TerminFormular->FarbigeTerminfelder, farbig);
                 QVERIFY(!fleet::EinstellungenFormular->SeitenAufgebaut());
             });
+    }
+
+    // The main window appears with the tables it shows; the others are opened once it has painted
+    // itself, before the program takes input. A page or form made before finds them open.
+    void theTablesTheWindowDoesNotShowOpenAfterItsFirstPaint()
+    {
+        programmLaufen([](fleet::Programmkoerper &) {
+            fleet::TDataModule1 &dm = *fleet::DataModule1;
+            const QList<dbe::TTable *> fenster = dm.FensterTabellen();
+            QCOMPARE(fenster.size(), 7);
+            for (dbe::TTable *t : dm.HauptTabellen())
+                QVERIFY2(t->Active() == fenster.contains(t), qPrintable(t->Name()));
+            std::optional<bool> offenBeimBild;
+            ErstesBild bild(fleet::HauptFormular, [&] { offenBeimBild = dm.DateienOffen(); });
+            fleet::HauptFormular->show();
+            QTRY_VERIFY(dm.DateienOffen());
+            QCOMPARE(offenBeimBild, std::optional<bool>(false));
+        });
+        const QList<std::function<void()>> vorDemFenster{
+            [] { fleet::HauptFormular->AlleTeileMachen(); },
+            [] { fleet::terminDienste().TerminListeBereitstellen(); },
+        };
+        for (const std::function<void()> &machen : vorDemFenster)
+            programmLaufen([&machen](fleet::Programmkoerper &) {
+                QVERIFY(!fleet::DataModule1->DateienOffen());
+                machen();
+                QVERIFY(fleet::DataModule1->DateienOffen());
+            });
+    }
+
+    // A table that cannot be opened once the window is there ends the program with the message a
+    // start gives for it.
+    void aTableThatCannotBeOpenedAfterTheWindowEndsTheProgramWithOneMessage()
+    {
+        kerntest::Umgebung u;
+        kerntest::ZweiterArbeitsplatz anderer(QStringLiteral("exklusiv"), fleet::kAliasFuhrpark,
+                                              QStringLiteral("KfzTour.db"));
+        QVERIFY(anderer.bereit());
+        kerntest::MeldungsRekorder meldungen;
+        fleet::Programmkoerper k;
+        fleet::SingletonsEintragen(k, u.session());
+        const int code = fleet::ProgrammStarten(
+            k,
+            [] {
+                fleet::HauptFormular->show();
+                QTimer::singleShot(10000, [] { QCoreApplication::exit(0); });
+                return QApplication::exec();
+            },
+            u.session());
+        QVERIFY(code != 0);
+        QCOMPARE(meldungen.texte.size(), 1);
+        QVERIFY2(meldungen.texte[0].startsWith(
+                     QStringLiteral("Die Tabelle \"KfzTour.db\" konnte nicht geöffnet werden:\r")),
+                 qPrintable(meldungen.texte[0]));
+        QVERIFY(meldungen.texte[0].endsWith(QStringLiteral("\r\rDas Programm wird beendet.")));
     }
 
     void theFilterHandedOverStaysWhenItsCommandMakesTheCostForm()

@@ -307,6 +307,7 @@ void Database::settleCheck(bool wait)
         return;
     const bool damaged = waitedDamaged(*check_);
     check_.reset();
+    marksDue_ = !damaged;
     if (!damaged)
         return;
     // Found behind: the connection is in use, so it stays; every write is refused from now on.
@@ -321,6 +322,11 @@ bool Database::checkSettled()
     if (check_)
         check_->beginNow();
     settleCheck(false);
+    // Called from the program's loop, where no statement steps: the marks can be written at once.
+    if (!check_ && std::exchange(marksDue_, false) && !readOnly_) {
+        plainTexts_->markWhatWasRead();
+        sortKeys_->makeRefused();
+    }
     return !check_;
 }
 

@@ -83,7 +83,9 @@ public:
     // against its table) runs at opening and is waited for.
     static constexpr std::chrono::milliseconds kCheckDelay{2000};
     // Begins the check behind now; true once its verdict is in and taken (the storage found damaged
-    // is then read-only and `damaged` was told).
+    // is then read-only and `damaged` was told). The first call after a sound verdict writes the
+    // text marks of the columns read before it (see PlainTexts::markWhatWasRead) and the key tables
+    // of the German orders read before it (see SortKeys::makeRefused).
     bool checkSettled();
     // Waits for the check behind; a write calls it first.
     void awaitCheck();
@@ -224,6 +226,7 @@ private:
     QString damage_; // the storage file was found damaged
     QString file_;
     std::unique_ptr<CheckBehind> check_; // the check behind while its verdict is not taken
+    bool marksDue_ = false;              // its verdict taken, the columns read before it not yet marked
     std::function<void(bool over)> checkWaiting_;
     // Waits for a check's verdict, telling checkWaiting_.
     bool waitedDamaged(CheckBehind &check);

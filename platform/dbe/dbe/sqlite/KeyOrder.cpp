@@ -590,11 +590,39 @@ unsigned PlainTexts::order(const TableInfo &info, int field, bool indexLeads)
     // at) when reading it again would cost more than they do (a trigger at every write, a change of
     // the file's schema every connection prepares its statements anew for). Made after the texts
     // were read, they count for what was read only while no other connection commits.
-    if (sets != 0 && textsRead_ - readBefore >= kMarkedFrom)
+    bool marksDue = false;
+    if (sets != 0 && textsRead_ - readBefore >= kMarkedFrom) {
         if (std::optional<TextMarks::Counts> made = marks_.make(info, field, sets, version))
             marks = made;
-    known_[{info.key, field}] = {sets, version, sets != 0 ? marks : std::nullopt};
+        else
+            marksDue = !marks;
+    }
+    known_[{info.key, field}] = {sets, version, sets != 0 ? marks : std::nullopt, marksDue};
     return sets;
+}
+
+void PlainTexts::markWhatWasRead()
+{
+    std::vector<std::pair<QString, int>> due;
+    for (auto &[key, known] : known_)
+        if (std::exchange(known.marksDue, false) && known.sets != 0 && !known.marks)
+            due.push_back(key);
+    for (const auto &[table, field] : due) {
+        // What this connection wrote since is in the sets already; after another's commit the marks
+        // leave the read counts out, and the column is read again when next asked.
+        try {
+            const std::shared_ptr<TableInfo> info = db_.table(table);
+            const auto read = known_.find({table, field});
+            if (!info || field >= info->def.fields.size() || read == known_.end())
+                continue;
+            const Known was = read->second;
+            const std::optional<TextMarks::Counts> made = marks_.make(*info, field, was.sets, was.version);
+            if (const auto it = known_.find({table, field}); it != known_.end() && made)
+                it->second.marks = made;
+        } catch (const std::exception &) {
+            // Only what the next start reads is at stake.
+        }
+    }
 }
 
 unsigned PlainTexts::textSets(sqlite3_stmt *texts, const QString &table)

@@ -46,6 +46,9 @@ public:
     int stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values);
     // A row read shows the column's sets out of date: the column is read anew when next asked.
     void forget(const TableInfo &info, int field);
+    // Marks the columns read whole while their marks could not be written (before the file check's
+    // verdict, at a start): so that the next start knows them without reading them.
+    void markWhatWasRead();
     void clear()
     {
         known_.clear();
@@ -78,6 +81,7 @@ private:
         qint64 version = -1; // the data version they hold for
         // The column's marks as they were when the sets held: none when it has no marks.
         std::optional<TextMarks::Counts> marks;
+        bool marksDue = false; // read whole, but the marks could not be made then
     };
     // Per table key and field.
     std::map<std::pair<QString, int>, Known> known_;

@@ -68,6 +68,7 @@ QString SortKeys::ready(const TableInfo &info, const std::vector<int> &keyColumn
     const QString side = sideName(info, keyColumns);
     Side &s = sides_[side];
     s.keyColumns = keyColumns;
+    s.table = info.key;
     const quint64 now = db_.changeCount();
     if (s.exists && s.verified == now)
         return quoteIdent(side);
@@ -114,6 +115,25 @@ QString SortKeys::ready(const TableInfo &info, const std::vector<int> &keyColumn
     }
     s.verified = now;
     return quoteIdent(side);
+}
+
+void SortKeys::makeRefused()
+{
+    for (auto &[side, s] : sides_) {
+        if (s.exists || !s.refused || s.rows < minRows)
+            continue;
+        try {
+            const std::shared_ptr<TableInfo> info = db_.table(s.table);
+            const quint64 now = db_.changeCount();
+            if (info && db_.tryWrite([&] { create(*info, s.keyColumns, side); })) {
+                s.exists = true;
+                s.looked = s.verified = now;
+                s.refused.reset();
+            }
+        } catch (const std::exception &) {
+            // Made when a read next asks for them.
+        }
+    }
 }
 
 void SortKeys::fillWithin(const TableInfo &info)

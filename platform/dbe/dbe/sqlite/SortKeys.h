@@ -44,6 +44,9 @@ public:
     void fillWithin(const TableInfo &info);
     // What was filled may have been rolled back: looked at again before the next read.
     void forget() { sides_.clear(); }
+    // Makes the key tables that were refused while the file check's verdict was not in (a start's
+    // reads), once it is: the next connection (the next start) reads through them.
+    void makeRefused();
 
     static QString sideName(const TableInfo &info, const std::vector<int> &keyColumns);
     // The key of a stored text as the key table holds it (an SQL function of this name gives it).
@@ -76,6 +79,7 @@ private:
         std::optional<std::chrono::steady_clock::time_point> refused;
         qint64 rows = 0; // the table's highest row identity when looked up
         std::vector<int> keyColumns;
+        QString table; // the table's key
     };
     std::map<QString, Side> sides_;
 };

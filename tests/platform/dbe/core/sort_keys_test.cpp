@@ -8,8 +8,10 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "dbe/detail/TextCollation.h"
+#include "dbe/sqlite/Database.h"
 #include "dbe/sqlite/SortKeys.h"
 #include "fixture.h"
 
@@ -313,6 +315,60 @@ TEST_F(SortKeysTest, AConnectionThatCannotWriteTheKeysStillReadsInOrder)
     other.exec("ROLLBACK");
     EXPECT_EQ(forward(), committed);
     EXPECT_EQ(Plain(file()).number("SELECT count(*) FROM \"kfz$s_info_kfznr$d\""), 0);
+}
+
+// A start reads a large table in German order before the file check's verdict is in, when the key
+// table may not be made (it reads in the collation): the key table is made once the verdict is, so
+// that the next start reads through its index.
+TEST_F(SortKeysTest, AKeyTableRefusedBeforeTheChecksVerdictIsMadeOnceItIsIn)
+{
+    detail::SortKeys::minRows = 0;
+    const QStringList expected = Plain(file()).sorted();
+    const auto connection = [](TSession &session) {
+        auto theirs = std::make_unique<TTable>(&session);
+        theirs->SetDatabaseName(QStringLiteral("Daten"));
+        theirs->SetTableName(QStringLiteral("Kfz.db"));
+        theirs->SetIndexName(QStringLiteral("ByInfo"));
+        theirs->Open();
+        return theirs;
+    };
+    const auto walk = [](TTable &theirs) {
+        QStringList out;
+        for (theirs.First(); !theirs.Eof(); theirs.Next())
+            out << theirs.FieldByName(QStringLiteral("Info"))->AsString() + u'|' +
+                       theirs.FieldByName(QStringLiteral("KfzNr"))->AsString();
+        return out;
+    };
+    TSession start(QString::fromStdString((dir / "dbe.cfg").string()));
+    start.AddStandardAlias(QStringLiteral("Daten"), QString::fromStdString(dir.str()));
+    std::unique_ptr<TTable> first = connection(start);
+    detail::Database &db = start.databaseFor(QStringLiteral("Daten"));
+    EXPECT_EQ(walk(*first), expected);
+    EXPECT_EQ(keyTables(), 0); // the verdict is not in: nothing written
+    for (int i = 0; i < 500 && !db.checkSettled(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(db.checkSettled());
+    EXPECT_EQ(keyTables(), 1);
+    EXPECT_EQ(walk(*first), expected);
+    first->Close();
+
+    TSession next(QString::fromStdString((dir / "dbe.cfg").string()));
+    next.AddStandardAlias(QStringLiteral("Daten"), QString::fromStdString(dir.str()));
+    detail::Database &later = next.databaseFor(QStringLiteral("Daten"));
+    int seen = 0;
+    sqlite3_trace_v2(
+        later.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *context, void *statement, void *) {
+            if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt *>(statement))).contains("kfz$s_info_kfznr"))
+                ++*static_cast<int *>(context);
+            return 0;
+        },
+        &seen);
+    std::unique_ptr<TTable> second = connection(next);
+    EXPECT_EQ(walk(*second), expected);
+    EXPECT_GT(seen, 0);
+    second->Close();
+    sqlite3_trace_v2(later.handle(), 0, nullptr, nullptr);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dbe/detail/TextCollation.h"
@@ -173,6 +175,44 @@ protected:
         EXPECT_EQ(back, expected);
     }
 
+    // A later connection (the next start) seeks a number and shows the table: how often it reads the
+    // whole column.
+    int laterReads(const char *newcomer)
+    {
+        TSession next(QString::fromStdString((dir / "dbe.cfg").string()));
+        next.AddStandardAlias(QStringLiteral("Daten"), QString::fromStdString(dir.str()));
+        detail::Database &db = next.databaseFor(QStringLiteral("Daten"));
+        db.awaitCheck(); // the check behind through: the marks may be written
+        sqlite3 *handle = db.handle();
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &TextMarksTest::traced, this);
+        columnReads = 0;
+        TTable theirs(&next);
+        theirs.SetDatabaseName(QStringLiteral("Daten"));
+        theirs.SetTableName(QStringLiteral("Kfz.db"));
+        theirs.Open();
+        theirs.FindNearest({u(newcomer)});
+        EXPECT_EQ(theirs.FieldByName(QStringLiteral("KfzNr"))->AsString(), u(newcomer));
+        const QStringList shown = column(theirs, QStringLiteral("KfzNr"));
+        QStringList expected = shown;
+        std::sort(expected.begin(), expected.end(),
+                  [](const QString &a, const QString &b) { return detail::compareText(a, b) < 0; });
+        EXPECT_EQ(shown, expected);
+        theirs.Close();
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        return columnReads;
+    }
+    int triggers()
+    {
+        sqlite3_stmt *s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(other, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'", -1,
+                                     &s, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_step(s), SQLITE_ROW);
+        const int n = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        return n;
+    }
+
     std::unique_ptr<TTable> t;
     sqlite3 *layer = nullptr;
     sqlite3 *other = nullptr;
@@ -257,54 +297,21 @@ TEST_F(TextMarksTest, AnotherWorkstationOfTheLayerCountsWhatItWrites)
 TEST_F(TextMarksTest, ALaterConnectionKnowsTheColumnFromItsMarks)
 {
     expectGermanOrder(); // read whole, and marked
-    const auto later = [this](const char *newcomer) {
-        TSession next(QString::fromStdString((dir / "dbe.cfg").string()));
-        next.AddStandardAlias(QStringLiteral("Daten"), QString::fromStdString(dir.str()));
-        detail::Database &db = next.databaseFor(QStringLiteral("Daten"));
-        db.awaitCheck(); // the check behind through: the marks may be written
-        sqlite3 *handle = db.handle();
-        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &TextMarksTest::traced, this);
-        columnReads = 0;
-        TTable theirs(&next);
-        theirs.SetDatabaseName(QStringLiteral("Daten"));
-        theirs.SetTableName(QStringLiteral("Kfz.db"));
-        theirs.Open();
-        theirs.FindNearest({u(newcomer)});
-        EXPECT_EQ(theirs.FieldByName(QStringLiteral("KfzNr"))->AsString(), u(newcomer));
-        const QStringList shown = column(theirs, QStringLiteral("KfzNr"));
-        QStringList expected = shown;
-        std::sort(expected.begin(), expected.end(),
-                  [](const QString &a, const QString &b) { return detail::compareText(a, b) < 0; });
-        EXPECT_EQ(shown, expected);
-        theirs.Close();
-        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
-        return columnReads;
-    };
-    EXPECT_EQ(later("AB-1"), 0);
+    EXPECT_EQ(laterReads("AB-1"), 0);
     otherWrites("INSERT INTO kfz (KfzNr, Info) VALUES ('Q-01', 'x')");
-    EXPECT_EQ(later("Q-01"), 0);
+    EXPECT_EQ(laterReads("Q-01"), 0);
     otherWrites("INSERT INTO kfz (KfzNr, Info) VALUES ('aa-1', 'x')");
-    EXPECT_EQ(later("aa-1"), 1);
+    EXPECT_EQ(laterReads("aa-1"), 1);
     // Gone again: read whole once more and found in capitals, the marks say so from then on.
     otherWrites("DELETE FROM kfz WHERE KfzNr = 'aa-1'");
-    EXPECT_EQ(later("Q-01"), 1);
-    EXPECT_EQ(later("Q-01"), 0);
+    EXPECT_EQ(laterReads("Q-01"), 1);
+    EXPECT_EQ(laterReads("Q-01"), 0);
 }
 
 // While another workstation writes, the marks are not made (nor waited for): the column is read
 // again after the next commit of another, and marked then.
 TEST_F(TextMarksTest, MarksAreNotWaitedForWhileAnotherWorkstationWrites)
 {
-    const auto triggers = [this] {
-        sqlite3_stmt *s = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(other, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'", -1,
-                                     &s, nullptr),
-                  SQLITE_OK);
-        EXPECT_EQ(sqlite3_step(s), SQLITE_ROW);
-        const int n = sqlite3_column_int(s, 0);
-        sqlite3_finalize(s);
-        return n;
-    };
     otherWrites("BEGIN IMMEDIATE; INSERT INTO kfz (KfzNr, Info) VALUES ('Q-01', 'x')");
     expectGermanOrder();
     otherWrites("COMMIT");
@@ -316,6 +323,39 @@ TEST_F(TextMarksTest, MarksAreNotWaitedForWhileAnotherWorkstationWrites)
     otherWrites("INSERT INTO kfz (KfzNr, Info) VALUES ('Q-02', 'x')");
     expectGermanOrder("Q-02");
     EXPECT_EQ(columnReads, 2);
+}
+
+// A start reads the column before the file check's verdict is in, when nothing may be written: its
+// marks are made once the verdict is, so that the next start does not read the column again.
+TEST_F(TextMarksTest, AColumnReadBeforeTheChecksVerdictIsMarkedOnceItIsIn)
+{
+    TSession start(QString::fromStdString((dir / "dbe.cfg").string()));
+    start.AddStandardAlias(QStringLiteral("Daten"), QString::fromStdString(dir.str()));
+    detail::Database &db = start.databaseFor(QStringLiteral("Daten"));
+    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, &TextMarksTest::traced, this);
+    TTable vehicles(&start);
+    vehicles.SetDatabaseName(QStringLiteral("Daten"));
+    vehicles.SetTableName(QStringLiteral("Kfz.db"));
+    vehicles.Open();
+    EXPECT_EQ(column(vehicles, QStringLiteral("KfzNr")).size(), 126);
+    EXPECT_EQ(columnReads, 1);
+    EXPECT_EQ(triggers(), 0); // the verdict is not in: nothing written
+    for (int i = 0; i < 500 && !db.checkSettled(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(db.checkSettled());
+    EXPECT_EQ(triggers(), 2);
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(laterReads("K-00001"), 0);
+    // Still in order for the connection that marked it, after another program wrote.
+    otherWrites("INSERT INTO kfz (KfzNr, Info) VALUES ('aa-1', 'x')");
+    vehicles.Refresh();
+    const QStringList shown = column(vehicles, QStringLiteral("KfzNr"));
+    QStringList expected = shown;
+    std::sort(expected.begin(), expected.end(),
+              [](const QString &a, const QString &b) { return detail::compareText(a, b) < 0; });
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(shown.contains(QStringLiteral("aa-1")));
+    vehicles.Close();
 }
 
 } // namespace
