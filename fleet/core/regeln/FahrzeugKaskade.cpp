@@ -30,9 +30,10 @@ struct TabellenFehler {
 // Deletes every row of the vehicle in a table with one statement: through the
 // module's table `vorbild` when it is open on that table in an order that
 // starts with the vehicle field (a range deletion ignores its master link and
-// filters), else on a cursor of its own. `vorbild` reads again at once unless
-// `vomFahrzeugGelesen`: the vehicle row's deletion that follows moves its
-// master, and with it, it reads anyway. Returns the number of rows deleted.
+// filters), else through a table of its own that is not opened (nothing read
+// only to go). `vorbild` reads again at once unless `vomFahrzeugGelesen`: the
+// vehicle row's deletion that follows moves its master, and with it, it reads
+// anyway. Returns the number of rows deleted.
 int zeilenLoeschen(dbe::TTable &vorbild, const QString &tabelle, const QString &kfzFeld, const QString &kfzNr,
                    const QString &meldung, bool vomFahrzeugGelesen = false)
 {
@@ -49,7 +50,6 @@ int zeilenLoeschen(dbe::TTable &vorbild, const QString &tabelle, const QString &
         t.SetDatabaseName(vorbild.DatabaseName());
         t.SetTableName(tabelle);
         t.SetIndexFieldNames(kfzFeld);
-        t.Open();
         const int n = t.DeleteRangeUnread({kfzNr}, {kfzNr});
         if (n > 0 && gleicheTabelle && !vomFahrzeugGelesen)
             vorbild.Refresh();

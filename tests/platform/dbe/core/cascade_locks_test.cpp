@@ -88,20 +88,26 @@ TEST_F(CascadeLocksTest, LockCallsOfADeletionUnderTheTableLockDoNotGrowWithItsRo
     EXPECT_EQ(t->RecordCount(), 0);
 }
 
-// Another workstation editing a row of the range still refuses the deletion, table lock or not;
-// one editing a row outside it does not.
+// Another workstation editing a row of the range still refuses the deletion, table lock or not,
+// through a table that is not opened for it as well; one editing a row outside it does not.
 TEST_F(CascadeLocksTest, ARowInEditElsewhereRefusesTheDeletionUnderTheTableLock)
 {
     addRows(QStringLiteral("A"), 50);
     addRows(QStringLiteral("B"), 50);
     auto inRange = editor(QStringLiteral("A0030"));
     auto outside = editor(QStringLiteral("B0007"));
-    for (const bool locked : {true, false}) {
+    enum class Way { TableLock, Open, Closed };
+    for (const Way way : {Way::TableLock, Way::Open, Way::Closed}) {
+        const bool locked = way == Way::TableLock;
         if (locked)
             t->LockTable();
         try {
-            t->DeleteRangeUnread({QStringLiteral("A")}, {QStringLiteral("A~")});
-            ADD_FAILURE() << "deleted under another workstation's edit, table lock " << locked;
+            if (way == Way::Closed)
+                table(QStringLiteral("Kfz.db"))
+                    ->DeleteRangeUnread({QStringLiteral("A")}, {QStringLiteral("A~")});
+            else
+                t->DeleteRangeUnread({QStringLiteral("A")}, {QStringLiteral("A~")});
+            ADD_FAILURE() << "deleted under another workstation's edit, way " << static_cast<int>(way);
         } catch (const EDBEngineError &e) {
             EXPECT_EQ(e.ErrorCode(), ErrorCode::Locked);
             EXPECT_EQ(e.Message(),
