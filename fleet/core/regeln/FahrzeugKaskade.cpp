@@ -140,7 +140,8 @@ void FahrzeugKaskade::buchungenPruefen(const QString &kfzNr)
         buchungen.SetDatabaseName(dispo.DatabaseName());
         buchungen.SetSQL({QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                               .arg(SpaltenImSql(DispoLoeschRegelFelder()), TabelleImSql(dispo),
-                                   TextGleichImSql(QStringLiteral("Kfznr"), kfzNr))});
+                                   TextGleichImSql(QStringLiteral("Kfznr"), 1))});
+        buchungen.SetParams({TextParameter(kfzNr)});
         buchungen.Open();
         for (buchungen.First(); !buchungen.Eof(); buchungen.Next())
             dispo.BeforeDelete(buchungen);
