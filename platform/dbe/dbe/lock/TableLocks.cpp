@@ -30,15 +30,15 @@ constexpr size_t kMaxRows = 100000;
 
 enum class Mode { None, Shared, Exclusive };
 
-// Sets the lock of this open file description on one byte; false when another
-// description holds a conflicting lock.
-bool setLock(int fd, off_t byte, Mode mode)
+// Sets the lock of this open file description on `length` bytes from `byte` (all or none);
+// false when another description holds a conflicting lock on any of them.
+bool setLock(int fd, off_t byte, Mode mode, off_t length = 1)
 {
     struct flock fl = {};
     fl.l_type = mode == Mode::Exclusive ? F_WRLCK : mode == Mode::Shared ? F_RDLCK : F_UNLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = byte;
-    fl.l_len = 1;
+    fl.l_len = length;
     while (fcntl(fd, F_OFD_SETLK, &fl) == -1) {
         if (errno == EINTR)
             continue;
@@ -61,6 +61,12 @@ bool lockedElsewhere(int fd, off_t byte)
 QString lockedText(const QString &table)
 {
     return QStringLiteral("Tabelle %1 ist von einem anderen Benutzer gesperrt").arg(table);
+}
+
+QString recordLockedText(const QString &table)
+{
+    return QStringLiteral("Tabelle %1: Der Datensatz wird gerade an einem anderen Arbeitsplatz bearbeitet.")
+        .arg(table);
 }
 
 QString tableKey(const QString &table)
@@ -218,14 +224,44 @@ public:
         if (count == 0 && (rowId < 0 || rowId > kLastLockableRow ||
                            !setLock(state.file->fd(), kRecordBase + rowId, Mode::Exclusive))) {
             state.counts.erase(rowId);
-            throw LockError(
-                LockError::Reason::RecordLocked, table,
-                QStringLiteral(
-                    "Tabelle %1: Der Datensatz wird gerade an einem anderen Arbeitsplatz bearbeitet.")
-                    .arg(table));
+            throw LockError(LockError::Reason::RecordLocked, table, recordLockedText(table));
         }
         ++count;
         return LockHandle(std::make_unique<RecordRelease>(shared_from_this(), key, rowId));
+    }
+
+    LockHandle lockRecords(const QString &table, std::vector<qint64> rowIds) override
+    {
+        std::sort(rowIds.begin(), rowIds.end());
+        rowIds.erase(std::unique(rowIds.begin(), rowIds.end()), rowIds.end());
+        const QString key = tableKey(table);
+        std::lock_guard guard(mutex_);
+        RecordState &state = recordState(key, table);
+        const int fd = state.file->fd();
+        // The runs locked so far, given back when one is refused.
+        std::vector<std::pair<qint64, qint64>> taken;
+        for (size_t i = 0; i < rowIds.size();) {
+            if (state.counts.contains(rowIds[i])) {
+                ++i;
+                continue;
+            }
+            size_t last = i;
+            while (last + 1 < rowIds.size() && rowIds[last + 1] == rowIds[last] + 1 &&
+                   !state.counts.contains(rowIds[last + 1]))
+                ++last;
+            const qint64 from = rowIds[i], to = rowIds[last];
+            if (from < 0 || to > kLastLockableRow ||
+                !setLock(fd, kRecordBase + from, Mode::Exclusive, to - from + 1)) {
+                for (const auto &[a, b] : taken)
+                    setLock(fd, kRecordBase + a, Mode::None, b - a + 1);
+                throw LockError(LockError::Reason::RecordLocked, table, recordLockedText(table));
+            }
+            taken.emplace_back(from, to);
+            i = last + 1;
+        }
+        for (const qint64 rowId : rowIds)
+            ++state.counts[rowId];
+        return LockHandle(std::make_unique<RecordsRelease>(shared_from_this(), key, std::move(rowIds)));
     }
 
     std::vector<qint64> rowsLockedElsewhere(const QString &table) override
@@ -266,6 +302,34 @@ public:
             return;
         it->second.counts.erase(count);
         setLock(it->second.file->fd(), kRecordBase + rowId, Mode::None);
+    }
+
+    // `rowIds` ascending: the bytes no handle of the process holds any more, unlocked a run at a time.
+    void releaseRecords(const QString &key, const std::vector<qint64> &rowIds)
+    {
+        std::lock_guard guard(mutex_);
+        auto it = recordStates_.find(key);
+        if (it == recordStates_.end())
+            return;
+        RecordState &state = it->second;
+        qint64 from = -1, to = -1;
+        const auto unlockRun = [&] {
+            if (from >= 0)
+                setLock(state.file->fd(), kRecordBase + from, Mode::None, to - from + 1);
+        };
+        for (const qint64 rowId : rowIds) {
+            auto count = state.counts.find(rowId);
+            if (count == state.counts.end() || --count->second > 0)
+                continue;
+            state.counts.erase(count);
+            if (from >= 0 && rowId == to + 1) {
+                to = rowId;
+                continue;
+            }
+            unlockRun();
+            from = to = rowId;
+        }
+        unlockRun();
     }
 
     void releaseWrite(const QString &key, int WriteState::*counter)
@@ -310,6 +374,20 @@ private:
         std::shared_ptr<DirectoryLocks> owner_;
         QString key_;
         qint64 rowId_;
+    };
+
+    class RecordsRelease : public LockRelease {
+    public:
+        RecordsRelease(std::shared_ptr<DirectoryLocks> owner, QString key, std::vector<qint64> rowIds)
+            : owner_(std::move(owner)), key_(std::move(key)), rowIds_(std::move(rowIds))
+        {
+        }
+        ~RecordsRelease() override { owner_->releaseRecords(key_, rowIds_); }
+
+    private:
+        std::shared_ptr<DirectoryLocks> owner_;
+        QString key_;
+        std::vector<qint64> rowIds_;
     };
 
     // This process waiting for a table lock: the gate byte held exclusively (by one description
@@ -518,6 +596,10 @@ public:
                         QStringLiteral("Tabelle %1: ").arg(table) + refusal_);
     }
     LockHandle lockRecord(const QString &table, qint64) override { return beginWrite(table, false); }
+    LockHandle lockRecords(const QString &table, std::vector<qint64>) override
+    {
+        return beginWrite(table, false);
+    }
     std::vector<qint64> rowsLockedElsewhere(const QString &) override { return {}; }
 
 private:

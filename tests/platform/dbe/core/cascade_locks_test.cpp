@@ -49,14 +49,16 @@ protected:
             rows.emplace_back(prefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), QString());
         addVehicles(*t, rows);
     }
-    // The lock calls of deleting the rows of `prefix` under the table lock.
-    long deleteCounted(const QString &prefix)
+    // The lock calls of deleting the rows of `prefix`, under the table lock or not.
+    long deleteCounted(const QString &prefix, bool underTableLock)
     {
-        t->LockTable();
+        if (underTableLock)
+            t->LockTable();
         const long before = lockCalls;
         const int n = t->DeleteRangeUnread({prefix}, {prefix + QStringLiteral("~")});
         const long calls = lockCalls - before;
-        t->UnlockTable();
+        if (underTableLock)
+            t->UnlockTable();
         EXPECT_GT(n, 0);
         return calls;
     }
@@ -72,20 +74,23 @@ protected:
     std::unique_ptr<TTable> t;
 };
 
-// Under its table lock a deletion looks only at rows other workstations edit: its lock calls are
-// as many for 2000 rows as for 20.
-TEST_F(CascadeLocksTest, LockCallsOfADeletionUnderTheTableLockDoNotGrowWithItsRows)
+// A deletion's lock calls are as many for 2000 rows as for 20: under its table lock it looks only
+// at rows other workstations edit; without it, it claims its rows a run of consecutive ones at a
+// time.
+TEST_F(CascadeLocksTest, LockCallsOfADeletionDoNotGrowWithItsRows)
 {
-    addRows(QStringLiteral("A"), 20);
-    addRows(QStringLiteral("B"), 2000);
-    const long few = deleteCounted(QStringLiteral("A"));
-    const long many = deleteCounted(QStringLiteral("B"));
-    std::printf("[          ] lock calls of a deletion under the table lock: %ld for 20 rows, %ld for 2000\n",
-                few, many);
-    EXPECT_GE(few, 1); // the look for rows other workstations edit
-    EXPECT_EQ(many, few);
-    EXPECT_LT(many, 20);
-    EXPECT_EQ(t->RecordCount(), 0);
+    for (const bool locked : {true, false}) {
+        addRows(QStringLiteral("A"), 20);
+        addRows(QStringLiteral("B"), 2000);
+        const long few = deleteCounted(QStringLiteral("A"), locked);
+        const long many = deleteCounted(QStringLiteral("B"), locked);
+        std::printf("[          ] lock calls of a deletion, table lock %d: %ld for 20 rows, %ld for 2000\n",
+                    locked, few, many);
+        EXPECT_GE(few, 1); // the look for rows other workstations edit, or the claim
+        EXPECT_EQ(many, few);
+        EXPECT_LT(many, 20);
+        EXPECT_EQ(t->RecordCount(), 0);
+    }
 }
 
 // Another workstation editing a row of the range still refuses the deletion, table lock or not,
