@@ -37,7 +37,18 @@ void checkTableName(const QString &name)
                 .arg(name));
 }
 
-// The range of a deletion on the cursor's order `fields`, its values in the storage form.
+// The values of a key on the cursor's order `fields` in the storage form.
+QVariantList storedKey(const TTable &table, const detail::Cursor &cursor, const QStringList &fields,
+                       const QVariantList &values)
+{
+    if (values.size() > fields.size())
+        databaseError(QStringLiteral("%1: mehr Werte als Indexfelder").arg(table.Name()));
+    QVariantList key;
+    for (int i = 0; i < values.size(); ++i)
+        key << normalizeFor(table, cursor, fields[i], values[i]);
+    return key;
+}
+
 detail::KeyRange deletionRange(const TTable &table, const detail::Cursor &cursor, const QStringList &fields,
                                const QVariantList &low, const QVariantList &high)
 {
@@ -45,10 +56,8 @@ detail::KeyRange deletionRange(const TTable &table, const detail::Cursor &cursor
         databaseError(QStringLiteral("%1: mehr Werte als Indexfelder").arg(table.Name()));
     detail::KeyRange r;
     r.active = true;
-    for (int i = 0; i < low.size(); ++i)
-        r.low << normalizeFor(table, cursor, fields[i], low[i]);
-    for (int i = 0; i < high.size(); ++i)
-        r.high << normalizeFor(table, cursor, fields[i], high[i]);
+    r.low = storedKey(table, cursor, fields, low);
+    r.high = storedKey(table, cursor, fields, high);
     return r;
 }
 
@@ -525,7 +534,12 @@ int TTable::DeleteRange(const QVariantList &low, const QVariantList &high)
     if (!Active())
         return deleteRangeClosed(low, high);
     const int n = DeleteRangeUnread(low, high);
-    Resync();
+    // A view held to one key (a master's rows) that the deletion took whole has nothing to read.
+    const QVariantList *shown = masterSource_ && masterValuesSet_                            ? &masterValues_
+                                : rangeActive_ && !keyExclusive_ && rangeStart_ == rangeEnd_ ? &rangeStart_
+                                                                                             : nullptr;
+    resyncView(shown && !shown->isEmpty() && low == high &&
+               storedKey(*this, *cursor_, IndexFields(), low) == *shown);
     return n;
 }
 
