@@ -187,7 +187,7 @@ void RowWriter::remove(qint64 rowId)
 void RowWriter::empty()
 {
     WriteScope w(*this);
-    db_.exec(QStringLiteral("DELETE FROM %1").arg(info_.sqlName));
+    db_.sortKeys().emptyTable(info_);
     w.done();
 }
 
