@@ -108,6 +108,23 @@ protected:
         return column(*all, QStringLiteral("KfzNr"));
     }
 
+    // Deletions one after the other, with the vehicle numbers each leaves.
+    struct RangeDeletion {
+        QVariantList low, high;
+        int deleted;
+        QStringList left;
+    };
+    static const std::vector<RangeDeletion> &rangeDeletions()
+    {
+        static const std::vector<RangeDeletion> deletions = {
+            {{"B"}, {"B"}, 3, {"", "A", "A", "A", "C", "C", "C"}},
+            {{""}, {""}, 1, {"A", "A", "A", "C", "C", "C"}}, // blank equals blank
+            {{"A", 45002.0}, {"C", 45001.0}, 3, {"A", "C", "C"}},
+            {{"X"}, {"Z"}, 0, {"A", "C", "C"}},
+        };
+        return deletions;
+    }
+
     std::unique_ptr<TTable> kosten;
 };
 
@@ -116,18 +133,7 @@ TEST_F(SetOperationsTest, DeleteRangeRemovesTheKeyRangeWhateverTheViewShows)
     // The table shows only A through a filter and C through a range: neither limits the deletion.
     kosten->SetFilter(QStringLiteral("KfzNr = 'A'"));
     kosten->SetFiltered(true);
-    struct Case {
-        QVariantList low, high;
-        int deleted;
-        QStringList left;
-    };
-    const Case cases[] = {
-        {{"B"}, {"B"}, 3, {"", "A", "A", "A", "C", "C", "C"}},
-        {{""}, {""}, 1, {"A", "A", "A", "C", "C", "C"}}, // blank equals blank
-        {{"A", 45002.0}, {"C", 45001.0}, 3, {"A", "C", "C"}},
-        {{"X"}, {"Z"}, 0, {"A", "C", "C"}},
-    };
-    for (const Case &c : cases) {
+    for (const RangeDeletion &c : rangeDeletions()) {
         EXPECT_EQ(kosten->DeleteRange(c.low, c.high), c.deleted);
         EXPECT_EQ(numbers(), c.left);
     }
@@ -170,18 +176,7 @@ TEST_F(SetOperationsTest, DeleteRangeOnAClosedTableReadsNoRowAndOpenViewsFollow)
         return 0;
     };
     sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traced, &statements);
-    struct Case {
-        QVariantList low, high;
-        int deleted;
-        QStringList left;
-    };
-    const Case cases[] = {
-        {{"B"}, {"B"}, 3, {"", "A", "A", "A", "C", "C", "C"}},
-        {{""}, {""}, 1, {"A", "A", "A", "C", "C", "C"}},
-        {{"A", 45002.0}, {"C", 45001.0}, 3, {"A", "C", "C"}},
-        {{"X"}, {"Z"}, 0, {"A", "C", "C"}},
-    };
-    for (const Case &c : cases) {
+    for (const RangeDeletion &c : rangeDeletions()) {
         statements.clear();
         EXPECT_EQ(zu->DeleteRange(c.low, c.high), c.deleted);
         EXPECT_FALSE(zu->Active());
