@@ -94,7 +94,8 @@ class DirectoryLocks;
 
 // The process's write-lock state of one table: one description whose lock on
 // the write byte is exclusive while any LockTable handle lives, else shared
-// while any write is under way, else none.
+// while any write is under way, else none. It stays open when the last write
+// ends, so that the next write costs a lock call and no opening of the file.
 struct WriteState {
     std::unique_ptr<LockFile> file;
     int lockCount = 0;
@@ -201,9 +202,7 @@ public:
                 // unless this process already writes or waits itself; the waiter gives up in time.
                 const bool heldBack = !gateWaiters_.contains(key) && needsLockCall(key) &&
                                       gated(key, table) && std::chrono::steady_clock::now() < deadline;
-                if (heldBack) {
-                    dropUnused(key);
-                } else {
+                if (!heldBack) {
                     LockHandle handle;
                     if (tryAcquire(table, key, &WriteState::writeCount, handle))
                         return handle;
@@ -343,8 +342,6 @@ public:
         // Going down (exclusive to shared, or to none) cannot conflict.
         setLock(state.file->fd(), kWriteByte, state.wanted());
         state.held = state.wanted();
-        if (state.held == Mode::None)
-            writeStates_.erase(it);
     }
 
 private:
@@ -454,21 +451,12 @@ private:
         if (wanted != state.held) {
             if (!setLock(state.file->fd(), kWriteByte, wanted)) {
                 --(state.*counter);
-                dropUnused(key);
                 return false;
             }
             state.held = wanted;
         }
         out = LockHandle(std::make_unique<WriteRelease>(shared_from_this(), key, counter));
         return true;
-    }
-
-    // With the mutex held: forgets the write state of a table this process neither locks nor writes.
-    void dropUnused(const QString &key)
-    {
-        auto it = writeStates_.find(key);
-        if (it != writeStates_.end() && it->second.wanted() == Mode::None)
-            writeStates_.erase(it);
     }
 
     // With the mutex held: whether a write must take the write byte (this process holds none yet).

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 
@@ -16,7 +17,37 @@ using namespace dbe;
 
 namespace {
 std::atomic<long> lockCalls{0};
+std::atomic<long> lockFileOpens{0};
+
+int countedOpen(const char *name, const char *path, int flags, va_list args)
+{
+    const mode_t mode = (flags & O_CREAT) ? static_cast<mode_t>(va_arg(args, int)) : 0;
+    const size_t n = std::strlen(path);
+    if (n > 4 && std::strcmp(path + n - 4, ".lck") == 0)
+        ++lockFileOpens;
+    using Open = int (*)(const char *, int, ...);
+    static const auto next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, name));
+    return next(path, flags, mode);
+}
 } // namespace
+
+extern "C" int open(const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const int fd = countedOpen("open", path, flags, args);
+    va_end(args);
+    return fd;
+}
+
+extern "C" int open64(const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const int fd = countedOpen("open64", path, flags, args);
+    va_end(args);
+    return fd;
+}
 
 extern "C" int fcntl(int fd, int cmd, ...)
 {
@@ -91,6 +122,19 @@ TEST_F(CascadeLocksTest, LockCallsOfADeletionDoNotGrowWithItsRows)
         EXPECT_LT(many, 20);
         EXPECT_EQ(t->RecordCount(), 0);
     }
+}
+
+// A table's lock file is opened at its first write (and first claim of rows) only: the writes after
+// them take their locks without opening it again.
+TEST_F(CascadeLocksTest, WritesOfATableOpenItsLockFileOnce)
+{
+    addRows(QStringLiteral("A"), 2);
+    t->DeleteRangeUnread({QStringLiteral("A0001")}, {QStringLiteral("A0001")});
+    const long before = lockFileOpens;
+    addRows(QStringLiteral("B"), 20);
+    t->DeleteRangeUnread({QStringLiteral("B")}, {QStringLiteral("B~")});
+    EXPECT_EQ(lockFileOpens - before, 0);
+    EXPECT_EQ(t->RecordCount(), 1);
 }
 
 // Another workstation editing a row of the range still refuses the deletion, table lock or not,
