@@ -167,6 +167,13 @@ public:
     {
         const QString key = tableKey(table);
         const auto deadline = std::chrono::steady_clock::now() + kTableLockWait;
+        {
+            // Free at once (the usual case): there is no wait for the gate to stand for.
+            std::lock_guard guard(mutex_);
+            LockHandle handle;
+            if (tryAcquire(table, key, &WriteState::lockCount, handle))
+                return handle;
+        }
         GateWait gate(*this, key, table);
         for (;;) {
             {

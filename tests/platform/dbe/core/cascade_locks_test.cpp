@@ -124,8 +124,9 @@ TEST_F(CascadeLocksTest, LockCallsOfADeletionDoNotGrowWithItsRows)
     }
 }
 
-// A table's lock file is opened at its first write (and first claim of rows) only: the writes after
-// them take their locks without opening it again.
+// A table's lock file is opened at its first write (and first claim of rows) only: the writes and
+// table locks after them take their locks without opening it again, a table lock that is free at
+// once no file for a wait either.
 TEST_F(CascadeLocksTest, WritesOfATableOpenItsLockFileOnce)
 {
     addRows(QStringLiteral("A"), 2);
@@ -133,6 +134,10 @@ TEST_F(CascadeLocksTest, WritesOfATableOpenItsLockFileOnce)
     const long before = lockFileOpens;
     addRows(QStringLiteral("B"), 20);
     t->DeleteRangeUnread({QStringLiteral("B")}, {QStringLiteral("B~")});
+    for (int i = 0; i < 3; ++i) {
+        t->LockTable();
+        t->UnlockTable();
+    }
     EXPECT_EQ(lockFileOpens - before, 0);
     EXPECT_EQ(t->RecordCount(), 1);
 }
