@@ -30,9 +30,10 @@ struct TabellenFehler {
 // Deletes every row of the vehicle in a table with one statement: through the
 // module's table `vorbild` when it is open on that table in an order that
 // starts with the vehicle field (a range deletion ignores its master link and
-// filters), else on a cursor of its own. `vorbild` reads again at once unless
-// `vomFahrzeugGelesen`: the vehicle row's deletion that follows moves its
-// master, and with it, it reads anyway. Returns the number of rows deleted.
+// filters), else through a table of its own that is not opened (nothing read
+// only to go). `vorbild` reads again at once unless `vomFahrzeugGelesen`: the
+// vehicle row's deletion that follows moves its master, and with it, it reads
+// anyway. Returns the number of rows deleted.
 int zeilenLoeschen(dbe::TTable &vorbild, const QString &tabelle, const QString &kfzFeld, const QString &kfzNr,
                    const QString &meldung, bool vomFahrzeugGelesen = false)
 {
@@ -49,7 +50,6 @@ int zeilenLoeschen(dbe::TTable &vorbild, const QString &tabelle, const QString &
         t.SetDatabaseName(vorbild.DatabaseName());
         t.SetTableName(tabelle);
         t.SetIndexFieldNames(kfzFeld);
-        t.Open();
         const int n = t.DeleteRangeUnread({kfzNr}, {kfzNr});
         if (n > 0 && gleicheTabelle && !vomFahrzeugGelesen)
             vorbild.Refresh();
@@ -140,7 +140,8 @@ void FahrzeugKaskade::buchungenPruefen(const QString &kfzNr)
         buchungen.SetDatabaseName(dispo.DatabaseName());
         buchungen.SetSQL({QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                               .arg(SpaltenImSql(DispoLoeschRegelFelder()), TabelleImSql(dispo),
-                                   TextGleichImSql(QStringLiteral("Kfznr"), kfzNr))});
+                                   TextGleichImSql(QStringLiteral("Kfznr"), 1))});
+        buchungen.SetParams({TextParameter(kfzNr)});
         buchungen.Open();
         for (buchungen.First(); !buchungen.Eof(); buchungen.Next())
             dispo.BeforeDelete(buchungen);

@@ -19,11 +19,15 @@ QString SpaltenImSql(const QStringList &felder)
     return spalten.isEmpty() ? QStringLiteral("1") : spalten.join(QStringLiteral(", "));
 }
 
-QString TextGleichImSql(const QString &feld, const QString &wert)
+QString TextGleichImSql(const QString &feld, int nummer)
 {
-    if (wert.isEmpty())
-        return dbe::QuotedName(feld) + QStringLiteral(" IS NULL");
-    return dbe::QuotedName(feld) + QStringLiteral(" = ") + dbe::QuotedText(wert);
+    // IS: a blank value, bound as null, finds the missing ones; the index serves it as "=".
+    return dbe::QuotedName(feld) + QStringLiteral(" IS ?%1").arg(nummer);
+}
+
+QVariant TextParameter(const QString &wert)
+{
+    return wert.isEmpty() ? QVariant() : QVariant(wert);
 }
 
 int GespeicherteZeilen(const dbe::TTable &tabelle)

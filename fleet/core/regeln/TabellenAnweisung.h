@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace dbe {
 class TTable;
@@ -19,9 +20,12 @@ QString TabelleImSql(const dbe::TTable &tabelle);
 // still read for every row of the table.
 QString SpaltenImSql(const QStringList &felder);
 
-// A text field equal to a value as the tables compare keys: a blank value is
-// a missing one, any other the exact text.
-QString TextGleichImSql(const QString &feld, const QString &wert);
+// A text field equal to the statement's parameter `nummer` as the tables
+// compare keys, its value given by TextParameter: a blank value is a missing
+// one, any other the exact text. One statement text for every value, so the
+// storage prepares it once.
+QString TextGleichImSql(const QString &feld, int nummer);
+QVariant TextParameter(const QString &wert);
 
 // The number of stored rows of the table (not a text file), whatever range,
 // filter or master link the component has in force.

@@ -548,10 +548,15 @@ void TDataSet::Refresh()
 
 void TDataSet::Resync()
 {
+    resyncView(false);
+}
+
+void TDataSet::resyncView(bool noRowsLeft)
+{
     checkActive();
     {
         BusyGuard g(busy_, name_);
-        resyncAfterChange();
+        nav_.resync(noRowsLeft);
     }
     dataEvent(TDataEvent::deDataSetChange);
 }

@@ -335,6 +335,8 @@ protected:
     void releaseCursor();
     void rebuildFilter() { filter_.rebuild(); }
     void resyncAfterChange() { nav_.resync(); }
+    // Resync; with `noRowsLeft` (a deletion took every row the view can show) without reading.
+    void resyncView(bool noRowsLeft);
     void runEvent(const Event &event);
     void doPost();
     void checkOperation(const std::function<void()> &operation, const ErrorEvent &handler);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "dbe/Session.h"
 #include "dbe/detail/Cursor.h"
@@ -90,10 +91,51 @@ QVariant convertTo(const QVariant &raw, FieldType type)
     return raw;
 }
 
+// The statement of one open: a kept one (from the connection) made ready for the next open, any
+// other finalized.
 struct Statement {
     sqlite3_stmt *stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
+    bool kept = false;
+    ~Statement()
+    {
+        if (!kept) {
+            sqlite3_finalize(stmt);
+        } else if (stmt) {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        }
+    }
 };
+
+void bindParameter(sqlite3_stmt *stmt, int i, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        sqlite3_bind_int64(stmt, i, value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, i, value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(stmt, i, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        if (!value.isValid() || value.isNull()) {
+            sqlite3_bind_null(stmt, i);
+        } else {
+            const QByteArray utf8 = value.toString().toUtf8();
+            sqlite3_bind_text(stmt, i, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
 
 } // namespace
 
@@ -118,6 +160,13 @@ void TQuery::SetSQL(const QStringList &lines)
     sql_ = lines;
 }
 
+void TQuery::SetParams(const QVariantList &values)
+{
+    if (Active())
+        openError();
+    params_ = values;
+}
+
 std::unique_ptr<detail::Cursor> TQuery::openCursor()
 {
     QString text = sql_.join(QLatin1Char('\n')).trimmed();
@@ -130,15 +179,33 @@ std::unique_ptr<detail::Cursor> TQuery::openCursor()
     detail::Database &db = Session().databaseFor(databaseName_);
     const QByteArray utf8 = text.toUtf8();
     Statement s;
-    const char *tail = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), utf8.constData(), static_cast<int>(utf8.size()), &s.stmt, &tail) !=
-            SQLITE_OK ||
-        !s.stmt)
-        db.raise(QString());
-    if (tail && !QByteArray(tail).trimmed().isEmpty())
+    bool whole = true;
+    if (!params_.isEmpty()) {
+        s.stmt = db.tryPrepare(text);
+        if (!s.stmt)
+            db.raise(QString());
+        s.kept = true;
+        // The connection keeps the text's first statement only.
+        whole = std::strlen(sqlite3_sql(s.stmt)) == static_cast<size_t>(utf8.size());
+    } else {
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(db.handle(), utf8.constData(), static_cast<int>(utf8.size()), &s.stmt,
+                               &tail) != SQLITE_OK ||
+            !s.stmt)
+            db.raise(QString());
+        whole = !tail || QByteArray(tail).trimmed().isEmpty();
+    }
+    if (!whole)
         databaseError(QStringLiteral("Nur eine SQL-Anweisung ist erlaubt"));
     if (!sqlite3_stmt_readonly(s.stmt))
         databaseError(QStringLiteral("Nur SELECT-Abfragen sind erlaubt"));
+    // Without values the parameters stay blank (null).
+    if (!params_.isEmpty() && sqlite3_bind_parameter_count(s.stmt) != params_.size())
+        databaseError(QStringLiteral("Die Abfrage hat %1 Parameter, angegeben sind %2 Werte")
+                          .arg(sqlite3_bind_parameter_count(s.stmt))
+                          .arg(params_.size()));
+    for (int i = 0; i < params_.size(); ++i)
+        bindParameter(s.stmt, i + 1, params_[i]);
 
     // The fields of table columns take their column's type before the first row is read, so their
     // values are stored as they will be shown; an expression's type may depend on its values, so

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include "dbe/DataSet.h"
 
@@ -24,6 +25,11 @@ public:
     // The statement, one line per entry.
     const QStringList &SQL() const { return sql_; }
     void SetSQL(const QStringList &lines);
+    // The values of the statement's parameters (?1, ?2, ...), bound in this order: a text, a number,
+    // bytes, or blank (null). A statement with parameters is prepared once per connection and kept,
+    // its text being the same for every value; one without is prepared at every open.
+    const QVariantList &Params() const { return params_; }
+    void SetParams(const QVariantList &values);
     bool RequestLive() const { return requestLive_; }
     void SetRequestLive(bool live) { requestLive_ = live; }
 
@@ -33,6 +39,7 @@ protected:
 private:
     QString databaseName_;
     QStringList sql_;
+    QVariantList params_;
     bool requestLive_ = false;
 };
 

@@ -179,10 +179,14 @@ TFieldTotals RowNavigation::sumFieldsToLast(const QStringList &fields)
     return totals;
 }
 
-void RowNavigation::resync()
+void RowNavigation::resync(bool noRowsLeft)
 {
     Record r;
-    if (ds_.hasCurrent_ && ds_.cursor_->fetch(ds_.current_.rowId, r) && ds_.cursor_->visible(r)) {
+    if (noRowsLeft) {
+        ds_.hasCurrent_ = false;
+        ds_.current_ = Record();
+        ds_.bof_ = ds_.eof_ = true;
+    } else if (ds_.hasCurrent_ && ds_.cursor_->fetch(ds_.current_.rowId, r) && ds_.cursor_->visible(r)) {
         ds_.current_ = r;
     } else if (ds_.hasCurrent_ && ds_.cursor_->next(ds_.current_, r)) {
         ds_.current_ = r;

@@ -26,8 +26,9 @@ public:
     void setNumber(int recNo);
     int recordCount();
     TFieldTotals sumFieldsToLast(const QStringList &fields);
-    // The current row read again, or its nearest neighbour when it is no longer visible.
-    void resync();
+    // The current row read again, or its nearest neighbour when it is no longer visible; with
+    // `noRowsLeft` (the caller knows the view has none) nothing is read.
+    void resync(bool noRowsLeft = false);
     // The current row was removed: its next row, else its prior one, else none becomes current.
     void leaveRemoved();
 

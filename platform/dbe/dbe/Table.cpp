@@ -37,6 +37,30 @@ void checkTableName(const QString &name)
                 .arg(name));
 }
 
+// The values of a key on the cursor's order `fields` in the storage form.
+QVariantList storedKey(const TTable &table, const detail::Cursor &cursor, const QStringList &fields,
+                       const QVariantList &values)
+{
+    if (values.size() > fields.size())
+        databaseError(QStringLiteral("%1: mehr Werte als Indexfelder").arg(table.Name()));
+    QVariantList key;
+    for (int i = 0; i < values.size(); ++i)
+        key << normalizeFor(table, cursor, fields[i], values[i]);
+    return key;
+}
+
+detail::KeyRange deletionRange(const TTable &table, const detail::Cursor &cursor, const QStringList &fields,
+                               const QVariantList &low, const QVariantList &high)
+{
+    if (low.size() > fields.size() || high.size() > fields.size())
+        databaseError(QStringLiteral("%1: mehr Werte als Indexfelder").arg(table.Name()));
+    detail::KeyRange r;
+    r.active = true;
+    r.low = storedKey(table, cursor, fields, low);
+    r.high = storedKey(table, cursor, fields, high);
+    return r;
+}
+
 } // namespace
 
 TTable::TTable(TSession *session)
@@ -507,29 +531,56 @@ void TTable::SetRange(const QVariantList &startValues, const QVariantList &endVa
 
 int TTable::DeleteRange(const QVariantList &low, const QVariantList &high)
 {
+    if (!Active())
+        return deleteRangeClosed(low, high);
     const int n = DeleteRangeUnread(low, high);
-    Resync();
+    // A view held to one key (a master's rows) that the deletion took whole has nothing to read.
+    const QVariantList *shown = masterSource_ && masterValuesSet_                            ? &masterValues_
+                                : rangeActive_ && !keyExclusive_ && rangeStart_ == rangeEnd_ ? &rangeStart_
+                                                                                             : nullptr;
+    resyncView(shown && !shown->isEmpty() && low == high &&
+               storedKey(*this, *cursor_, IndexFields(), low) == *shown);
     return n;
 }
 
 int TTable::DeleteRangeUnread(const QVariantList &low, const QVariantList &high)
 {
-    checkActive();
+    if (!Active())
+        return deleteRangeClosed(low, high);
     CheckBrowseMode();
     if (!CanModify())
         engineError(ErrorCode::ReadOnly, cursor_->canWrite()
                                              ? QStringLiteral("Datenmenge kann nicht geändert werden")
                                              : cursor_->readOnlyText());
-    const QStringList idx = IndexFields();
-    if (low.size() > idx.size() || high.size() > idx.size())
-        databaseError(QStringLiteral("%1: mehr Werte als Indexfelder").arg(Name()));
-    detail::KeyRange r;
-    r.active = true;
-    for (int i = 0; i < low.size(); ++i)
-        r.low << normalizeFor(*this, *cursor_, idx[i], low[i]);
-    for (int i = 0; i < high.size(); ++i)
-        r.high << normalizeFor(*this, *cursor_, idx[i], high[i]);
-    return cursor_->removeRange(r);
+    return cursor_->removeRange(deletionRange(*this, *cursor_, IndexFields(), low, high));
+}
+
+// Opening would read the first rows of the order (and sort them in the German order) only for
+// them to go: a cursor of the storage, which reads nothing until asked, deletes instead.
+int TTable::deleteRangeClosed(const QVariantList &low, const QVariantList &high)
+{
+    if (tableName_.isEmpty())
+        databaseError(QStringLiteral("Kein Tabellenname angegeben"));
+    if (isTextTable())
+        engineError(ErrorCode::ReadOnly, QStringLiteral("Textdateien können nur gelesen werden"));
+    if (ReadOnly())
+        engineError(ErrorCode::ReadOnly, QStringLiteral("Datenmenge kann nicht geändert werden"));
+    auto &db = Session().databaseFor(databaseName_);
+    auto info = db.table(tableName_);
+    if (!info) {
+        // A table of the catalogue not made yet has no rows; an open would make it.
+        if (Session().FindTableDef(databaseName_, tableName_))
+            return 0;
+        engineError(ErrorCode::TableNotFound,
+                    QStringLiteral("Tabelle nicht gefunden: %1")
+                        .arg(QDir(Session().DirectoryOf(databaseName_)).filePath(tableName_)));
+    }
+    // Held as an open holds it: an exclusive open elsewhere refuses the deletion.
+    const TableLock open(db.locks(), tableKey(), exclusive_);
+    const std::unique_ptr<detail::Cursor> cursor = detail::makeSqlCursor(db, info, tableKey());
+    const QStringList fields = IndexFields();
+    cursor->setOrder(fields);
+    return cursor->removeRange(deletionRange(*this, *cursor, fields, low, high));
 }
 
 void TTable::GotoCurrent(TTable &other)

@@ -85,6 +85,8 @@ public:
     // filters show. No per-row events run: rules that must see each row read it first. Takes the
     // table's write lock as a post does; inside a transaction of the session the deletion is part of
     // it. The table then stands on the nearest remaining row. Returns the number of rows deleted.
+    // A closed table is not opened for it: no row is read, it stays closed (the order is the one
+    // IndexName or IndexFieldNames name), and its open is held only while the rows go.
     int DeleteRange(const QVariantList &low, const QVariantList &high);
     // As DeleteRange, without reading this table's rows again: until the caller refreshes the table
     // or its master moves, it may still stand on a row that is gone. For a deletion that such a move
@@ -126,6 +128,7 @@ private:
     void changeOrder(const std::function<void()> &change);
     void setKeyState(int which, bool clear);
     bool seekKey(const QVariantList &values, bool nearest, int fieldCount);
+    int deleteRangeClosed(const QVariantList &low, const QVariantList &high);
     // GotoKey and GotoNearest: the key buffer's values sought, the key state left.
     bool gotoKeyBuffer(bool nearest);
 

@@ -30,15 +30,15 @@ constexpr size_t kMaxRows = 100000;
 
 enum class Mode { None, Shared, Exclusive };
 
-// Sets the lock of this open file description on one byte; false when another
-// description holds a conflicting lock.
-bool setLock(int fd, off_t byte, Mode mode)
+// Sets the lock of this open file description on `length` bytes from `byte` (all or none);
+// false when another description holds a conflicting lock on any of them.
+bool setLock(int fd, off_t byte, Mode mode, off_t length = 1)
 {
     struct flock fl = {};
     fl.l_type = mode == Mode::Exclusive ? F_WRLCK : mode == Mode::Shared ? F_RDLCK : F_UNLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = byte;
-    fl.l_len = 1;
+    fl.l_len = length;
     while (fcntl(fd, F_OFD_SETLK, &fl) == -1) {
         if (errno == EINTR)
             continue;
@@ -61,6 +61,12 @@ bool lockedElsewhere(int fd, off_t byte)
 QString lockedText(const QString &table)
 {
     return QStringLiteral("Tabelle %1 ist von einem anderen Benutzer gesperrt").arg(table);
+}
+
+QString recordLockedText(const QString &table)
+{
+    return QStringLiteral("Tabelle %1: Der Datensatz wird gerade an einem anderen Arbeitsplatz bearbeitet.")
+        .arg(table);
 }
 
 QString tableKey(const QString &table)
@@ -88,7 +94,8 @@ class DirectoryLocks;
 
 // The process's write-lock state of one table: one description whose lock on
 // the write byte is exclusive while any LockTable handle lives, else shared
-// while any write is under way, else none.
+// while any write is under way, else none. It stays open when the last write
+// ends, so that the next write costs a lock call and no opening of the file.
 struct WriteState {
     std::unique_ptr<LockFile> file;
     int lockCount = 0;
@@ -160,6 +167,13 @@ public:
     {
         const QString key = tableKey(table);
         const auto deadline = std::chrono::steady_clock::now() + kTableLockWait;
+        {
+            // Free at once (the usual case): there is no wait for the gate to stand for.
+            std::lock_guard guard(mutex_);
+            LockHandle handle;
+            if (tryAcquire(table, key, &WriteState::lockCount, handle))
+                return handle;
+        }
         GateWait gate(*this, key, table);
         for (;;) {
             {
@@ -195,9 +209,7 @@ public:
                 // unless this process already writes or waits itself; the waiter gives up in time.
                 const bool heldBack = !gateWaiters_.contains(key) && needsLockCall(key) &&
                                       gated(key, table) && std::chrono::steady_clock::now() < deadline;
-                if (heldBack) {
-                    dropUnused(key);
-                } else {
+                if (!heldBack) {
                     LockHandle handle;
                     if (tryAcquire(table, key, &WriteState::writeCount, handle))
                         return handle;
@@ -218,14 +230,44 @@ public:
         if (count == 0 && (rowId < 0 || rowId > kLastLockableRow ||
                            !setLock(state.file->fd(), kRecordBase + rowId, Mode::Exclusive))) {
             state.counts.erase(rowId);
-            throw LockError(
-                LockError::Reason::RecordLocked, table,
-                QStringLiteral(
-                    "Tabelle %1: Der Datensatz wird gerade an einem anderen Arbeitsplatz bearbeitet.")
-                    .arg(table));
+            throw LockError(LockError::Reason::RecordLocked, table, recordLockedText(table));
         }
         ++count;
         return LockHandle(std::make_unique<RecordRelease>(shared_from_this(), key, rowId));
+    }
+
+    LockHandle lockRecords(const QString &table, std::vector<qint64> rowIds) override
+    {
+        std::sort(rowIds.begin(), rowIds.end());
+        rowIds.erase(std::unique(rowIds.begin(), rowIds.end()), rowIds.end());
+        const QString key = tableKey(table);
+        std::lock_guard guard(mutex_);
+        RecordState &state = recordState(key, table);
+        const int fd = state.file->fd();
+        // The runs locked so far, given back when one is refused.
+        std::vector<std::pair<qint64, qint64>> taken;
+        for (size_t i = 0; i < rowIds.size();) {
+            if (state.counts.contains(rowIds[i])) {
+                ++i;
+                continue;
+            }
+            size_t last = i;
+            while (last + 1 < rowIds.size() && rowIds[last + 1] == rowIds[last] + 1 &&
+                   !state.counts.contains(rowIds[last + 1]))
+                ++last;
+            const qint64 from = rowIds[i], to = rowIds[last];
+            if (from < 0 || to > kLastLockableRow ||
+                !setLock(fd, kRecordBase + from, Mode::Exclusive, to - from + 1)) {
+                for (const auto &[a, b] : taken)
+                    setLock(fd, kRecordBase + a, Mode::None, b - a + 1);
+                throw LockError(LockError::Reason::RecordLocked, table, recordLockedText(table));
+            }
+            taken.emplace_back(from, to);
+            i = last + 1;
+        }
+        for (const qint64 rowId : rowIds)
+            ++state.counts[rowId];
+        return LockHandle(std::make_unique<RecordsRelease>(shared_from_this(), key, std::move(rowIds)));
     }
 
     std::vector<qint64> rowsLockedElsewhere(const QString &table) override
@@ -268,6 +310,34 @@ public:
         setLock(it->second.file->fd(), kRecordBase + rowId, Mode::None);
     }
 
+    // `rowIds` ascending: the bytes no handle of the process holds any more, unlocked a run at a time.
+    void releaseRecords(const QString &key, const std::vector<qint64> &rowIds)
+    {
+        std::lock_guard guard(mutex_);
+        auto it = recordStates_.find(key);
+        if (it == recordStates_.end())
+            return;
+        RecordState &state = it->second;
+        qint64 from = -1, to = -1;
+        const auto unlockRun = [&] {
+            if (from >= 0)
+                setLock(state.file->fd(), kRecordBase + from, Mode::None, to - from + 1);
+        };
+        for (const qint64 rowId : rowIds) {
+            auto count = state.counts.find(rowId);
+            if (count == state.counts.end() || --count->second > 0)
+                continue;
+            state.counts.erase(count);
+            if (from >= 0 && rowId == to + 1) {
+                to = rowId;
+                continue;
+            }
+            unlockRun();
+            from = to = rowId;
+        }
+        unlockRun();
+    }
+
     void releaseWrite(const QString &key, int WriteState::*counter)
     {
         std::lock_guard guard(mutex_);
@@ -279,8 +349,6 @@ public:
         // Going down (exclusive to shared, or to none) cannot conflict.
         setLock(state.file->fd(), kWriteByte, state.wanted());
         state.held = state.wanted();
-        if (state.held == Mode::None)
-            writeStates_.erase(it);
     }
 
 private:
@@ -310,6 +378,20 @@ private:
         std::shared_ptr<DirectoryLocks> owner_;
         QString key_;
         qint64 rowId_;
+    };
+
+    class RecordsRelease : public LockRelease {
+    public:
+        RecordsRelease(std::shared_ptr<DirectoryLocks> owner, QString key, std::vector<qint64> rowIds)
+            : owner_(std::move(owner)), key_(std::move(key)), rowIds_(std::move(rowIds))
+        {
+        }
+        ~RecordsRelease() override { owner_->releaseRecords(key_, rowIds_); }
+
+    private:
+        std::shared_ptr<DirectoryLocks> owner_;
+        QString key_;
+        std::vector<qint64> rowIds_;
     };
 
     // This process waiting for a table lock: the gate byte held exclusively (by one description
@@ -376,21 +458,12 @@ private:
         if (wanted != state.held) {
             if (!setLock(state.file->fd(), kWriteByte, wanted)) {
                 --(state.*counter);
-                dropUnused(key);
                 return false;
             }
             state.held = wanted;
         }
         out = LockHandle(std::make_unique<WriteRelease>(shared_from_this(), key, counter));
         return true;
-    }
-
-    // With the mutex held: forgets the write state of a table this process neither locks nor writes.
-    void dropUnused(const QString &key)
-    {
-        auto it = writeStates_.find(key);
-        if (it != writeStates_.end() && it->second.wanted() == Mode::None)
-            writeStates_.erase(it);
     }
 
     // With the mutex held: whether a write must take the write byte (this process holds none yet).
@@ -518,6 +591,10 @@ public:
                         QStringLiteral("Tabelle %1: ").arg(table) + refusal_);
     }
     LockHandle lockRecord(const QString &table, qint64) override { return beginWrite(table, false); }
+    LockHandle lockRecords(const QString &table, std::vector<qint64>) override
+    {
+        return beginWrite(table, false);
+    }
     std::vector<qint64> rowsLockedElsewhere(const QString &) override { return {}; }
 
 private:

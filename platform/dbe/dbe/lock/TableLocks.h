@@ -92,6 +92,9 @@ public:
     // the lock of that row of the table. The handles of one process share it
     // (its cursors do not exclude each other).
     virtual LockHandle lockRecord(const QString &table, qint64 rowId) = 0;
+    // The record locks of many rows with one handle, all or none (a deletion's rows): one lock call
+    // per run of consecutive rows this process does not hold yet.
+    virtual LockHandle lockRecords(const QString &table, std::vector<qint64> rowIds) = 0;
 
     // The rows of a table whose record lock another process holds, in ascending order: one lock
     // call per such row, however many rows the table has.

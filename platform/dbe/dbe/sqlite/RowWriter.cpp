@@ -187,9 +187,21 @@ void RowWriter::remove(qint64 rowId)
 void RowWriter::empty()
 {
     WriteScope w(*this);
-    db_.exec(QStringLiteral("DELETE FROM %1").arg(info_.sqlName));
+    db_.sortKeys().emptyTable(info_);
     w.done();
 }
+
+namespace {
+
+[[noreturn]] void lockRefused(const lock::LockError &e)
+{
+    engineError(e.reason() == lock::LockError::Reason::ReadOnly   ? ErrorCode::ReadOnly
+                : e.reason() == lock::LockError::Reason::LockFile ? ErrorCode::General
+                                                                  : ErrorCode::Locked,
+                e.message());
+}
+
+} // namespace
 
 // The record lock of a row, or the refusal naming the table.
 lock::LockHandle RowWriter::lockRow(qint64 rowId)
@@ -197,10 +209,16 @@ lock::LockHandle RowWriter::lockRow(qint64 rowId)
     try {
         return db_.locks()->lockRecord(info_.def.name, rowId);
     } catch (const lock::LockError &e) {
-        engineError(e.reason() == lock::LockError::Reason::ReadOnly   ? ErrorCode::ReadOnly
-                    : e.reason() == lock::LockError::Reason::LockFile ? ErrorCode::General
-                                                                      : ErrorCode::Locked,
-                    e.message());
+        lockRefused(e);
+    }
+}
+
+lock::LockHandle RowWriter::lockRows(std::vector<qint64> rowIds)
+{
+    try {
+        return db_.locks()->lockRecords(info_.def.name, std::move(rowIds));
+    } catch (const lock::LockError &e) {
+        lockRefused(e);
     }
 }
 
@@ -245,8 +263,7 @@ int RowWriter::removeRange(const KeyRange &range)
     WriteScope w(*this);
     // None of the rows another workstation edits goes. Under this process's table lock no
     // other can write meanwhile, so only the rows locked elsewhere are looked at; else every
-    // row that goes is claimed first.
-    std::vector<lock::LockHandle> claims;
+    // row that goes is claimed first, all with one handle.
     const bool tableLocked = db_.locks()->isLockedByThisProcess(info_.def.name);
     std::vector<qint64> lockedElsewhere;
     if (tableLocked) {
@@ -259,17 +276,11 @@ int RowWriter::removeRange(const KeyRange &range)
     sqlite3_stmt *rows = db_.prepare(
         tableLocked ? QStringLiteral("SELECT rowid FROM %1 WHERE (%2) AND rowid = ?").arg(info_.sqlName, cond)
                     : QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(info_.sqlName, cond));
-    const auto claimRows = [&](sqlite3_stmt *s) {
+    std::vector<qint64> going;
+    const auto readRows = [&](sqlite3_stmt *s) {
         int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            const qint64 rowId = sqlite3_column_int64(s, 0);
-            try {
-                claims.push_back(lockRow(rowId));
-            } catch (...) {
-                sqlite3_reset(s);
-                throw;
-            }
-        }
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            going.push_back(sqlite3_column_int64(s, 0));
         sqlite3_reset(s);
         if (rc != SQLITE_DONE)
             db_.raise(info_.def.name);
@@ -278,12 +289,15 @@ int RowWriter::removeRange(const KeyRange &range)
         const int rowIdMark = bindAll(rows, binds, 1);
         for (const qint64 rowId : lockedElsewhere) {
             sqlite3_bind_int64(rows, rowIdMark, rowId);
-            claimRows(rows);
+            readRows(rows);
         }
     } else {
         bindAll(rows, binds, 1);
-        claimRows(rows);
+        readRows(rows);
     }
+    lock::LockHandle claim;
+    if (!going.empty())
+        claim = lockRows(std::move(going));
     sqlite3_stmt *s = db_.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(info_.sqlName, cond));
     bindAll(s, binds, 1);
     if (sqlite3_step(s) != SQLITE_DONE) {
@@ -293,7 +307,7 @@ int RowWriter::removeRange(const KeyRange &range)
     sqlite3_reset(s);
     const int n = sqlite3_changes(db_.handle());
     w.done();
-    for (lock::LockHandle &claim : claims)
+    if (claim.isHeld())
         db_.keepForTransaction(claim);
     return n;
 }

@@ -42,6 +42,7 @@ public:
 private:
     class WriteScope;
     lock::LockHandle lockRow(qint64 rowId);
+    lock::LockHandle lockRows(std::vector<qint64> rowIds);
     void writeUpdate(const Record &record);
     void bindInsert(sqlite3_stmt *s, const QList<QVariant> &values);
     void buildUniqueKeys();

@@ -147,6 +147,36 @@ void SortKeys::fillWithin(const TableInfo &info)
             db_.tryWrite([&] { fill(info, s.keyColumns, side); });
 }
 
+void SortKeys::emptyTable(const TableInfo &info)
+{
+    // The delete triggers of this table's complete key tables (those of any connection), with the
+    // statements that made them.
+    sqlite3_stmt *s = db_.prepare(
+        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 "
+                       "AND substr(name, 1, length(?1) + 3) = ?1 || '$s_' AND substr(name, -2) = '$r'"));
+    const QByteArray table = info.key.toUtf8();
+    sqlite3_bind_text(s, 1, table.constData(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+    std::vector<std::pair<QString, QString>> triggers;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const auto text = [s](int c) {
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)),
+                                     sqlite3_column_bytes(s, c));
+        };
+        triggers.emplace_back(text(0), text(1));
+    }
+    sqlite3_reset(s);
+    std::erase_if(triggers, [this](const auto &trigger) { return !complete(trigger.first.chopped(2)); });
+    for (const auto &trigger : triggers)
+        db_.exec(QStringLiteral("DROP TRIGGER %1").arg(quoteIdent(trigger.first)));
+    db_.exec(QStringLiteral("DELETE FROM %1").arg(info.sqlName));
+    for (const auto &[name, sql] : triggers) {
+        const QString side = name.chopped(2);
+        db_.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdent(side)));
+        db_.exec(QStringLiteral("DELETE FROM %1").arg(quoted(side, "$d")));
+        db_.exec(sql);
+    }
+}
+
 bool SortKeys::exists(const QString &side)
 {
     sqlite3_stmt *s =

@@ -42,6 +42,11 @@ public:
     // At the end of a write of the table outside an explicit transaction: fills the keys of the rows
     // it noted in the key tables this connection reads through (others are filled when read).
     void fillWithin(const TableInfo &info);
+    // Deletes every row of the table, inside a write under way. The storage empties a table at once
+    // only while no delete trigger is on it: the key tables' triggers are taken off for it and put
+    // back as they were, the key tables and their noted rows emptied by statements of their own,
+    // all in the same transaction.
+    void emptyTable(const TableInfo &info);
     // What was filled may have been rolled back: looked at again before the next read.
     void forget() { sides_.clear(); }
     // Makes the key tables that were refused while the file check's verdict was not in (a start's

@@ -1,10 +1,12 @@
 #include "fixture.h"
 
 #include <functional>
+#include <sqlite3.h>
 #include <utility>
 
 #include "base/Abort.h"
 #include "dbe/EngineCursor.h"
+#include "dbe/sqlite/Database.h"
 
 using namespace dbe;
 
@@ -318,6 +320,44 @@ TEST_F(MasterDetailTest, ClonesFollowTheSameViewAndSetToAnotherCursorsRecord)
     EXPECT_EQ(defs[0].name, QString());
     EXPECT_EQ(defs[0].fields, QStringList({"KfzNr"}));
     EXPECT_EQ(defs[1].name, "ByInfo");
+}
+
+// A detail whose master's rows a range deletion takes whole shows none, and learns it without
+// reading; a deletion of other keys leaves it on its rows, read again.
+TEST_F(MasterDetailTest, ADeletionOfTheMastersWholeKeyLeavesTheDetailEmptyWithoutAReading)
+{
+    master->Next(); // B: three rows
+    QStringList reads;
+    sqlite3 *handle = session->databaseFor(QStringLiteral("Daten")).handle();
+    const auto traced = [](unsigned, void *list, void *stmt, void *) {
+        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(stmt)));
+        if (sql.contains(QLatin1String("\"Betrag\"")))
+            static_cast<QStringList *>(list)->append(sql);
+        return 0;
+    };
+    struct Case {
+        QVariantList low, high;
+        int deleted;
+        bool read;
+        QStringList betrag;
+    };
+    const Case cases[] = {
+        {{"A"}, {"A"}, 2, true, {"2", "4", "5"}},
+        {{"B"}, {"B"}, 3, false, {}},
+    };
+    for (const Case &c : cases) {
+        detail->Last();
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traced, &reads);
+        reads.clear();
+        EXPECT_EQ(detail->DeleteRange(c.low, c.high), c.deleted);
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        EXPECT_EQ(!reads.isEmpty(), c.read) << reads.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(detail->Eof() && detail->Bof(), c.betrag.isEmpty());
+        EXPECT_EQ(column(*detail, QStringLiteral("Betrag")), c.betrag);
+        EXPECT_EQ(detail->RecordCount(), c.betrag.size());
+    }
+    master->First();
+    EXPECT_EQ(detail->RecordCount(), 0);
 }
 
 // A detail row still pending when the master is asked to move is posted (or

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "dbe/Errors.h"
 #include "dbe/Field.h"
 #include "dbe/Query.h"
+#include "dbe/sqlite/Database.h"
 #include "fixture.h"
 
 using namespace dbe;
@@ -106,6 +109,63 @@ TEST_F(QueryTest, OnlyOneSelectIsRun)
         TQuery q(session.get());
         q.SetDatabaseName(QStringLiteral("Daten"));
         q.SetSQL({QString::fromUtf8(sql)});
+        EXPECT_THROW(q.Open(), EDatabaseError);
+        EXPECT_FALSE(q.Active());
+    }
+    auto kfz = table(QStringLiteral("Kfz.db"));
+    kfz->Open();
+    EXPECT_EQ(kfz->RecordCount(), 3);
+}
+
+// Parameters are bound in order, a blank one as null (found by IS); a statement with parameters is
+// prepared once per connection, whatever values the next opens bind; a wrong count of values or a
+// second statement is refused.
+TEST_F(QueryTest, ParametersAreBoundAndTheirStatementIsKept)
+{
+    struct Case {
+        const char *sql;
+        QVariantList params;
+        QStringList values;
+    };
+    const std::vector<Case> cases = {
+        {"SELECT \"KfzNr\" FROM \"kfz\" WHERE \"Info\" IS ?1", {QStringLiteral("Kombi")}, {"A"}},
+        {"SELECT \"KfzNr\" FROM \"kfz\" WHERE \"Info\" IS ?1", {QVariant()}, {"B"}},
+        {"SELECT \"KfzNr\" FROM \"kfz\" WHERE \"Info\" IS ?1", {QStringLiteral("kombi")}, {}},
+        {"SELECT \"KfzNr\" FROM \"kfz\" WHERE \"Km\" > ?1 ORDER BY 1", {5}, {"A", "C"}},
+        {"SELECT \"KfzNr\" FROM \"kfz\" WHERE \"Km\" > ?1 ORDER BY 1", {1000.25}, {"A"}},
+        {"SELECT ?1 || ?2", {QStringLiteral("x\'y"), 3}, {"x'y3"}},
+    };
+    sqlite3 *handle = session->databaseFor(QStringLiteral("Daten")).handle();
+    const auto prepared = [handle] {
+        int n = 0;
+        for (sqlite3_stmt *s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s))
+            ++n;
+        return n;
+    };
+    const int before = prepared();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        TQuery q(session.get());
+        q.SetDatabaseName(QStringLiteral("Daten"));
+        q.SetSQL({QString::fromUtf8(c.sql)});
+        q.SetParams(c.params);
+        q.Open();
+        EXPECT_EQ(texts(q, 0), c.values);
+    }
+    EXPECT_EQ(prepared(), before + 3); // one statement per text
+
+    const std::vector<std::pair<const char *, QVariantList>> refused = {
+        {"SELECT \"KfzNr\" FROM \"kfz\" WHERE \"Info\" IS ?1", {1, 2}},
+        {"SELECT ?1 || ?2", {1}},
+        {"SELECT ?1; SELECT 2", {1}},
+        {"DELETE FROM \"kfz\" WHERE \"KfzNr\" = ?1", {QStringLiteral("A")}},
+    };
+    for (const auto &[sql, params] : refused) {
+        SCOPED_TRACE(sql);
+        TQuery q(session.get());
+        q.SetDatabaseName(QStringLiteral("Daten"));
+        q.SetSQL({QString::fromUtf8(sql)});
+        q.SetParams(params);
         EXPECT_THROW(q.Open(), EDatabaseError);
         EXPECT_FALSE(q.Active());
     }

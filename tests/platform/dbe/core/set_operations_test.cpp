@@ -108,6 +108,23 @@ protected:
         return column(*all, QStringLiteral("KfzNr"));
     }
 
+    // Deletions one after the other, with the vehicle numbers each leaves.
+    struct RangeDeletion {
+        QVariantList low, high;
+        int deleted;
+        QStringList left;
+    };
+    static const std::vector<RangeDeletion> &rangeDeletions()
+    {
+        static const std::vector<RangeDeletion> deletions = {
+            {{"B"}, {"B"}, 3, {"", "A", "A", "A", "C", "C", "C"}},
+            {{""}, {""}, 1, {"A", "A", "A", "C", "C", "C"}}, // blank equals blank
+            {{"A", 45002.0}, {"C", 45001.0}, 3, {"A", "C", "C"}},
+            {{"X"}, {"Z"}, 0, {"A", "C", "C"}},
+        };
+        return deletions;
+    }
+
     std::unique_ptr<TTable> kosten;
 };
 
@@ -116,18 +133,7 @@ TEST_F(SetOperationsTest, DeleteRangeRemovesTheKeyRangeWhateverTheViewShows)
     // The table shows only A through a filter and C through a range: neither limits the deletion.
     kosten->SetFilter(QStringLiteral("KfzNr = 'A'"));
     kosten->SetFiltered(true);
-    struct Case {
-        QVariantList low, high;
-        int deleted;
-        QStringList left;
-    };
-    const Case cases[] = {
-        {{"B"}, {"B"}, 3, {"", "A", "A", "A", "C", "C", "C"}},
-        {{""}, {""}, 1, {"A", "A", "A", "C", "C", "C"}}, // blank equals blank
-        {{"A", 45002.0}, {"C", 45001.0}, 3, {"A", "C", "C"}},
-        {{"X"}, {"Z"}, 0, {"A", "C", "C"}},
-    };
-    for (const Case &c : cases) {
+    for (const RangeDeletion &c : rangeDeletions()) {
         EXPECT_EQ(kosten->DeleteRange(c.low, c.high), c.deleted);
         EXPECT_EQ(numbers(), c.left);
     }
@@ -153,6 +159,59 @@ TEST_F(SetOperationsTest, DeleteRangeIsPartOfTheSessionsTransactionAndRefusedWhe
     lesend->Open();
     EXPECT_THROW(lesend->DeleteRange({"A"}, {"A"}), EDBEngineError);
     EXPECT_EQ(numbers().size(), 10);
+}
+
+// A closed table deletes its key range without being opened: no row of it is read (the rows of
+// the range are looked up by identity only), it stays closed, and a view open on the table shows
+// what is left at its next read.
+TEST_F(SetOperationsTest, DeleteRangeOnAClosedTableReadsNoRowAndOpenViewsFollow)
+{
+    auto zu = table(QStringLiteral("Kosten.db"));
+    zu->SetIndexFieldNames(QStringLiteral("KfzNr;Datum"));
+    QStringList statements;
+    sqlite3 *handle = session->databaseFor(QStringLiteral("Daten")).handle();
+    const auto traced = [](unsigned, void *list, void *stmt, void *) {
+        static_cast<QStringList *>(list)->append(
+            QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(stmt))));
+        return 0;
+    };
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traced, &statements);
+    for (const RangeDeletion &c : rangeDeletions()) {
+        statements.clear();
+        EXPECT_EQ(zu->DeleteRange(c.low, c.high), c.deleted);
+        EXPECT_FALSE(zu->Active());
+        for (const QString &sql : std::as_const(statements))
+            EXPECT_FALSE(sql.contains(QLatin1String("\"Betrag\""))) << sql.toStdString();
+        EXPECT_EQ(column(*kosten, QStringLiteral("KfzNr")), c.left);
+    }
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    EXPECT_EQ(numbers(), QStringList({"A", "C", "C"}));
+}
+
+// What refuses a deletion on an open table refuses it on a closed one, and nothing goes.
+TEST_F(SetOperationsTest, DeleteRangeOnAClosedTableIsRefusedAsOnAnOpenOne)
+{
+    const auto deleteClosed = [this](const QString &name, bool readOnly) {
+        auto zu = table(name);
+        zu->SetReadOnly(readOnly);
+        zu->SetIndexFieldNames(QStringLiteral("KfzNr"));
+        return zu->DeleteRange({"A"}, {"A"});
+    };
+    EXPECT_THROW(deleteClosed(QStringLiteral("Kosten.db"), true), EDBEngineError);
+    EXPECT_THROW(deleteClosed(QStringLiteral("Fehlt.db"), false), EDBEngineError);
+    {
+        kosten->Close();
+        kosten->SetExclusive(true);
+        kosten->Open();
+        EXPECT_THROW(deleteClosed(QStringLiteral("Kosten.db"), false), EDBEngineError);
+        kosten->Close();
+        kosten->SetExclusive(false);
+    }
+    EXPECT_EQ(numbers().size(), 10);
+    // A table of the catalogue not made yet has no rows to delete.
+    EXPECT_EQ(deleteClosed(QStringLiteral("Kfz.db"), false), 0);
+    EXPECT_EQ(deleteClosed(QStringLiteral("Kosten.db"), false), 3);
+    EXPECT_EQ(numbers().size(), 7);
 }
 
 // Numbers that the reading order puts side by side ("a" beside "A") are still two keys: each gets

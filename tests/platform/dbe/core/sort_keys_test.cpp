@@ -291,6 +291,69 @@ TEST_F(SortKeysTest, ATableAnotherProgramBuiltAnewOrWhoseKeysItDroppedIsKeyedAne
     }
 }
 
+// Emptying a keyed table empties its key table and its noted rows too, and goes the storage's fast
+// way: the trigger that drops one row's key runs for no row. The triggers are there as before, so
+// another program's rows are keyed and sorted afterwards.
+TEST_F(SortKeysTest, EmptyingAKeyedTableEmptiesItsKeysAtOnceAndKeepsTheTriggers)
+{
+    detail::SortKeys::minRows = 0;
+    forward();
+    ASSERT_EQ(keyTables(), 1);
+    const auto triggers = [this] {
+        Plain plain(file());
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(plain.db,
+                           "SELECT name || ': ' || sql FROM sqlite_master WHERE type = 'trigger' "
+                           "ORDER BY name",
+                           -1, &s, nullptr);
+        QStringList out;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        return out;
+    };
+    const QStringList before = triggers();
+    ASSERT_EQ(before.size(), 3);
+    Plain(file()).exec("INSERT INTO kfz (KfzNr, Info) VALUES ('P-1', 'Ölmann')"); // a noted row
+
+    QStringList ran;
+    sqlite3 *handle = session->databaseFor(QStringLiteral("Daten")).handle();
+    const auto traced = [](unsigned, void *list, void *, void *text) {
+        static_cast<QStringList *>(list)->append(QString::fromUtf8(static_cast<const char *>(text)));
+        return 0;
+    };
+    t->Close();
+    t->SetExclusive(true);
+    t->Open();
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traced, &ran);
+    t->EmptyTable();
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    for (const QString &text : std::as_const(ran))
+        EXPECT_FALSE(text.startsWith(QLatin1String("--"))) << text.toStdString(); // a trigger ran
+    EXPECT_EQ(t->RecordCount(), 0);
+    {
+        Plain plain(file());
+        EXPECT_EQ(plain.number("SELECT count(*) FROM kfz"), 0);
+        EXPECT_EQ(plain.number("SELECT count(*) FROM \"kfz$s_info_kfznr\""), 0);
+        EXPECT_EQ(plain.number("SELECT count(*) FROM \"kfz$s_info_kfznr$d\""), 0);
+    }
+    EXPECT_EQ(triggers(), before);
+
+    t->Close();
+    t->SetExclusive(false);
+    t->Open();
+    Plain(file()).exec("INSERT INTO kfz (KfzNr, Info) VALUES ('P-1', 'Ölmann'), ('P-2', 'Abel'), "
+                       "('P-3', 'Zander'), ('P-4', 'mueller')");
+    addVehicles(*t, {{u("K-1"), u("Müller")}, {u("K-2"), u("ostermann")}});
+    const QStringList expected = Plain(file()).sorted();
+    EXPECT_EQ(expected.size(), 6);
+    EXPECT_EQ(forward(), expected);
+    EXPECT_EQ(backward(), expected);
+    Plain plain(file());
+    EXPECT_EQ(plain.number("SELECT count(*) FROM \"kfz$s_info_kfznr\""), 6);
+    EXPECT_EQ(plain.number("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check <> 'ok'"), 0);
+}
+
 // While another connection holds the file's write lock the keys of its committed rows cannot be
 // written: the order is read in the collation, right and without waiting; once it is free the keys
 // are filled.

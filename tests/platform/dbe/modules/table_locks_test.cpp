@@ -247,6 +247,40 @@ TEST_F(TableLocksTest, RecordLockRefusesOtherWorkstationsUntilReleasedOrDead)
     EXPECT_EQ(Probe(dir.str(), "KfzStamm.db", "record:7").answer(), "ok");
 }
 
+// Many rows locked with one handle: every one of them refuses other workstations, rows between
+// them do not; a refusal takes none of them; rows the process's other handles hold stay held when
+// the handle goes.
+TEST_F(TableLocksTest, RecordLocksOfManyRowsAreTakenAllOrNoneAndSharedWithTheProcess)
+{
+    const auto elsewhere = [&](qint64 row) {
+        return Probe(dir.str(), "KfzTour.db", "record:" + std::to_string(row)).answer();
+    };
+    LockHandle single = locks->lockRecord("KfzTour.db", 5);
+    {
+        LockHandle many = locks->lockRecords("kfztour", {20, 3, 4, 5, 10, 9, 4});
+        for (const qint64 row : {3, 4, 5, 9, 10, 20})
+            EXPECT_EQ(elsewhere(row), "refused") << row;
+        for (const qint64 row : {2, 6, 8, 11, 19, 21})
+            EXPECT_EQ(elsewhere(row), "ok") << row;
+    }
+    for (const qint64 row : {3, 4, 9, 10, 20})
+        EXPECT_EQ(elsewhere(row), "ok") << row;
+    EXPECT_EQ(elsewhere(5), "refused");
+    single.release();
+    EXPECT_EQ(elsewhere(5), "ok");
+
+    Probe editor(dir.str(), "KfzTour.db", "record:9");
+    ASSERT_EQ(editor.answer(), "ok");
+    EXPECT_EQ(refusal([&] {
+                  return locks->lockRecords("KfzTour.db", {3, 4, 7, 8, 9, 10});
+              }),
+              LockError::Reason::RecordLocked);
+    for (const qint64 row : {3, 4, 7, 8, 10})
+        EXPECT_EQ(elsewhere(row), "ok") << row;
+    editor.kill();
+    EXPECT_TRUE(locks->lockRecords("KfzTour.db", {3, 4, 7, 8, 9, 10}).isHeld());
+}
+
 TEST_F(TableLocksTest, ExclusiveOpenAgainstCursorsOfThisAndOtherProcesses)
 {
     {
