@@ -54,7 +54,7 @@ QString KeyOrder::colName(int keyIndex) const
 {
     if (keyIndex >= static_cast<int>(keys().size()))
         return QStringLiteral("rowid");
-    return quoteIdent(info_.def.fields[keys()[keyIndex]].name);
+    return info_.quotedColumns[keys()[keyIndex]];
 }
 
 QString KeyOrder::keyName(int keyIndex) const
@@ -342,28 +342,47 @@ void KeyOrder::sync()
         keyedSelect_ =
             info_.sqlName + QStringLiteral(".rowid, ") + info_.quotedColumns.join(QStringLiteral(", "));
     }
+    // How each key column compares decides the lists: spelled out once per table and shape.
+    std::vector<int> shape{keyed() ? 1 : 0, fixed_, static_cast<int>(leadSets_), n};
+    shape.insert(shape.end(), keyColumns.begin(), keyColumns.end());
+    for (const unsigned sets : trailSets_)
+        shape.push_back(static_cast<int>(sets));
+    std::shared_ptr<const OrderText> &text = info_.orderTexts[shape];
+    if (!text)
+        text = std::make_shared<const OrderText>(orderText());
+    orderAsc_ = text->asc;
+    orderDesc_ = text->desc;
+    groupKeys_ = text->groupKeys;
+    groupAsc_ = text->groupAsc;
+    groupDesc_ = text->groupDesc;
+    buildWhere();
+    baseEpoch_ = view_.filterEpoch();
+}
+
+OrderText KeyOrder::orderText() const
+{
+    const int n = static_cast<int>(keys().size());
     QStringList asc, desc;
-    for (int k = 0; k < static_cast<int>(keyColumns.size()); ++k) {
+    for (int k = 0; k < n; ++k) {
         asc << orderedName(k);
         desc << orderedName(k) + QStringLiteral(" DESC");
     }
     asc << keyName(n);
     desc << keyName(n) + QStringLiteral(" DESC");
-    orderAsc_ = asc.join(QStringLiteral(", "));
-    orderDesc_ = desc.join(QStringLiteral(", "));
+    OrderText text;
+    text.asc = asc.join(QStringLiteral(", "));
+    text.desc = desc.join(QStringLiteral(", "));
     // A text key column in the collation cannot be read from the storage's index: ordered by it,
     // a statement would sort every run of rows equal in the columns before it (mostly one row
     // each). Pages are read in the order of those columns then, and their runs sorted here.
-    groupKeys_ = 0;
-    for (int k = fixed_; !keyed() && k < static_cast<int>(keyColumns.size()); ++k)
+    for (int k = fixed_; !keyed() && k < n; ++k)
         if (orderedName(k) != colName(k)) {
-            groupKeys_ = k > fixed_ ? k : 0;
+            text.groupKeys = k > fixed_ ? k : 0;
             break;
         }
-    groupAsc_ = QStringList(asc.mid(0, groupKeys_)).join(QStringLiteral(", "));
-    groupDesc_ = QStringList(desc.mid(0, groupKeys_)).join(QStringLiteral(", "));
-    buildWhere();
-    baseEpoch_ = view_.filterEpoch();
+    text.groupAsc = QStringList(asc.mid(0, text.groupKeys)).join(QStringLiteral(", "));
+    text.groupDesc = QStringList(desc.mid(0, text.groupKeys)).join(QStringLiteral(", "));
+    return text;
 }
 
 // Without a range (whose bounds compare in the order) the condition does not depend on how the key

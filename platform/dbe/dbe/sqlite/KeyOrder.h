@@ -86,6 +86,13 @@ private:
     quint64 cleared_ = 0;
 };
 
+// An order's ORDER BY lists as its key columns compare (TableInfo::orderTexts).
+struct OrderText {
+    QString asc, desc;           // the whole key both ways, rowid last
+    int groupKeys = 0;           // leading columns a page is read in (0: the whole key)
+    QString groupAsc, groupDesc; // their lists both ways
+};
+
 // A value bound to a statement's parameter, converted as its field's type says.
 struct Bind {
     QVariant value;
@@ -219,6 +226,8 @@ private:
     // A value bound against key column k as keyName compares it.
     Bind keyBind(int keyIndex, const QVariant &value) const;
     void buildWhere();
+    // The ORDER BY lists as the key columns compare now.
+    OrderText orderText() const;
     // The plain-order sets of each of these text key columns' texts among the rows the point range
     // holds, read in one pass through the index the range seeks in.
     std::vector<unsigned> rangeTextSets(const std::vector<int> &keyIndexes);

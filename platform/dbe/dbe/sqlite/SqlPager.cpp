@@ -21,7 +21,12 @@ bool SqlPager::first(Record &out)
         out = page_[0];
         return true;
     }
-    return fillPage(true, nullptr, QString(), {}, out);
+    return fillPage(true, nullptr, QString(), {}, out, firstRows());
+}
+
+int SqlPager::firstRows()
+{
+    return std::exchange(walked_, false) ? kPage : 1;
 }
 
 void SqlPager::prefetchFirst(std::vector<SharedReads *> &held)
@@ -33,9 +38,8 @@ void SqlPager::prefetchFirst(std::vector<SharedReads *> &held)
     // A detail nobody walked past its first row since the last move reads only that row; the
     // page a walk needs follows at its first step.
     Record r;
-    fillPage(true, nullptr, QString(), {}, r, walked_ ? kPage : 1);
+    fillPage(true, nullptr, QString(), {}, r, firstRows());
     prefetched_ = true;
-    walked_ = false;
 }
 
 bool SqlPager::last(Record &out)
@@ -86,6 +90,7 @@ bool SqlPager::seek(const QVariantList &key, bool nearest, Record &out)
     // row a nearest key finds need not be among those read after it.
     if (nearest)
         db_.checkExternalChanges();
+    const int rows = firstRows();
     for (int attempt = 0;; ++attempt) {
         order_.sync(); // the key's condition compares as the view's order does
         QString cond;
@@ -100,7 +105,7 @@ bool SqlPager::seek(const QVariantList &key, bool nearest, Record &out)
             cond = parts.join(QStringLiteral(" AND "));
         }
         const quint64 forgotten = order_.leadForgotten();
-        const bool found = fillPage(true, nullptr, cond, binds, out);
+        const bool found = fillPage(true, nullptr, cond, binds, out, rows);
         if (forgotten == order_.leadForgotten() || attempt > 0)
             return found;
     }
