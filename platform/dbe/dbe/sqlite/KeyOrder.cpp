@@ -103,12 +103,17 @@ QString KeyOrder::orderedName(int keyIndex, const QVariant *value) const
 {
     if (keyed())
         return keyName(keyIndex);
-    if (!isText(keyIndex) || keyIndex < fixed_)
-        return colName(keyIndex);
-    const unsigned sets = keyIndex == fixed_ ? leadSets_ : trailSets(keyIndex);
-    if (sets != 0 && (!value || isBlank(*value) || (plainOrderSets(value->toString()) & sets) != 0))
+    if (asStored(keyIndex, value))
         return colName(keyIndex);
     return colName(keyIndex) + QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+}
+
+bool KeyOrder::asStored(int keyIndex, const QVariant *value) const
+{
+    if (!isText(keyIndex) || keyIndex < fixed_)
+        return true;
+    const unsigned sets = keyIndex == fixed_ ? leadSets_ : trailSets(keyIndex);
+    return sets != 0 && (!value || isBlank(*value) || (plainOrderSets(value->toString()) & sets) != 0);
 }
 
 FieldType KeyOrder::colType(int keyIndex) const
@@ -129,57 +134,87 @@ QString KeyOrder::eqCond(int k, const QVariant &v, std::vector<Bind> &binds) con
 QString KeyOrder::tupleCond(int n, const QVariantList &vals, Cmp op, std::vector<Bind> &binds,
                             bool hint) const
 {
+    // The text depends on how each value compares (blank, as stored, in the collation), not on the
+    // values: a page read after a row asks the same text again and again.
+    const bool up = op == Cmp::Gt || op == Cmp::Ge;
+    const QVariant first = n > 0 ? vals.value(0) : QVariant();
+    hint = hint && n > 0 && !isBlank(first);
+    // A key in another spelling than the column's texts is compared in the collation; a bound in
+    // their spelling still lets the index seek near it.
+    const QString bound =
+        hint && up && !keyed() && fixed_ == 0 && leadSets_ != 0 && !asStored(0, &first)
+            ? plainLowerBound(first.toString(), leadSets_ & PlainUpper ? PlainUpper : PlainLower)
+            : QString();
+    std::vector<int> shape{keyed() ? 1 : 0, n, static_cast<int>(op), hint ? 1 : 0, bound.isEmpty() ? 0 : 1};
+    shape.insert(shape.end(), keys().begin(), keys().end());
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = vals.value(i);
+        shape.push_back(isBlank(v) ? 0 : asStored(i, &v) ? 1 : 2);
+    }
+    // The values bound, in the order of the text's parameters: the hint's, then each term's.
+    if (hint) {
+        if (!bound.isEmpty())
+            binds.push_back({bound, colType(0)});
+        binds.push_back(keyBind(0, first));
+    }
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = vals.value(i);
+        if (!up && isBlank(v))
+            continue; // nothing lies below blank
+        for (int j = 0; j < i; ++j)
+            if (const QVariant w = vals.value(j); !isBlank(w))
+                binds.push_back(keyBind(j, w));
+        if (!isBlank(v))
+            binds.push_back(keyBind(i, v));
+    }
+    if (op == Cmp::Ge || op == Cmp::Le)
+        for (int j = 0; j < n; ++j)
+            if (const QVariant w = vals.value(j); !isBlank(w))
+                binds.push_back(keyBind(j, w));
+    QString &text = tupleTexts_[shape];
+    if (text.isEmpty())
+        text = tupleText(n, vals, op, hint, bound);
+    return text;
+}
+
+QString KeyOrder::tupleText(int n, const QVariantList &vals, Cmp op, bool hint, const QString &bound) const
+{
+    std::vector<Bind> unused; // tupleCond binds the values
     QStringList terms;
-    std::vector<Bind> all;
     for (int i = 0; i < n; ++i) {
         QStringList t;
-        std::vector<Bind> tb;
         for (int j = 0; j < i; ++j)
-            t << eqCond(j, vals.value(j), tb);
+            t << eqCond(j, vals.value(j), unused);
         const QVariant v = vals.value(i);
         if (op == Cmp::Gt || op == Cmp::Ge) {
-            if (isBlank(v)) {
+            if (isBlank(v))
                 t << keyName(i) + QStringLiteral(" IS NOT NULL");
-            } else {
+            else
                 t << orderedName(i, &v) + QStringLiteral(" > ?");
-                tb.push_back(keyBind(i, v));
-            }
         } else {
             if (isBlank(v))
-                continue; // nothing lies below blank
+                continue;
             t << QStringLiteral("(%1 < ? OR %2 IS NULL)").arg(orderedName(i, &v), keyName(i));
-            tb.push_back(keyBind(i, v));
         }
         terms << QLatin1Char('(') + t.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-        all.insert(all.end(), tb.begin(), tb.end());
     }
     if (op == Cmp::Ge || op == Cmp::Le) {
         QStringList t;
         for (int j = 0; j < n; ++j)
-            t << eqCond(j, vals.value(j), all);
+            t << eqCond(j, vals.value(j), unused);
         terms << QLatin1Char('(') + (t.isEmpty() ? QStringLiteral("1") : t.join(QStringLiteral(" AND "))) +
                      QLatin1Char(')');
     }
     QString cond = terms.isEmpty() ? QStringLiteral("0")
                                    : QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    if (hint && n > 0 && !isBlank(vals.value(0))) {
-        const bool up = op == Cmp::Gt || op == Cmp::Ge;
+    if (hint) {
         const QVariant first = vals.value(0);
-        const QString firstName = orderedName(0, &first);
-        cond = firstName + (up ? QStringLiteral(" >= ? AND ") : QStringLiteral(" <= ? AND ")) + cond;
-        // A key in another spelling than the column's texts is compared in the collation; a bound
-        // in their spelling still lets the index seek near it.
-        const QString bound =
-            up && fixed_ == 0 && leadSets_ != 0 && firstName != colName(0)
-                ? plainLowerBound(first.toString(), leadSets_ & PlainUpper ? PlainUpper : PlainLower)
-                : QString();
-        if (!bound.isEmpty()) {
+        const bool up = op == Cmp::Gt || op == Cmp::Ge;
+        cond = orderedName(0, &first) + (up ? QStringLiteral(" >= ? AND ") : QStringLiteral(" <= ? AND ")) +
+               cond;
+        if (!bound.isEmpty())
             cond = colName(0) + QStringLiteral(" >= ? AND ") + cond;
-            binds.push_back({bound, colType(0)});
-        }
-        binds.push_back(keyBind(0, vals.value(0)));
     }
-    binds.insert(binds.end(), all.begin(), all.end());
     return cond;
 }
 

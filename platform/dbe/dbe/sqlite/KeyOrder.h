@@ -222,6 +222,10 @@ private:
     const std::vector<int> &keys() const { return view_.keyColumns(); }
     // The column as the order compares it (with `value`, when given).
     QString orderedName(int keyIndex, const QVariant *value = nullptr) const;
+    // Whether the column compares as stored (with `value`, when given), not in the collation.
+    bool asStored(int keyIndex, const QVariant *value) const;
+    // tupleCond's text; `bound`: the first column's bound in its texts' spelling (empty: none).
+    QString tupleText(int n, const QVariantList &vals, Cmp op, bool hint, const QString &bound) const;
     bool samePointShape(const KeyRange &a, const KeyRange &b) const;
     // A value bound against key column k as keyName compares it.
     Bind keyBind(int keyIndex, const QVariant &value) const;
@@ -266,6 +270,9 @@ private:
     QString keyedSelect_;       // the select list naming the table's row identity
     bool whereKeyed_ = false;   // the view's condition compares key table columns
     bool filtered_ = false;     // the view's condition names columns of the table
+    // tupleCond's texts by the shape of the comparison (keyed, n, op, hint, bound, key columns, and
+    // how each value compares).
+    mutable std::map<std::vector<int>, QString> tupleTexts_;
     QString baseWhere_;
     std::vector<Bind> baseBinds_;
     quint64 baseEpoch_ = ~0ULL;
