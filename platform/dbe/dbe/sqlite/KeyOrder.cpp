@@ -12,6 +12,7 @@
 #include "dbe/sqlite/Database.h"
 #include "dbe/sqlite/SortKeys.h"
 #include "dbe/sqlite/SqlFilter.h"
+#include "dbe/sqlite/StoredRow.h"
 
 namespace dbe::detail {
 
@@ -542,6 +543,17 @@ bool KeyOrder::sameGroup(const Record &a, const Record &b) const
     for (int k = 0; k < groupKeys_; ++k)
         if (compareValues(a.values.value(keys()[k]), b.values.value(keys()[k])) != 0)
             return false;
+    return true;
+}
+
+bool KeyOrder::sameGroup(const Record &a, sqlite3_stmt *row) const
+{
+    for (int k = 0; k < groupKeys_; ++k) {
+        const int f = keys()[k];
+        if (compareValues(a.values.value(f), rowValue(StatementRow{row}, f + 1, info_.def.fields[f].type)) !=
+            0)
+            return false;
+    }
     return true;
 }
 

@@ -214,6 +214,8 @@ public:
 
     // Whether two rows are equal in the key columns the storage's index orders (groupKeys).
     bool sameGroup(const Record &a, const Record &b) const;
+    // The same with the row a statement of the view's select list stands on, read no further.
+    bool sameGroup(const Record &a, sqlite3_stmt *row) const;
     // Puts each run of rows equal in the indexed key columns into the view's order (the rest of the
     // key in the collation, then the row identity), ascending or descending.
     void sortGroups(std::vector<Record> &rows, bool ascending) const;

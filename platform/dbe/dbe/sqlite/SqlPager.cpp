@@ -256,9 +256,9 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
                 // At least `limit` rows, then the rest of the last run (a run larger than
                 // kGroupRows is left to the statement's own sort).
                 while (sqlite3_step(s) == SQLITE_ROW) {
-                    Record r;
-                    readRecord(s, info_.def, r);
-                    if (static_cast<int>(batch.size()) >= limit && !order_.sameGroup(batch.back(), r)) {
+                    // The row after a full batch is read only as far as it tells whether it ends
+                    // the last run.
+                    if (static_cast<int>(batch.size()) >= limit && !order_.sameGroup(batch.back(), s)) {
                         more = true;
                         break;
                     }
@@ -266,6 +266,8 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
                         groupTooLarge = true;
                         break;
                     }
+                    Record r;
+                    readRecord(s, info_.def, r);
                     batch.push_back(std::move(r));
                 }
             } else {
