@@ -46,6 +46,7 @@ struct TableInfo {
     // The ORDER BY lists of an order as its key columns compare (KeyOrder::sync), kept per shape of
     // the comparison: every cursor opened on the table would otherwise spell them out anew.
     mutable std::map<std::vector<int>, std::shared_ptr<const OrderText>> orderTexts;
+    mutable std::map<std::vector<int>, QString> sortKeyNames; // the key tables' by key columns (SortKeys)
 };
 
 class UseMarker;

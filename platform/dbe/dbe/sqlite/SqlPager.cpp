@@ -10,8 +10,17 @@
 
 namespace dbe::detail {
 
+// A read from either end or from a key asks several statements (whether another workstation wrote,
+// how the key texts compare, the page): one read transaction for them all, unless a record filter
+// (a caller's code) runs meanwhile.
+SharedReads *SqlPager::startReads()
+{
+    return view_.hasPredicate() ? nullptr : &db_;
+}
+
 bool SqlPager::first(Record &out)
 {
+    const HeldReads reads(startReads());
     noticeOtherWriters();
     if (std::exchange(prefetched_, false) && pageChange_ == db_.changeCount() &&
         pageEpoch_ == view_.filterEpoch()) {
@@ -44,6 +53,7 @@ void SqlPager::prefetchFirst(std::vector<SharedReads *> &held)
 
 bool SqlPager::last(Record &out)
 {
+    const HeldReads reads(startReads());
     noticeOtherWriters();
     return fillPage(false, nullptr, QString(), {}, out);
 }
@@ -88,6 +98,7 @@ bool SqlPager::seek(const QVariantList &key, bool nearest, Record &out)
 {
     // The rows from a key on in the order as it compares with other workstations' texts: the
     // row a nearest key finds need not be among those read after it.
+    const HeldReads reads(startReads());
     if (nearest)
         db_.checkExternalChanges();
     const int rows = firstRows();

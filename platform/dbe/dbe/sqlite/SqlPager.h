@@ -56,6 +56,7 @@ private:
     // row alone when nobody walked past the one the last such read found (a search, a sum after a
     // range, a form showing one record), else a page.
     int firstRows();
+    SharedReads *startReads();
     void noticeOtherWriters();
     int pageIndex(const Record &from);
     sqlite3_stmt *endStatement(bool forward, const QString &order);
