@@ -20,10 +20,11 @@ SharedReads *SqlPager::startReads()
 
 bool SqlPager::first(Record &out)
 {
-    const HeldReads reads(startReads());
+    // The page a master's move read ahead (in a read transaction of its own) mostly stands.
+    const bool prefetched = std::exchange(prefetched_, false);
+    const HeldReads reads(prefetched ? nullptr : startReads());
     noticeOtherWriters();
-    if (std::exchange(prefetched_, false) && pageChange_ == db_.changeCount() &&
-        pageEpoch_ == view_.filterEpoch()) {
+    if (prefetched && pageChange_ == db_.changeCount() && pageEpoch_ == view_.filterEpoch()) {
         if (page_.empty())
             return false;
         hint_ = 0;
