@@ -538,10 +538,25 @@ void KeyOrder::forgetLeadSets()
     ++leadForgotten_;
 }
 
+namespace {
+
+// Whether two values of a run's leading key columns are the same: a text equals only the same text
+// in the order (TextCollation.h), so plain equality decides without walking the collation.
+bool sameKeyValue(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
+    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double)
+        return *static_cast<const double *>(a.constData()) == *static_cast<const double *>(b.constData());
+    return compareValues(a, b) == 0;
+}
+
+} // namespace
+
 bool KeyOrder::sameGroup(const Record &a, const Record &b) const
 {
     for (int k = 0; k < groupKeys_; ++k)
-        if (compareValues(a.values.value(keys()[k]), b.values.value(keys()[k])) != 0)
+        if (!sameKeyValue(a.values.at(keys()[k]), b.values.at(keys()[k])))
             return false;
     return true;
 }
@@ -550,8 +565,7 @@ bool KeyOrder::sameGroup(const Record &a, sqlite3_stmt *row) const
 {
     for (int k = 0; k < groupKeys_; ++k) {
         const int f = keys()[k];
-        if (compareValues(a.values.value(f), rowValue(StatementRow{row}, f + 1, info_.def.fields[f].type)) !=
-            0)
+        if (!sameKeyValue(a.values.at(f), rowValue(StatementRow{row}, f + 1, info_.def.fields[f].type)))
             return false;
     }
     return true;
