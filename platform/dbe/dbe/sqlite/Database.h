@@ -24,6 +24,8 @@ struct sqlite3_stmt;
 
 namespace dbe::detail {
 
+struct OrderText;
+
 // The layout of one stored table: its definition and the names used in SQL.
 struct TableInfo {
     TableDef def;
@@ -41,6 +43,10 @@ struct TableInfo {
         std::vector<int> keyColumns; // 0-based fields of the full key
     };
     mutable QHash<QString, std::shared_ptr<const Order>> orders; // by the fields asked for, lower case
+    // The ORDER BY lists of an order as its key columns compare (KeyOrder::sync), kept per shape of
+    // the comparison: every cursor opened on the table would otherwise spell them out anew.
+    mutable std::map<std::vector<int>, std::shared_ptr<const OrderText>> orderTexts;
+    mutable std::map<std::vector<int>, QString> sortKeyNames; // the key tables' by key columns (SortKeys)
 };
 
 class UseMarker;

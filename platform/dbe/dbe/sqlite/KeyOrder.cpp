@@ -12,6 +12,7 @@
 #include "dbe/sqlite/Database.h"
 #include "dbe/sqlite/SortKeys.h"
 #include "dbe/sqlite/SqlFilter.h"
+#include "dbe/sqlite/StoredRow.h"
 
 namespace dbe::detail {
 
@@ -54,7 +55,7 @@ QString KeyOrder::colName(int keyIndex) const
 {
     if (keyIndex >= static_cast<int>(keys().size()))
         return QStringLiteral("rowid");
-    return quoteIdent(info_.def.fields[keys()[keyIndex]].name);
+    return info_.quotedColumns[keys()[keyIndex]];
 }
 
 QString KeyOrder::keyName(int keyIndex) const
@@ -103,12 +104,17 @@ QString KeyOrder::orderedName(int keyIndex, const QVariant *value) const
 {
     if (keyed())
         return keyName(keyIndex);
-    if (!isText(keyIndex) || keyIndex < fixed_)
-        return colName(keyIndex);
-    const unsigned sets = keyIndex == fixed_ ? leadSets_ : trailSets(keyIndex);
-    if (sets != 0 && (!value || isBlank(*value) || (plainOrderSets(value->toString()) & sets) != 0))
+    if (asStored(keyIndex, value))
         return colName(keyIndex);
     return colName(keyIndex) + QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+}
+
+bool KeyOrder::asStored(int keyIndex, const QVariant *value) const
+{
+    if (!isText(keyIndex) || keyIndex < fixed_)
+        return true;
+    const unsigned sets = keyIndex == fixed_ ? leadSets_ : trailSets(keyIndex);
+    return sets != 0 && (!value || isBlank(*value) || (plainOrderSets(value->toString()) & sets) != 0);
 }
 
 FieldType KeyOrder::colType(int keyIndex) const
@@ -129,57 +135,87 @@ QString KeyOrder::eqCond(int k, const QVariant &v, std::vector<Bind> &binds) con
 QString KeyOrder::tupleCond(int n, const QVariantList &vals, Cmp op, std::vector<Bind> &binds,
                             bool hint) const
 {
+    // The text depends on how each value compares (blank, as stored, in the collation), not on the
+    // values: a page read after a row asks the same text again and again.
+    const bool up = op == Cmp::Gt || op == Cmp::Ge;
+    const QVariant first = n > 0 ? vals.value(0) : QVariant();
+    hint = hint && n > 0 && !isBlank(first);
+    // A key in another spelling than the column's texts is compared in the collation; a bound in
+    // their spelling still lets the index seek near it.
+    const QString bound =
+        hint && up && !keyed() && fixed_ == 0 && leadSets_ != 0 && !asStored(0, &first)
+            ? plainLowerBound(first.toString(), leadSets_ & PlainUpper ? PlainUpper : PlainLower)
+            : QString();
+    std::vector<int> shape{keyed() ? 1 : 0, n, static_cast<int>(op), hint ? 1 : 0, bound.isEmpty() ? 0 : 1};
+    shape.insert(shape.end(), keys().begin(), keys().end());
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = vals.value(i);
+        shape.push_back(isBlank(v) ? 0 : asStored(i, &v) ? 1 : 2);
+    }
+    // The values bound, in the order of the text's parameters: the hint's, then each term's.
+    if (hint) {
+        if (!bound.isEmpty())
+            binds.push_back({bound, colType(0)});
+        binds.push_back(keyBind(0, first));
+    }
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = vals.value(i);
+        if (!up && isBlank(v))
+            continue; // nothing lies below blank
+        for (int j = 0; j < i; ++j)
+            if (const QVariant w = vals.value(j); !isBlank(w))
+                binds.push_back(keyBind(j, w));
+        if (!isBlank(v))
+            binds.push_back(keyBind(i, v));
+    }
+    if (op == Cmp::Ge || op == Cmp::Le)
+        for (int j = 0; j < n; ++j)
+            if (const QVariant w = vals.value(j); !isBlank(w))
+                binds.push_back(keyBind(j, w));
+    QString &text = tupleTexts_[shape];
+    if (text.isEmpty())
+        text = tupleText(n, vals, op, hint, bound);
+    return text;
+}
+
+QString KeyOrder::tupleText(int n, const QVariantList &vals, Cmp op, bool hint, const QString &bound) const
+{
+    std::vector<Bind> unused; // tupleCond binds the values
     QStringList terms;
-    std::vector<Bind> all;
     for (int i = 0; i < n; ++i) {
         QStringList t;
-        std::vector<Bind> tb;
         for (int j = 0; j < i; ++j)
-            t << eqCond(j, vals.value(j), tb);
+            t << eqCond(j, vals.value(j), unused);
         const QVariant v = vals.value(i);
         if (op == Cmp::Gt || op == Cmp::Ge) {
-            if (isBlank(v)) {
+            if (isBlank(v))
                 t << keyName(i) + QStringLiteral(" IS NOT NULL");
-            } else {
+            else
                 t << orderedName(i, &v) + QStringLiteral(" > ?");
-                tb.push_back(keyBind(i, v));
-            }
         } else {
             if (isBlank(v))
-                continue; // nothing lies below blank
+                continue;
             t << QStringLiteral("(%1 < ? OR %2 IS NULL)").arg(orderedName(i, &v), keyName(i));
-            tb.push_back(keyBind(i, v));
         }
         terms << QLatin1Char('(') + t.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-        all.insert(all.end(), tb.begin(), tb.end());
     }
     if (op == Cmp::Ge || op == Cmp::Le) {
         QStringList t;
         for (int j = 0; j < n; ++j)
-            t << eqCond(j, vals.value(j), all);
+            t << eqCond(j, vals.value(j), unused);
         terms << QLatin1Char('(') + (t.isEmpty() ? QStringLiteral("1") : t.join(QStringLiteral(" AND "))) +
                      QLatin1Char(')');
     }
     QString cond = terms.isEmpty() ? QStringLiteral("0")
                                    : QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    if (hint && n > 0 && !isBlank(vals.value(0))) {
-        const bool up = op == Cmp::Gt || op == Cmp::Ge;
+    if (hint) {
         const QVariant first = vals.value(0);
-        const QString firstName = orderedName(0, &first);
-        cond = firstName + (up ? QStringLiteral(" >= ? AND ") : QStringLiteral(" <= ? AND ")) + cond;
-        // A key in another spelling than the column's texts is compared in the collation; a bound
-        // in their spelling still lets the index seek near it.
-        const QString bound =
-            up && fixed_ == 0 && leadSets_ != 0 && firstName != colName(0)
-                ? plainLowerBound(first.toString(), leadSets_ & PlainUpper ? PlainUpper : PlainLower)
-                : QString();
-        if (!bound.isEmpty()) {
+        const bool up = op == Cmp::Gt || op == Cmp::Ge;
+        cond = orderedName(0, &first) + (up ? QStringLiteral(" >= ? AND ") : QStringLiteral(" <= ? AND ")) +
+               cond;
+        if (!bound.isEmpty())
             cond = colName(0) + QStringLiteral(" >= ? AND ") + cond;
-            binds.push_back({bound, colType(0)});
-        }
-        binds.push_back(keyBind(0, vals.value(0)));
     }
-    binds.insert(binds.end(), all.begin(), all.end());
     return cond;
 }
 
@@ -342,28 +378,47 @@ void KeyOrder::sync()
         keyedSelect_ =
             info_.sqlName + QStringLiteral(".rowid, ") + info_.quotedColumns.join(QStringLiteral(", "));
     }
+    // How each key column compares decides the lists: spelled out once per table and shape.
+    std::vector<int> shape{keyed() ? 1 : 0, fixed_, static_cast<int>(leadSets_), n};
+    shape.insert(shape.end(), keyColumns.begin(), keyColumns.end());
+    for (const unsigned sets : trailSets_)
+        shape.push_back(static_cast<int>(sets));
+    std::shared_ptr<const OrderText> &text = info_.orderTexts[shape];
+    if (!text)
+        text = std::make_shared<const OrderText>(orderText());
+    orderAsc_ = text->asc;
+    orderDesc_ = text->desc;
+    groupKeys_ = text->groupKeys;
+    groupAsc_ = text->groupAsc;
+    groupDesc_ = text->groupDesc;
+    buildWhere();
+    baseEpoch_ = view_.filterEpoch();
+}
+
+OrderText KeyOrder::orderText() const
+{
+    const int n = static_cast<int>(keys().size());
     QStringList asc, desc;
-    for (int k = 0; k < static_cast<int>(keyColumns.size()); ++k) {
+    for (int k = 0; k < n; ++k) {
         asc << orderedName(k);
         desc << orderedName(k) + QStringLiteral(" DESC");
     }
     asc << keyName(n);
     desc << keyName(n) + QStringLiteral(" DESC");
-    orderAsc_ = asc.join(QStringLiteral(", "));
-    orderDesc_ = desc.join(QStringLiteral(", "));
+    OrderText text;
+    text.asc = asc.join(QStringLiteral(", "));
+    text.desc = desc.join(QStringLiteral(", "));
     // A text key column in the collation cannot be read from the storage's index: ordered by it,
     // a statement would sort every run of rows equal in the columns before it (mostly one row
     // each). Pages are read in the order of those columns then, and their runs sorted here.
-    groupKeys_ = 0;
-    for (int k = fixed_; !keyed() && k < static_cast<int>(keyColumns.size()); ++k)
+    for (int k = fixed_; !keyed() && k < n; ++k)
         if (orderedName(k) != colName(k)) {
-            groupKeys_ = k > fixed_ ? k : 0;
+            text.groupKeys = k > fixed_ ? k : 0;
             break;
         }
-    groupAsc_ = QStringList(asc.mid(0, groupKeys_)).join(QStringLiteral(", "));
-    groupDesc_ = QStringList(desc.mid(0, groupKeys_)).join(QStringLiteral(", "));
-    buildWhere();
-    baseEpoch_ = view_.filterEpoch();
+    text.groupAsc = QStringList(asc.mid(0, text.groupKeys)).join(QStringLiteral(", "));
+    text.groupDesc = QStringList(desc.mid(0, text.groupKeys)).join(QStringLiteral(", "));
+    return text;
 }
 
 // Without a range (whose bounds compare in the order) the condition does not depend on how the key
@@ -483,11 +538,36 @@ void KeyOrder::forgetLeadSets()
     ++leadForgotten_;
 }
 
+namespace {
+
+// Whether two values of a run's leading key columns are the same: a text equals only the same text
+// in the order (TextCollation.h), so plain equality decides without walking the collation.
+bool sameKeyValue(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
+    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double)
+        return *static_cast<const double *>(a.constData()) == *static_cast<const double *>(b.constData());
+    return compareValues(a, b) == 0;
+}
+
+} // namespace
+
 bool KeyOrder::sameGroup(const Record &a, const Record &b) const
 {
     for (int k = 0; k < groupKeys_; ++k)
-        if (compareValues(a.values.value(keys()[k]), b.values.value(keys()[k])) != 0)
+        if (!sameKeyValue(a.values.at(keys()[k]), b.values.at(keys()[k])))
             return false;
+    return true;
+}
+
+bool KeyOrder::sameGroup(const Record &a, sqlite3_stmt *row) const
+{
+    for (int k = 0; k < groupKeys_; ++k) {
+        const int f = keys()[k];
+        if (!sameKeyValue(a.values.at(f), rowValue(StatementRow{row}, f + 1, info_.def.fields[f].type)))
+            return false;
+    }
     return true;
 }
 

@@ -90,6 +90,13 @@ private:
     quint64 cleared_ = 0;
 };
 
+// An order's ORDER BY lists as its key columns compare (TableInfo::orderTexts).
+struct OrderText {
+    QString asc, desc;           // the whole key both ways, rowid last
+    int groupKeys = 0;           // leading columns a page is read in (0: the whole key)
+    QString groupAsc, groupDesc; // their lists both ways
+};
+
 // A value bound to a statement's parameter, converted as its field's type says.
 struct Bind {
     QVariant value;
@@ -211,6 +218,8 @@ public:
 
     // Whether two rows are equal in the key columns the storage's index orders (groupKeys).
     bool sameGroup(const Record &a, const Record &b) const;
+    // The same with the row a statement of the view's select list stands on, read no further.
+    bool sameGroup(const Record &a, sqlite3_stmt *row) const;
     // Puts each run of rows equal in the indexed key columns into the view's order (the rest of the
     // key in the collation, then the row identity), ascending or descending.
     void sortGroups(std::vector<Record> &rows, bool ascending) const;
@@ -219,10 +228,16 @@ private:
     const std::vector<int> &keys() const { return view_.keyColumns(); }
     // The column as the order compares it (with `value`, when given).
     QString orderedName(int keyIndex, const QVariant *value = nullptr) const;
+    // Whether the column compares as stored (with `value`, when given), not in the collation.
+    bool asStored(int keyIndex, const QVariant *value) const;
+    // tupleCond's text; `bound`: the first column's bound in its texts' spelling (empty: none).
+    QString tupleText(int n, const QVariantList &vals, Cmp op, bool hint, const QString &bound) const;
     bool samePointShape(const KeyRange &a, const KeyRange &b) const;
     // A value bound against key column k as keyName compares it.
     Bind keyBind(int keyIndex, const QVariant &value) const;
     void buildWhere();
+    // The ORDER BY lists as the key columns compare now.
+    OrderText orderText() const;
     // The plain-order sets of each of these text key columns' texts among the rows the point range
     // holds, read in one pass through the index the range seeks in.
     std::vector<unsigned> rangeTextSets(const std::vector<int> &keyIndexes);
@@ -261,6 +276,9 @@ private:
     QString keyedSelect_;       // the select list naming the table's row identity
     bool whereKeyed_ = false;   // the view's condition compares key table columns
     bool filtered_ = false;     // the view's condition names columns of the table
+    // tupleCond's texts by the shape of the comparison (keyed, n, op, hint, bound, key columns, and
+    // how each value compares).
+    mutable std::map<std::vector<int>, QString> tupleTexts_;
     QString baseWhere_;
     std::vector<Bind> baseBinds_;
     quint64 baseEpoch_ = ~0ULL;

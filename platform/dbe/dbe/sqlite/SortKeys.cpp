@@ -55,9 +55,13 @@ void SortKeys::registerFunction(sqlite3 *db)
 
 QString SortKeys::sideName(const TableInfo &info, const std::vector<int> &keyColumns)
 {
-    QString name = info.key + QStringLiteral("$s");
-    for (const int f : keyColumns)
-        name += QLatin1Char('_') + info.def.fields[f].name.toLower();
+    // Asked at every ordered read: spelled out once per layout.
+    QString &name = info.sortKeyNames[keyColumns];
+    if (name.isEmpty()) {
+        name = info.key + QStringLiteral("$s");
+        for (const int f : keyColumns)
+            name += QLatin1Char('_') + info.def.fields[f].name.toLower();
+    }
     return name;
 }
 

@@ -154,16 +154,7 @@ bool SqlCursor::visible(const Record &record)
 bool SqlCursor::totalsToLast(const std::vector<int> &fields, TFieldTotals &out, Record &lastRow)
 {
     // Both reads in one read transaction, unless a record filter (a caller's code) runs.
-    struct Reads {
-        Database *db;
-        ~Reads()
-        {
-            if (db)
-                db->leaveReads();
-        }
-    } reads{predicate_ ? nullptr : &db_};
-    if (reads.db)
-        reads.db->enterReads();
+    const HeldReads reads(predicate_ ? nullptr : &db_);
     qint64 lastRowId = 0;
     bulk_.totals(fields, true, out, &lastRowId);
     if (out.count == 0)

@@ -10,18 +10,33 @@
 
 namespace dbe::detail {
 
+// A read from either end or from a key asks several statements (whether another workstation wrote,
+// how the key texts compare, the page): one read transaction for them all, unless a record filter
+// (a caller's code) runs meanwhile.
+SharedReads *SqlPager::startReads()
+{
+    return view_.hasPredicate() ? nullptr : &db_;
+}
+
 bool SqlPager::first(Record &out)
 {
+    // The page a master's move read ahead (in a read transaction of its own) mostly stands.
+    const bool prefetched = std::exchange(prefetched_, false);
+    const HeldReads reads(prefetched ? nullptr : startReads());
     noticeOtherWriters();
-    if (std::exchange(prefetched_, false) && pageChange_ == db_.changeCount() &&
-        pageEpoch_ == view_.filterEpoch()) {
+    if (prefetched && pageChange_ == db_.changeCount() && pageEpoch_ == view_.filterEpoch()) {
         if (page_.empty())
             return false;
         hint_ = 0;
         out = page_[0];
         return true;
     }
-    return fillPage(true, nullptr, QString(), {}, out);
+    return fillPage(true, nullptr, QString(), {}, out, firstRows());
+}
+
+int SqlPager::firstRows()
+{
+    return std::exchange(walked_, false) ? kPage : 1;
 }
 
 void SqlPager::prefetchFirst(std::vector<SharedReads *> &held)
@@ -33,13 +48,13 @@ void SqlPager::prefetchFirst(std::vector<SharedReads *> &held)
     // A detail nobody walked past its first row since the last move reads only that row; the
     // page a walk needs follows at its first step.
     Record r;
-    fillPage(true, nullptr, QString(), {}, r, walked_ ? kPage : 1);
+    fillPage(true, nullptr, QString(), {}, r, firstRows());
     prefetched_ = true;
-    walked_ = false;
 }
 
 bool SqlPager::last(Record &out)
 {
+    const HeldReads reads(startReads());
     noticeOtherWriters();
     return fillPage(false, nullptr, QString(), {}, out);
 }
@@ -84,8 +99,10 @@ bool SqlPager::seek(const QVariantList &key, bool nearest, Record &out)
 {
     // The rows from a key on in the order as it compares with other workstations' texts: the
     // row a nearest key finds need not be among those read after it.
+    const HeldReads reads(startReads());
     if (nearest)
         db_.checkExternalChanges();
+    const int rows = firstRows();
     for (int attempt = 0;; ++attempt) {
         order_.sync(); // the key's condition compares as the view's order does
         QString cond;
@@ -100,7 +117,7 @@ bool SqlPager::seek(const QVariantList &key, bool nearest, Record &out)
             cond = parts.join(QStringLiteral(" AND "));
         }
         const quint64 forgotten = order_.leadForgotten();
-        const bool found = fillPage(true, nullptr, cond, binds, out);
+        const bool found = fillPage(true, nullptr, cond, binds, out, rows);
         if (forgotten == order_.leadForgotten() || attempt > 0)
             return found;
     }
@@ -251,9 +268,9 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
                 // At least `limit` rows, then the rest of the last run (a run larger than
                 // kGroupRows is left to the statement's own sort).
                 while (sqlite3_step(s) == SQLITE_ROW) {
-                    Record r;
-                    readRecord(s, info_.def, r);
-                    if (static_cast<int>(batch.size()) >= limit && !order_.sameGroup(batch.back(), r)) {
+                    // The row after a full batch is read only as far as it tells whether it ends
+                    // the last run.
+                    if (static_cast<int>(batch.size()) >= limit && !order_.sameGroup(batch.back(), s)) {
                         more = true;
                         break;
                     }
@@ -261,6 +278,8 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
                         groupTooLarge = true;
                         break;
                     }
+                    Record r;
+                    readRecord(s, info_.def, r);
                     batch.push_back(std::move(r));
                 }
             } else {

@@ -52,6 +52,11 @@ private:
     static constexpr int kPage = 16;        // rows of a first page; a run of steps doubles it
     static constexpr int kGroupRows = 4096; // rows of a run sorted here at most, beyond a page
 
+    // The rows a read from a start (the view's first row, a key search, a master's move) takes: the
+    // row alone when nobody walked past the one the last such read found (a search, a sum after a
+    // range, a form showing one record), else a page.
+    int firstRows();
+    SharedReads *startReads();
     void noticeOtherWriters();
     int pageIndex(const Record &from);
     sqlite3_stmt *endStatement(bool forward, const QString &order);
@@ -72,7 +77,7 @@ private:
     quint64 pageEpoch_ = 0;
     int hint_ = -1;
     int pageSize_ = kPage;
-    bool walked_ = true; // a step went past the first row since the last read-ahead for a master
+    bool walked_ = true; // a step went past the first row since the last read from a start
     QString fetchSql_;   // a row by its identity
     struct EndSql {
         QString where, order;

@@ -371,6 +371,52 @@ TEST_F(TextOrderTest, PagingThroughManyRowsMissesAndRepeatsNone)
     EXPECT_EQ(backwards(QStringLiteral("KfzNr")), forward);
 }
 
+// A key search or First reads the row it finds alone while nobody walked on from the last one, a
+// page once somebody did: either way the walk from the row found, forward or back, keeps the order.
+TEST_F(TextOrderTest, TheWalkFromARowASearchFoundKeepsTheOrder)
+{
+    std::vector<std::pair<QString, QString>> rows;
+    const QStringList stems = {u("Öl"), u("ol"), u("OL"), u("Oel"), u("Ömer")};
+    for (int i = 0; i < 12; ++i)
+        for (const QString &s : stems)
+            rows.emplace_back(s + QString::number(i % 6) + QLatin1Char(i < 6 ? 'a' : 'B'), u("x"));
+    addVehicles(*t, rows);
+    const QStringList all = column(*t, QStringLiteral("KfzNr"));
+    const auto find = [this](const char *key) {
+        if (*key == 0)
+            t->First();
+        else
+            t->FindNearest({u(key)});
+    };
+    const char *const keys[] = {"", "ol", "OL1", "oel2b", "Ömer", "Öl3", "s", "Zander"};
+    // Forward first, then back; then back first: each walk way once from a row read alone.
+    for (const bool forwardFirst : {true, false}) {
+        for (const char *key : keys) {
+            SCOPED_TRACE(std::string(key) + (forwardFirst ? " forward first" : " back first"));
+            for (const bool forward : {forwardFirst, !forwardFirst}) {
+                find(key);
+                const int at = static_cast<int>(all.indexOf(nr()));
+                ASSERT_GE(at, 0);
+                EXPECT_GE(detail::compareText(all[at], u(key)), 0);
+                if (at > 0) {
+                    EXPECT_LT(detail::compareText(all[at - 1], u(key)), 0);
+                }
+                QStringList walked;
+                if (forward) {
+                    for (; !t->Eof(); t->Next())
+                        walked << nr();
+                    EXPECT_EQ(walked, all.mid(at));
+                } else {
+                    walked << nr(); // after First the table stands at its start already
+                    for (t->Prior(); !t->Bof(); t->Prior())
+                        walked.prepend(nr());
+                    EXPECT_EQ(walked, all.mid(0, at + 1));
+                }
+            }
+        }
+    }
+}
+
 // The files stay open to other programs: nothing of the layer's collation is in the schema, so a
 // plain connection without it reads and writes the tables the layer made and ordered.
 TEST_F(TextOrderTest, PlainSqliteConnectionWritesTheLayersFile)
