@@ -229,6 +229,7 @@ TEST_F(Designer, NotWhileAPrintRunIsOpen)
     EXPECT_EQ(design(file, 32770, [](DesignerWindow &) { ADD_FAILURE() << "designer opened"; }),
               tb::TB_ERR_BUSY);
     engine_->TbPrintEnd(job_, 0);
+    engine_->TbPreviewDeleteFilesA(job_, file, QString()); // the run's preview, as a caller ends it
     EXPECT_TRUE(ui_->record.designerCaptions.isEmpty());
 }
 

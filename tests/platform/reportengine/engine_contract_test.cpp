@@ -350,6 +350,36 @@ TEST_F(EngineContract, ClosingThePreviewThatFollowsTheRunCancelsItAndLeavesNoFil
     EXPECT_EQ(ui_->record.runningPreviewsShownAtEnd, 1);
 }
 
+// The options dialog cancelled: the caller ends the run and shows nothing, so nothing may be
+// written, neither a preview file nobody deletes nor an empty PDF over an earlier one.
+TEST_F(EngineContract, CancelledOptionsDialogEndsTheRunWithoutOutput)
+{
+    const QString file = project(listProject(5));
+    const QString preview = tb::Engine::previewFileName(file, QString());
+    QFile earlier(pdf_);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("frueher");
+    earlier.close();
+    ui_->script.acceptOptions = false;
+    for (const int destination : {tb::TB_PRINT_PREVIEW, tb::TB_PRINT_PRINTER}) {
+        ASSERT_EQ(engine_->TbPrintWithBoxStartA(job_, tb::TB_OBJECT_LIST, file, destination,
+                                                tb::TB_BOX_PROGRESS, nullptr, QString()),
+                  0);
+        EXPECT_EQ(engine_->TbPrintOptionsDialogA(job_, nullptr, QString()), tb::TB_ERR_USER_ABORTED);
+        EXPECT_EQ(engine_->TbPrintEnd(job_, 0), 0);
+        EXPECT_FALSE(QFile::exists(preview)) << destination;
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), QByteArray("frueher")) << destination;
+        earlier.close();
+    }
+    // The job's next run, confirmed, writes its output.
+    ui_->script.acceptOptions = true;
+    const auto r = runListLoop(*engine_, job_, file, tb::TB_PRINT_PRINTER, 5, rowDefiner());
+    EXPECT_EQ(r.end, 0);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(earlier.readAll().startsWith("%PDF"));
+}
+
 TEST_F(EngineContract, CardProjectPrintsOnePagePerPrintCall)
 {
     const QString file = project(cardProject(), "Karte.crd");

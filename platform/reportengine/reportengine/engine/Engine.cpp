@@ -520,8 +520,12 @@ int Engine::TbPrintOptionsDialogA(int job, QWidget *parent, const QString &text)
     const int first = j->printOptions[popt::FirstPage];
     request.firstPage = first == TB_PAGE_UNSET ? 1 : first;
     request.lastPage = j->printOptions[popt::LastPage];
-    if (!ui_->printOptions(parent, request))
+    if (!ui_->printOptions(parent, request)) {
+        // The run ends without output: the caller shows no preview and deletes none, so a file
+        // written now would stay behind in the temporary directory.
+        j->optionsRefused = true;
         return trace("TbPrintOptionsDialogA", job, TB_ERR_USER_ABORTED);
+    }
     j->printOptions[popt::Copies] = std::max(1, request.copies);
     j->printOptions[popt::FirstPage] = std::max(1, request.firstPage);
     j->printOptions[popt::LastPage] = request.lastPage;
@@ -675,7 +679,9 @@ int Engine::TbPrintEnd(int job, int)
     // The progress box, with its cancel button, stays open until the output is written; a run
     // cancelled on its way has written nothing and ends as cancelled.
     int result = TB_ERR_USER_ABORTED;
-    if (!cancelled(*j))
+    if (j->optionsRefused)
+        result = TB_OK; // the run ended before it began: nothing to write
+    else if (!cancelled(*j))
         result = writeRunOutput(*j, *ui_);
     // A preview shown while the run went on waits for TbPreviewDisplayA; with nothing to show it goes.
     if (j->preview && j->preview->shownWhileRunning() && result != TB_OK)
@@ -686,6 +692,7 @@ int Engine::TbPrintEnd(int job, int)
     j->pdf.reset();
     j->preview.reset();
     j->aborted = false;
+    j->optionsRefused = false;
     j->progressText.clear();
     j->progressPercent = 0;
     j->printOptions[popt::CurrentPage] = 0;

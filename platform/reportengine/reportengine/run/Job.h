@@ -86,6 +86,8 @@ public:
     std::unique_ptr<PrintRun> run;
     int destination = TB_DEST_PRINTER;
     bool aborted = false;
+    // The options dialog was cancelled: the run ends without output.
+    bool optionsRefused = false;
     // What the run's loop last showed in the progress box.
     QString progressText;
     int progressPercent = 0;
