@@ -1,11 +1,13 @@
 #include <functional>
 
 #include <QBuffer>
+#include <QDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -531,7 +533,12 @@ private slots:
         vehicles.table->Edit();
         vehicles.table->FieldByName(QStringLiteral("Bild"))->SetAsBytes(jpeg);
         vehicles.table->Post();
-        const QString bmpPath = QString::fromStdString((db.dir / "bild.bmp").string());
+        // Info holds 30 characters: the file is named relative to the working directory, so that
+        // the test does not depend on how long the temporary directory's path is.
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(db.dir.str())));
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        const QString bmpPath = QStringLiteral("bild.bmp");
         QImage blue(5, 4, QImage::Format_RGB32);
         blue.fill(Qt::blue);
         QVERIFY(blue.save(bmpPath, "BMP"));
