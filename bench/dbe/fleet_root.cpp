@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QDir>
+
 #include "daten/Aliase.h"
 #include "daten/ErsterStart.h"
 #include "daten/schema/Katalog.h"
@@ -20,6 +22,10 @@ QProcessEnvironment fleetRootEnvironment(const QString &root, const QString &pla
     env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/daten"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
     env.insert(QStringLiteral("KARVENFP_CONFIG_DIR"), root + QStringLiteral("/config/karvenfp"));
+    // Temporary files (previews of a step that ends with its window open) go with the root.
+    const QString temp = root + QStringLiteral("/tmp");
+    QDir().mkpath(temp);
+    env.insert(QStringLiteral("TMPDIR"), temp);
     return env;
 }
 
