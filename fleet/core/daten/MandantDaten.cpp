@@ -39,8 +39,11 @@ bool MandantDatenLesen(const QString &alias, bool offenLassen)
         return false;
     bool gefunden = false;
     try {
-        mandanten.Open();
-        mandanten.First();
+        // Opening stands on the first row: only a table left open goes back to it.
+        if (mandanten.Active())
+            mandanten.First();
+        else
+            mandanten.Open();
         while (!mandanten.Eof()) {
             if (mandanten.FieldByName(QStringLiteral("Verzeichnis"))->AsString() == verzeichnis) {
                 for (size_t i = 0; i < kFelder.size(); ++i)

@@ -35,6 +35,8 @@ int GespeicherteZeilen(const dbe::TTable &tabelle)
     dbe::TQuery anzahl(&tabelle.Session());
     anzahl.SetDatabaseName(tabelle.DatabaseName());
     anzahl.SetSQL({QStringLiteral("SELECT count(*) FROM %1").arg(TabelleImSql(tabelle))});
+    // No values, but the same text at every call (each deletion or save of a vehicle): kept.
+    anzahl.SetParams({});
     anzahl.Open();
     return anzahl.Fields(0)->AsInteger();
 }

@@ -165,6 +165,7 @@ void TQuery::SetParams(const QVariantList &values)
     if (Active())
         openError();
     params_ = values;
+    paramsGiven_ = true;
 }
 
 std::unique_ptr<detail::Cursor> TQuery::openCursor()
@@ -180,7 +181,7 @@ std::unique_ptr<detail::Cursor> TQuery::openCursor()
     const QByteArray utf8 = text.toUtf8();
     Statement s;
     bool whole = true;
-    if (!params_.isEmpty()) {
+    if (paramsGiven_) {
         s.stmt = db.tryPrepare(text);
         if (!s.stmt)
             db.raise(QString());
@@ -199,8 +200,8 @@ std::unique_ptr<detail::Cursor> TQuery::openCursor()
         databaseError(QStringLiteral("Nur eine SQL-Anweisung ist erlaubt"));
     if (!sqlite3_stmt_readonly(s.stmt))
         databaseError(QStringLiteral("Nur SELECT-Abfragen sind erlaubt"));
-    // Without values the parameters stay blank (null).
-    if (!params_.isEmpty() && sqlite3_bind_parameter_count(s.stmt) != params_.size())
+    // Without values given the parameters stay blank (null).
+    if (paramsGiven_ && sqlite3_bind_parameter_count(s.stmt) != params_.size())
         databaseError(QStringLiteral("Die Abfrage hat %1 Parameter, angegeben sind %2 Werte")
                           .arg(sqlite3_bind_parameter_count(s.stmt))
                           .arg(params_.size()));

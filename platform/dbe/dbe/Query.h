@@ -26,8 +26,9 @@ public:
     const QStringList &SQL() const { return sql_; }
     void SetSQL(const QStringList &lines);
     // The values of the statement's parameters (?1, ?2, ...), bound in this order: a text, a number,
-    // bytes, or blank (null). A statement with parameters is prepared once per connection and kept,
-    // its text being the same for every value; one without is prepared at every open.
+    // bytes, or blank (null). A statement given its values (none for one without parameters) is
+    // prepared once per connection and kept, its text being the same for every value; one not given
+    // them is prepared at every open (its text may hold values written into it, a text per value).
     const QVariantList &Params() const { return params_; }
     void SetParams(const QVariantList &values);
     bool RequestLive() const { return requestLive_; }
@@ -40,6 +41,7 @@ private:
     QString databaseName_;
     QStringList sql_;
     QVariantList params_;
+    bool paramsGiven_ = false;
     bool requestLive_ = false;
 };
 

@@ -93,6 +93,7 @@ void RowWriter::insert(Record &record)
     }
     sqlite3_reset(s);
     record.rowId = sqlite3_last_insert_rowid(db_.handle());
+    db_.sortKeys().inserted(info_);
     w.done();
 }
 

@@ -77,10 +77,19 @@ QString SortKeys::ready(const TableInfo &info, const std::vector<int> &keyColumn
     if (s.exists && s.verified == now)
         return quoteIdent(side);
     if (!s.exists) {
-        if (s.looked != now) {
+        // A table found small stays so while no other connection committed (it may have made the
+        // key table or added rows; the caller has just looked for that) and this one's own inserts,
+        // each one above the highest row, cannot have brought it to minRows: its deletions and
+        // updates do not look again.
+        const quint64 inserts = inserts_[info.key];
+        const bool small = s.looked != 0 && s.version != -1 && s.version == db_.dataVersion() &&
+                           s.rows + static_cast<qint64>(inserts - s.inserts) < minRows;
+        if (s.looked != now && !small) {
             // Another connection may have made it meanwhile.
             s.exists = exists(side);
             s.looked = now;
+            s.version = db_.dataVersion();
+            s.inserts = inserts;
             sqlite3_stmt *highest =
                 db_.prepare(QStringLiteral("SELECT max(rowid) FROM %1").arg(info.sqlName));
             s.rows = sqlite3_step(highest) == SQLITE_ROW ? sqlite3_column_int64(highest, 0) : 0;
@@ -119,6 +128,11 @@ QString SortKeys::ready(const TableInfo &info, const std::vector<int> &keyColumn
     }
     s.verified = now;
     return quoteIdent(side);
+}
+
+void SortKeys::inserted(const TableInfo &info)
+{
+    ++inserts_[info.key];
 }
 
 void SortKeys::makeRefused()

@@ -49,6 +49,9 @@ public:
     void emptyTable(const TableInfo &info);
     // What was filled may have been rolled back: looked at again before the next read.
     void forget() { sides_.clear(); }
+    // A row this connection inserted into the table: a small table without a key table is looked
+    // at again only once its inserts could have brought it to minRows.
+    void inserted(const TableInfo &info);
     // Makes the key tables that were refused while the file check's verdict was not in (a start's
     // reads), once it is: the next connection (the next start) reads through them.
     void makeRefused();
@@ -82,11 +85,14 @@ private:
         // When it could not be made (the file not writable now, a check not through): tried again
         // after kRetry.
         std::optional<std::chrono::steady_clock::time_point> refused;
-        qint64 rows = 0; // the table's highest row identity when looked up
+        qint64 rows = 0;     // the table's highest row identity when looked up
+        int version = -1;    // the storage's data version then (another connection's commits)
+        quint64 inserts = 0; // this connection's inserts into the table then
         std::vector<int> keyColumns;
         QString table; // the table's key
     };
     std::map<QString, Side> sides_;
+    std::map<QString, quint64> inserts_; // per table key
 };
 
 } // namespace dbe::detail

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <sqlite3.h>
+
 #include <QFileInfo>
 
 #include "base/Abort.h"
@@ -9,6 +11,7 @@
 #include "daten/Aliase.h"
 #include "daten/DataModule1.h"
 #include "dbe/Table.h"
+#include "dbe/sqlite/Database.h"
 #include "fenster_attrappe.h"
 #include "full_disk_vfs.h"
 #include "kern_umgebung.h"
@@ -241,6 +244,48 @@ TEST_F(Fahrzeugregeln, TheClientCountsAllVehiclesAlsoUnderAFilter)
     haupt().Delete();
     EXPECT_EQ(anzahlFahrzeugeMandant1(), 2);
     EXPECT_FALSE(dm->TblMandanten.Active());
+}
+
+// Writing the count after a save or deletion reads the clients' table once (opening stands on its
+// first row) and counts with a statement kept from the write before, as a deletion does each time.
+TEST_F(Fahrzeugregeln, TheCountIsWrittenWithOneReadOfTheClientsAndAKeptStatement)
+{
+    ui::testing::ScriptedMessages meldungen([](const QString &r) { ADD_FAILURE() << r.toStdString(); });
+    zeileAnfuegen(s(), kAliasFuhrpark, "KfzStamm.db", {"KfzNr"}, {"C-3"});
+    haupt().Refresh();
+    haupt().Edit();
+    haupt().Post();
+    struct Gesehen {
+        int mandantenSeiten = 0; // reads of the clients' rows from the first on
+        int zaehlungen = 0;
+        int frischGezaehlt = 0; // counts by a statement run for the first time
+    } gesehen;
+    const auto mandanten = [](unsigned, void *g, void *statement, void *) {
+        const QByteArray sql(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
+        if (sql.startsWith("SELECT rowid") && sql.contains("FROM \"mandant\"") && !sql.contains("WHERE"))
+            ++static_cast<Gesehen *>(g)->mandantenSeiten;
+        return 0;
+    };
+    const auto fahrzeuge = [](unsigned, void *g, void *statement, void *) {
+        auto *s = static_cast<sqlite3_stmt *>(statement);
+        if (QByteArray(sqlite3_sql(s)).startsWith("SELECT count(*)")) {
+            ++static_cast<Gesehen *>(g)->zaehlungen;
+            if (sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0) == 0)
+                ++static_cast<Gesehen *>(g)->frischGezaehlt;
+        }
+        return 0;
+    };
+    sqlite3 *f = s().databaseFor(kAliasFuhrpark).handle();
+    sqlite3 *m = s().databaseFor(fleet::kAliasFuhrpkMand).handle();
+    sqlite3_trace_v2(f, SQLITE_TRACE_STMT, fahrzeuge, &gesehen);
+    sqlite3_trace_v2(m, SQLITE_TRACE_STMT, mandanten, &gesehen);
+    haupt().Delete();
+    sqlite3_trace_v2(f, 0, nullptr, nullptr);
+    sqlite3_trace_v2(m, 0, nullptr, nullptr);
+    EXPECT_EQ(gesehen.mandantenSeiten, 1);
+    EXPECT_EQ(gesehen.zaehlungen, 1);
+    EXPECT_EQ(gesehen.frischGezaehlt, 0);
+    EXPECT_EQ(anzahlFahrzeugeMandant1(), 2);
 }
 
 TEST_F(Fahrzeugregeln, NewVehiclesSwitchTheFilterOffFirst)

@@ -117,9 +117,9 @@ TEST_F(QueryTest, OnlyOneSelectIsRun)
     EXPECT_EQ(kfz->RecordCount(), 3);
 }
 
-// Parameters are bound in order, a blank one as null (found by IS); a statement with parameters is
-// prepared once per connection, whatever values the next opens bind; a wrong count of values or a
-// second statement is refused.
+// Parameters are bound in order, a blank one as null (found by IS); a statement given its values
+// (none for one without parameters) is prepared once per connection, whatever values the next opens
+// bind, one not given them at every open; a wrong count of values or a second statement is refused.
 TEST_F(QueryTest, ParametersAreBoundAndTheirStatementIsKept)
 {
     struct Case {
@@ -134,6 +134,8 @@ TEST_F(QueryTest, ParametersAreBoundAndTheirStatementIsKept)
         {"SELECT \"KfzNr\" FROM \"kfz\" WHERE \"Km\" > ?1 ORDER BY 1", {5}, {"A", "C"}},
         {"SELECT \"KfzNr\" FROM \"kfz\" WHERE \"Km\" > ?1 ORDER BY 1", {1000.25}, {"A"}},
         {"SELECT ?1 || ?2", {QStringLiteral("x\'y"), 3}, {"x'y3"}},
+        {"SELECT count(*) FROM \"kfz\"", {}, {"3"}},
+        {"SELECT count(*) FROM \"kfz\"", {}, {"3"}},
     };
     sqlite3 *handle = session->databaseFor(QStringLiteral("Daten")).handle();
     const auto prepared = [handle] {
@@ -152,11 +154,14 @@ TEST_F(QueryTest, ParametersAreBoundAndTheirStatementIsKept)
         q.Open();
         EXPECT_EQ(texts(q, 0), c.values);
     }
-    EXPECT_EQ(prepared(), before + 3); // one statement per text
+    EXPECT_EQ(prepared(), before + 4); // one statement per text
+    EXPECT_EQ(texts(*query(QStringLiteral("SELECT count(*) FROM \"kosten\"")), 0), QStringList{"1"});
+    EXPECT_EQ(prepared(), before + 4); // not given values: not kept
 
     const std::vector<std::pair<const char *, QVariantList>> refused = {
         {"SELECT \"KfzNr\" FROM \"kfz\" WHERE \"Info\" IS ?1", {1, 2}},
         {"SELECT ?1 || ?2", {1}},
+        {"SELECT ?1", {}},
         {"SELECT ?1; SELECT 2", {1}},
         {"DELETE FROM \"kfz\" WHERE \"KfzNr\" = ?1", {QStringLiteral("A")}},
     };

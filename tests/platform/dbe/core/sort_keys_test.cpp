@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -352,6 +353,67 @@ TEST_F(SortKeysTest, EmptyingAKeyedTableEmptiesItsKeysAtOnceAndKeepsTheTriggers)
     Plain plain(file());
     EXPECT_EQ(plain.number("SELECT count(*) FROM \"kfz$s_info_kfznr\""), 6);
     EXPECT_EQ(plain.number("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check <> 'ok'"), 0);
+}
+
+// A table below minRows has no key table and is not asked about at every read: this connection's
+// edits and deletions leave it small, its inserts bring it to minRows only one by one, and another
+// connection's commit may have made it large (or made its key table). Each step's reads are in order.
+TEST_F(SortKeysTest, ASmallTableIsLookedAtAgainOnlyWhenItCouldHaveGrown)
+{
+    detail::SortKeys::minRows = 250; // the fixture's 240 rows are below
+    sqlite3 *handle = session->databaseFor(QStringLiteral("Daten")).handle();
+    int looks = 0;
+    const auto traced = [](unsigned, void *count, void *statement, void *) {
+        if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt *>(statement))).contains("max(rowid)"))
+            ++*static_cast<int *>(count);
+        return 0;
+    };
+    const auto edit = [this](const char *info) {
+        t->First();
+        t->Edit();
+        t->FieldByName(QStringLiteral("Info"))->SetAsString(u(info));
+        t->Post();
+    };
+    const auto append = [this](int from, int n) {
+        for (int i = from; i < from + n; ++i)
+            addVehicles(*t, {{QStringLiteral("N-%1").arg(i), u("Öl")}});
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> step;
+        int looks;
+        long long keyTables;
+    };
+    const std::vector<Step> steps = {
+        {"first read", [] {}, 1, 0},
+        {"own edits",
+         [&] {
+             edit("Zürn");
+             edit("ärger");
+         },
+         0, 0},
+        {"own deletion",
+         [&] {
+             t->Last();
+             t->Delete();
+         },
+         0, 0},
+        {"own inserts below minRows", [&] { append(0, 9); }, 0, 0}, // rows up to 249
+        {"another connection's deletion", [&] { Plain(file()).exec("DELETE FROM kfz WHERE rowid = 3"); }, 1,
+         0},
+        {"own insert up to minRows", [&] { append(9, 1); }, 1, 1}, // row 250
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        looks = 0;
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traced, &looks);
+        step.step();
+        const QStringList read = forward();
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        EXPECT_EQ(looks, step.looks);
+        EXPECT_EQ(keyTables(), step.keyTables);
+        EXPECT_EQ(read, Plain(file()).sorted());
+    }
 }
 
 // While another connection holds the file's write lock the keys of its committed rows cannot be
