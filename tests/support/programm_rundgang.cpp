@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -73,16 +72,7 @@ QWidgetList SichtbareFenster(const QWidget *ausser)
 
 void FensterSchliessen(QWidget *w)
 {
-    if (auto *form = qobject_cast<ui::FormBase *>(w)) {
-        if (form->isModal() || QApplication::activeModalWidget() == form)
-            form->setModalResult(ui::mrCancel);
-        else
-            form->close();
-    } else if (auto *dialog = qobject_cast<QDialog *>(w)) {
-        dialog->reject();
-    } else {
-        w->close();
-    }
+    ui::cancelWindow(w);
 }
 
 void Tasten(QWidget *w, const QString &text)

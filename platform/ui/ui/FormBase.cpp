@@ -162,4 +162,18 @@ void FormBase::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+void cancelWindow(QWidget *window)
+{
+    if (auto *form = qobject_cast<FormBase *>(window)) {
+        if (form->isModal() || QApplication::activeModalWidget() == form)
+            form->setModalResult(mrCancel);
+        else
+            form->close();
+    } else if (auto *dialog = qobject_cast<QDialog *>(window)) {
+        dialog->reject();
+    } else {
+        window->close();
+    }
+}
+
 } // namespace ui

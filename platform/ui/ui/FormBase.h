@@ -100,6 +100,10 @@ template <class Widget, class... Args> Widget *make(QObject *parent, const char 
     return widget;
 }
 
+// Closes a window as the user's cancel does: a modal form with mrCancel, a dialog rejected, any
+// other window closed.
+void cancelWindow(QWidget *window);
+
 // A form made on first use, with the created flag the system keeps beside it.
 template <class Form> class FormOnFirstUse {
 public:

@@ -1,3 +1,5 @@
+#include <csignal>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include "ui/Clock.h"
 #include "ui/Colors.h"
 #include "ui/Dialogs.h"
+#include "ui/EndRequest.h"
 #include "ui/Hourglass.h"
 #include "ui/Printer.h"
 #include "ui/ScreenCursor.h"
@@ -38,6 +41,19 @@ Qt::CursorShape overrideShape()
 class ServicesTest : public QObject {
     Q_OBJECT
 private slots:
+    // A request to end from outside is only noted by the signal; the program's reaction runs in the
+    // event loop, where it may close windows.
+    void endRequestFromASignalRunsInTheEventLoop()
+    {
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+            int ended = 0;
+            const EndRequest request([&ended] { ++ended; });
+            QCOMPARE(std::raise(signal), 0);
+            QCOMPARE(ended, 0);
+            QTRY_COMPARE(ended, 1);
+        }
+    }
+
     void screenCursorIsTheOverrideCursor()
     {
         setScreenCursor(cursor::HandPoint);
