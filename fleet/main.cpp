@@ -2,10 +2,8 @@
 #include <functional>
 #include <memory>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
-#include <QTimer>
 
 #include "TerminDiensteImpl.h"
 #include "daten/DataModule1.h"
@@ -32,7 +30,6 @@
 #include "formulare/TourEditFormular.h"
 #include "ui/Application.h"
 #include "ui/EndRequest.h"
-#include "ui/FormBase.h"
 #include "ui/StartUp.h"
 
 #include "ReportKatalogDienst.h"
@@ -167,24 +164,6 @@ void SchliessenBeendetProgramm(ui::FormBase &fenster)
     });
 }
 
-// A request from outside to end the program (the machine shutting down): a window waiting for an
-// answer is cancelled first, each in its own turn of the loop so that the code waiting on it goes
-// on; then the main window closes as if the user closed it, and its close ends the program with the
-// data closed. A window that keeps refusing leaves the program running; a second request ends it.
-void AufAnfrageBeenden(int versuche = 50)
-{
-    if (QWidget *wartend = QApplication::activeModalWidget()) {
-        ui::cancelWindow(wartend);
-        if (versuche > 0)
-            QTimer::singleShot(0, [versuche] { AufAnfrageBeenden(versuche - 1); });
-        return;
-    }
-    if (HauptFormular)
-        HauptFormular->close();
-    else
-        QCoreApplication::quit();
-}
-
 // The program once its application object stands: the shipped report
 // projects in place, the program body's singletons registered, the start run;
 // `mitHauptfenster` follows a successful start and gives the exit code.
@@ -215,7 +194,7 @@ int main(int argc, char *argv[])
         if (!fleet::HauptFormular)
             return 0;
         fleet::SchliessenBeendetProgramm(*fleet::HauptFormular);
-        const ui::EndRequest vonAussen([] { fleet::AufAnfrageBeenden(); });
+        const ui::EndRequest vonAussen([] { ui::closeForEnd(fleet::HauptFormular); });
         fleet::HauptFormular->show();
         return ui::Application::exec();
     });

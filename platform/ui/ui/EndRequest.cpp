@@ -4,7 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
+
+#include "ui/FormBase.h"
 
 namespace ui {
 
@@ -67,6 +72,29 @@ void EndRequest::take()
     }
     if (end_)
         end_();
+}
+
+namespace {
+
+void closeForEnd(const QPointer<QWidget> &mainWindow, int attempts)
+{
+    if (QWidget *waiting = QApplication::activeModalWidget()) {
+        cancelWindow(waiting);
+        if (attempts > 0)
+            QTimer::singleShot(0, [mainWindow, attempts] { closeForEnd(mainWindow, attempts - 1); });
+        return;
+    }
+    if (mainWindow)
+        mainWindow->close();
+    else
+        QCoreApplication::quit();
+}
+
+} // namespace
+
+void closeForEnd(QWidget *mainWindow)
+{
+    closeForEnd(QPointer<QWidget>(mainWindow), 50);
 }
 
 } // namespace ui

@@ -5,6 +5,7 @@
 #include <QObject>
 
 class QSocketNotifier;
+class QWidget;
 
 namespace ui {
 
@@ -24,5 +25,11 @@ private:
     std::function<void()> end_;
     QSocketNotifier *notifier_ = nullptr;
 };
+
+// The program's reaction to such a request: a window waiting for an answer is cancelled first, each in
+// its own turn of the loop so that the code waiting on it goes on; then the main window closes as if
+// the user closed it (the program without one quits). A window that keeps refusing leaves the
+// program running; a second request ends it.
+void closeForEnd(QWidget *mainWindow);
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #include <csignal>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -52,6 +53,18 @@ private slots:
             QCOMPARE(ended, 0);
             QTRY_COMPARE(ended, 1);
         }
+    }
+
+    // At the request the dialog waiting for an answer is cancelled, and then the main window closes.
+    void endRequestCancelsTheWaitingDialogThenClosesTheMainWindow()
+    {
+        QWidget mainWindow;
+        mainWindow.show();
+        const EndRequest request([&mainWindow] { closeForEnd(&mainWindow); });
+        QDialog question(&mainWindow);
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        QCOMPARE(question.exec(), int(QDialog::Rejected));
+        QTRY_VERIFY(!mainWindow.isVisible());
     }
 
     void screenCursorIsTheOverrideCursor()
