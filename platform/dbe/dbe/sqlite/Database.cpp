@@ -184,6 +184,16 @@ unsigned Database::plainTextSets(sqlite3_stmt *texts, const QString &table)
     return plainTexts_->textSets(texts, table);
 }
 
+unsigned Database::wholeTextOrder(const TableInfo &info, int field)
+{
+    return plainTexts_->wholeSets(info, field);
+}
+
+void Database::rangeTextsRead(const TableInfo &info, int field, quint64 rows)
+{
+    plainTexts_->rangeRead(info, field, rows);
+}
+
 int Database::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values)
 {
     return plainTexts_->stepRowWrite(info, statement, values);

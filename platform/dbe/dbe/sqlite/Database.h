@@ -121,6 +121,8 @@ public:
     // The German-order shortcut's knowledge of this connection's stored texts (see PlainTexts).
     unsigned plainTextOrder(const TableInfo &info, int field, bool indexLeads);
     unsigned plainTextSets(sqlite3_stmt *texts, const QString &table);
+    unsigned wholeTextOrder(const TableInfo &info, int field);
+    void rangeTextsRead(const TableInfo &info, int field, quint64 rows);
     int stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values);
     void forgetPlainTextOrder(const TableInfo &info, int field);
     quint64 textWrites(const TableInfo &info, int field, unsigned sets) const;

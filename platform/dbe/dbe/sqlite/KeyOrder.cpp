@@ -350,9 +350,23 @@ void KeyOrder::sync()
             leadSets = leadText ? leadSets_ : leadSets;
             trail = trailSets_;
         } else if (fixed_ > 0) {
-            const std::vector<unsigned> sets = rangeTextSets(texts);
-            for (size_t i = 0; i < texts.size(); ++i)
-                (texts[i] == fixed_ ? leadSets : trail[static_cast<size_t>(texts[i])]) = sets[i];
+            // A column whose every text is known to lie in a set has each range of it there too:
+            // only the rest is read for the range.
+            std::vector<int> unknown;
+            for (const int k : texts) {
+                const unsigned whole = db_.wholeTextOrder(info_, keyColumns[k]);
+                (k == fixed_ ? leadSets : trail[static_cast<size_t>(k)]) = whole;
+                if (whole == 0)
+                    unknown.push_back(k);
+            }
+            if (!unknown.empty()) {
+                quint64 rows = 0;
+                const std::vector<unsigned> sets = rangeTextSets(unknown, rows);
+                for (size_t i = 0; i < unknown.size(); ++i) {
+                    (unknown[i] == fixed_ ? leadSets : trail[static_cast<size_t>(unknown[i])]) = sets[i];
+                    db_.rangeTextsRead(info_, keyColumns[unknown[i]], rows);
+                }
+            }
             asked.change = ownWrites(leadSets, trail);
         } else {
             leadSets = db_.plainTextOrder(info_, asked.field, true);
@@ -473,7 +487,7 @@ QString KeyOrder::where(const QString &extra) const
     return p.isEmpty() ? QString() : QStringLiteral(" WHERE ") + p.join(QStringLiteral(" AND "));
 }
 
-std::vector<unsigned> KeyOrder::rangeTextSets(const std::vector<int> &keyIndexes)
+std::vector<unsigned> KeyOrder::rangeTextSets(const std::vector<int> &keyIndexes, quint64 &rows)
 {
     std::vector<Bind> binds;
     QStringList parts, columns;
@@ -494,6 +508,7 @@ std::vector<unsigned> KeyOrder::rangeTextSets(const std::vector<int> &keyIndexes
     // Read until every column is known to need the collation or the rows are through.
     unsigned any = PlainUpper | PlainLower;
     while (any != 0 && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        ++rows;
         any = 0;
         for (int c = 0; c < count; ++c) {
             if (sets[c] != 0 && sqlite3_column_type(s, c) != SQLITE_NULL)
@@ -629,25 +644,9 @@ unsigned PlainTexts::order(const TableInfo &info, int field, bool indexLeads)
     if (db_.dataVersion() == -1)
         db_.checkExternalChanges();
     const qint64 version = db_.dataVersion();
-    if (const auto it = known_.find({info.key, field}); it != known_.end()) {
-        Known &known = it->second;
-        // What another connection wrote since: no set left to lose (another connection's
-        // deletions leave what is known true), or the sets whose marks moved lost.
-        if (known.version != version && known.sets == 0)
-            known.version = version;
-        if (known.version != version && known.marks) {
-            if (const std::optional<TextMarks::Counts> marks = marks_.read(info, field)) {
-                if (marks->upper != known.marks->upper || marks->upper < 0)
-                    known.sets &= ~unsigned(PlainUpper);
-                if (marks->lower != known.marks->lower || marks->lower < 0)
-                    known.sets &= ~unsigned(PlainLower);
-                known.marks = marks;
-                known.version = version;
-            }
-        }
-        if (known.version == version)
-            return known.sets;
-    }
+    if (const auto it = known_.find({info.key, field});
+        it != known_.end() && current(it->second, info, field, version))
+        return it->second.sets;
     // The marks are read before the texts: a text written in between is read, or counted, or both.
     // Where they say the column was read whole with no count moved since, that read holds (a
     // connection opened later, as at the next start, does not read the column again).
@@ -679,6 +678,57 @@ unsigned PlainTexts::order(const TableInfo &info, int field, bool indexLeads)
     }
     known_[{info.key, field}] = {sets, version, sets != 0 ? marks : std::nullopt, marksDue};
     return sets;
+}
+
+bool PlainTexts::current(Known &known, const TableInfo &info, int field, qint64 version)
+{
+    // What another connection wrote since: no set left to lose (another connection's deletions
+    // leave what is known true), or the sets whose marks moved lost.
+    if (known.version != version && known.sets == 0)
+        known.version = version;
+    if (known.version != version && known.marks) {
+        if (const std::optional<TextMarks::Counts> marks = marks_.read(info, field)) {
+            if (marks->upper != known.marks->upper || marks->upper < 0)
+                known.sets &= ~unsigned(PlainUpper);
+            if (marks->lower != known.marks->lower || marks->lower < 0)
+                known.sets &= ~unsigned(PlainLower);
+            known.marks = marks;
+            known.version = version;
+        }
+    }
+    return known.version == version;
+}
+
+unsigned PlainTexts::wholeSets(const TableInfo &info, int field)
+{
+    if (db_.dataVersion() == -1)
+        db_.checkExternalChanges();
+    const std::pair<QString, int> key{info.key, field};
+    if (const auto it = known_.find(key);
+        it != known_.end() && current(it->second, info, field, db_.dataVersion()))
+        return it->second.sets;
+    Ranges &ranges = ranges_[key];
+    if (ranges.due == 0) {
+        // Marks that held when the column was last read whole (by an earlier start) tell it at once.
+        if (const std::optional<TextMarks::Counts> marks = marks_.read(info, field);
+            marks && marks->held != 0)
+            return order(info, field, false);
+        // A share of the table's rows: its largest row identity is one seek away.
+        sqlite3_stmt *s = db_.prepare(QStringLiteral("SELECT max(rowid) FROM %1").arg(info.sqlName));
+        const qint64 last = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+        sqlite3_reset(s);
+        ranges.due =
+            std::max<quint64>(kMarkedFrom, static_cast<quint64>(std::max<qint64>(last, 0)) / kRangeShare);
+    }
+    if (ranges.rows < ranges.due)
+        return 0;
+    ranges.rows = 0;
+    return order(info, field, false);
+}
+
+void PlainTexts::rangeRead(const TableInfo &info, int field, quint64 rows)
+{
+    ranges_[{info.key, field}].rows += rows;
 }
 
 void PlainTexts::markWhatWasRead()

@@ -39,6 +39,12 @@ public:
     // indexLeads: an index of the table starts with the field, so each text can be read once by
     // seeking past it.
     unsigned order(const TableInfo &info, int field, bool indexLeads);
+    // The sets every stored text of the column lies in where that is known without reading it (0:
+    // not known, or none holds), so that a range of its rows lies in them too. Once reads of its
+    // ranges (rangeRead) have stepped through a share of the table, the column is read whole: a
+    // walk over every vehicle then reads no vehicle's texts.
+    unsigned wholeSets(const TableInfo &info, int field);
+    void rangeRead(const TableInfo &info, int field, quint64 rows);
     // The sets holding every text the statement (made ready, of one column) reads.
     unsigned textSets(sqlite3_stmt *texts, const QString &table);
     // Steps a statement that writes one row of the table with these field values (insert or update):
@@ -67,11 +73,17 @@ public:
     }
 
 private:
+    struct Known;
+    // Whether what is known holds at the data version after other connections' commits (the
+    // sets their marks moved for are dropped).
+    bool current(Known &known, const TableInfo &info, int field, qint64 version);
     // order through an index the column leads; false when the storage has none.
     bool sought(const TableInfo &info, const QString &column, unsigned &sets);
 
     // A column whose reading steps through fewer texts is read again rather than marked.
     static constexpr quint64 kMarkedFrom = 100;
+    // A column whose ranges were read for this share of the table's rows is read whole.
+    static constexpr quint64 kRangeShare = 8;
 
     Database &db_;
     TextMarks marks_;
@@ -85,6 +97,13 @@ private:
     };
     // Per table key and field.
     std::map<std::pair<QString, int>, Known> known_;
+    // Per table key and field: rows the reads of its ranges stepped through since it was last read
+    // whole, and how many make it worth reading whole (0: not asked yet).
+    struct Ranges {
+        quint64 rows = 0;
+        quint64 due = 0;
+    };
+    std::map<std::pair<QString, int>, Ranges> ranges_;
     // Per table key and field: texts written outside PlainUpper, outside PlainLower.
     std::map<std::pair<QString, int>, std::array<quint64, 2>> textWrites_;
     quint64 cleared_ = 0;
@@ -239,8 +258,9 @@ private:
     // The ORDER BY lists as the key columns compare now.
     OrderText orderText() const;
     // The plain-order sets of each of these text key columns' texts among the rows the point range
-    // holds, read in one pass through the index the range seeks in.
-    std::vector<unsigned> rangeTextSets(const std::vector<int> &keyIndexes);
+    // holds, read in one pass through the index the range seeks in; `rows`: the rows it stepped
+    // through.
+    std::vector<unsigned> rangeTextSets(const std::vector<int> &keyIndexes, quint64 &rows);
     // The plain-order sets a key column after the first free one compares in as stored (0: none).
     unsigned trailSets(int keyIndex) const
     {

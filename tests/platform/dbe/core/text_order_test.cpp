@@ -1061,6 +1061,116 @@ TEST_F(DbeFixture, EachVehiclesTextsDecideHowItsRowsAreOrdered)
     EXPECT_EQ(kindsOf(u("B-2")), german(mixed));
 }
 
+// Many vehicles' rows ordered by a text after the vehicle number (and the day), every vehicle's
+// texts of one spelling: each vehicle's kinds as the view reads them, in German order per day.
+class VehicleKindsTest : public DbeFixture {
+protected:
+    static constexpr int kVehicles = 200;
+
+    void write(const QString &index, const QStringList &kinds, int days)
+    {
+        costs = table(QStringLiteral("Kosten.db"));
+        costs->SetIndexFieldNames(index);
+        costs->Open();
+        TTransaction tx(*session, QStringLiteral("Daten"));
+        for (int v = 0; v < kVehicles; ++v)
+            for (int d = 1; d <= days; ++d)
+                for (const QString &kind : kinds) {
+                    costs->Append();
+                    costs->FieldByName(QStringLiteral("KfzNr"))->SetAsString(vehicle(v));
+                    costs->FieldByName(QStringLiteral("Datum"))->SetAsDateTime(base::encodeDate(2024, 3, d));
+                    costs->FieldByName(QStringLiteral("Art"))->SetAsString(kind);
+                    costs->Post();
+                }
+        tx.Commit();
+    }
+    static QString vehicle(int v) { return QStringLiteral("V-%1").arg(v, 3, 10, QLatin1Char('0')); }
+    // The kinds of each day in German order, day after day.
+    static QStringList german(QStringList kinds, int days = 1)
+    {
+        std::sort(kinds.begin(), kinds.end(),
+                  [](const QString &a, const QString &b) { return detail::compareText(a, b) < 0; });
+        QStringList out;
+        for (int d = 0; d < days; ++d)
+            out += kinds;
+        return out;
+    }
+    QStringList kindsOf(int v)
+    {
+        costs->SetRange({vehicle(v)}, {vehicle(v)});
+        return column(*costs, QStringLiteral("Art"));
+    }
+    // Runs since the last call of the statements that read one vehicle's kinds to see how they compare.
+    long long rangeTextReads()
+    {
+        sqlite3 *db = session->databaseFor(QStringLiteral("Daten")).handle();
+        long long n = 0;
+        for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+            if (const QByteArray sql(sqlite3_sql(s));
+                sql.startsWith("SELECT \"Art\" FROM") && sql.contains("\"KfzNr\" ="))
+                n += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 1);
+        return n;
+    }
+
+    std::unique_ptr<TTable> costs;
+};
+
+// Once the kinds of a share of the vehicles were read, a column whose every text is capitals is
+// known whole: the other vehicles' kinds are not read to order them. A column of mixed spellings
+// (month names) is read per vehicle as before. Either way each vehicle reads in German order.
+TEST_F(VehicleKindsTest, AColumnKnownWholeIsNotReadPerVehicle)
+{
+    struct Case {
+        QStringList kinds;
+        bool knownWhole;
+    };
+    for (const Case &c : {Case{{u("X9"), u("B1"), u("M5"), u("A7"), u("Z2"), u("B10")}, true},
+                          Case{{u("Mai"), u("Juni"), u("März"), u("Jan"), u("Okt"), u("Apr")}, false}}) {
+        SCOPED_TRACE(c.kinds.join(QLatin1Char(' ')).toStdString());
+        write(QStringLiteral("KfzNr;Art"), c.kinds, 1);
+        rangeTextReads();
+        for (int round = 0; round < 2; ++round)
+            for (int v = 0; v < kVehicles; ++v)
+                ASSERT_EQ(kindsOf(v), german(c.kinds)) << v;
+        // Each vehicle's view reads its kinds before and after it is read on past its first page.
+        if (c.knownWhole)
+            EXPECT_LT(rangeTextReads(), kVehicles / 4);
+        else
+            EXPECT_GE(rangeTextReads(), 2 * kVehicles);
+        costs->Close();
+        session->databaseFor(QStringLiteral("Daten")).exec(QStringLiteral("DELETE FROM kosten"));
+    }
+}
+
+// Another program writes a lower-case and an umlaut kind to one vehicle after the column was known
+// to hold capitals only: that vehicle's next read puts them in their German place. The kind after
+// the day is no column whose out-of-place rows the reads themselves watch for.
+TEST_F(VehicleKindsTest, AnotherProgramsTextsEndWhatWasKnownOfTheWholeColumn)
+{
+    const QStringList capitals = {u("X9"), u("B1"), u("M5"), u("A7"), u("Z2")};
+    const int days = 4; // more rows than a first page: the kinds are read for the order too
+    write(QStringLiteral("KfzNr;Datum;Art"), capitals, days);
+    rangeTextReads();
+    for (int v = 0; v < kVehicles; ++v)
+        ASSERT_EQ(kindsOf(v), german(capitals, days)) << v;
+    ASSERT_LT(rangeTextReads(), kVehicles / 4);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
+    const QByteArray sql =
+        QStringLiteral(
+            "INSERT INTO kosten (KfzNr, Datum, Art) VALUES ('V-150', %1, 'm6'), ('V-150', %1, 'äb')")
+            .arg(base::encodeDate(2024, 3, 2))
+            .toUtf8();
+    char *error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    costs->Refresh();
+    EXPECT_EQ(kindsOf(150), german(capitals) + german(capitals + QStringList{u("m6"), u("äb")}) +
+                                german(capitals, days - 2));
+    EXPECT_EQ(kindsOf(149), german(capitals, days));
+}
+
 // Texts another program wrote in bytes that are not UTF-8 (or with a leading U+FEFF): each row is
 // read exactly once whichever row ends a page, forwards and backwards, in either index.
 TEST_F(DbeFixture, TextsAnotherProgramWroteInOtherBytesWalkEachRowOnce)
