@@ -13,7 +13,7 @@ namespace ui {
 // session going) and SIGINT. The signal only notes it; `end` runs in the event loop, where it can
 // close the windows as the user would, so that the data is closed properly and the next start
 // needs no full check of the files. A second request while the first is still being handled ends
-// the program at once, as without this object.
+// the program at once, as without this object. The signals are the process's: one object at a time.
 class EndRequest : public QObject {
 public:
     explicit EndRequest(std::function<void()> end, QObject *parent = nullptr);
