@@ -1,5 +1,6 @@
 #include "ui/DBGrid.h"
 
+#include <cstdlib>
 #include <functional>
 
 #include <QHeaderView>
@@ -287,6 +288,23 @@ void DBGrid::followCursor(int row)
     following_ = false;
 }
 
+// A step of one row goes there by the cursor's own step; a jump while browsing
+// (Ctrl+End, Ctrl+Home, a click far down the scroll bar) goes there directly,
+// so that it does not read every row on the way. A pending edit or insert is
+// moved by steps as before: posting it can shift the rows.
+void DBGrid::moveCursorTo(dbe::TDataSet &dataSet, int row)
+{
+    const int distance = row - model_->currentRow();
+    if (std::abs(distance) <= 1 || dataSet.State() != dbe::TDataSetState::dsBrowse)
+        dataSet.MoveBy(distance);
+    else if (row == 0)
+        dataSet.First();
+    else if (row == model_->rowCount() - 1)
+        dataSet.Last();
+    else
+        dataSet.SetRecNo(row + 1);
+}
+
 void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     // A refused text not changed since (a click refused it already as the
@@ -311,7 +329,7 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
         userMoving_ = true; // the grid already stands where the cursor goes
         guard(this, [&] {
             if (dataSet)
-                dataSet->MoveBy(current.row() - model_->currentRow());
+                moveCursorTo(*dataSet, current.row());
             moved = true;
         });
         userMoving_ = false;

@@ -107,6 +107,7 @@ protected:
 
 private:
     void followCursor(int row);
+    void moveCursorTo(dbe::TDataSet &dataSet, int row);
     void sectionMoved(int logical, int oldVisual, int newVisual);
     void applyColumnWidths();
     static QVariant editorValue(const QWidget *editor);

@@ -1,4 +1,5 @@
 #include <functional>
+#include <sqlite3.h>
 #include <stdexcept>
 
 #include <QAbstractItemModelTester>
@@ -14,6 +15,7 @@
 #include "base/Abort.h"
 #include "db_fixture.h"
 #include "dbe/Field.h"
+#include "dbe/sqlite/Database.h"
 #include "ui/AppHooks.h"
 #include "ui/Connect.h"
 #include "ui/DBGrid.h"
@@ -494,6 +496,47 @@ private slots:
         const qint64 openSmall = timer.nsecsElapsed();
         qInfo("grid opened over 10000 rows in %.2f ms, over 10 rows in %.2f ms", openLarge / 1e6,
               openSmall / 1e6);
+    }
+
+    // Ctrl+End and Ctrl+Home over 10,000 rows land on the last and the first
+    // row as Last and First do, reading about a screen of rows, not every row
+    // on the way; Up and Down still step one row.
+    void jumpsToTheEndsReadOnlyWhatTheyShow()
+    {
+        DbFixture db;
+        VehicleTable vehicles(db);
+        DbFixture::addNumberedVehicles(*vehicles.table, 10000);
+        DBGrid grid;
+        grid.setDataSource(&vehicles.source);
+        grid.resize(600, 400);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setFocus();
+
+        int rowsRead = 0;
+        sqlite3 *handle = db.session->databaseFor(QStringLiteral("Daten")).handle();
+        sqlite3_trace_v2(
+            handle, SQLITE_TRACE_ROW,
+            [](unsigned, void *count, void *, void *) {
+                ++*static_cast<int *>(count);
+                return 0;
+            },
+            &rowsRead);
+        const auto vehicle = [&] { return vehicles.table->FieldByName(QStringLiteral("KfzNr"))->AsString(); };
+
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(vehicle(), QStringLiteral("K10000"));
+        QVERIFY(vehicles.table->Eof());
+        QCOMPARE(grid.currentIndex().row(), 9999);
+        QTest::keyClick(&grid, Qt::Key_Up);
+        QCOMPARE(vehicle(), QStringLiteral("K09999"));
+        QCOMPARE(vehicles.table->RecNo(), 9999);
+        QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(vehicle(), QStringLiteral("K00001"));
+        QVERIFY(vehicles.table->Bof());
+        QCOMPARE(grid.currentIndex().row(), 0);
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        QVERIFY2(rowsRead < 1000, qPrintable(QString::number(rowsRead)));
     }
 };
 
