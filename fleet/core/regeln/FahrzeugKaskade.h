@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QList>
 #include <QString>
 
 namespace dbe {
+class TableLock;
 class TTable;
 class TTransaction;
 } // namespace dbe
@@ -42,9 +44,10 @@ private:
 
     TDataModule1 &dm_;
     QList<dbe::TTable *> gesperrt_;
+    // The locks of the tables the window has not opened, which stay closed.
+    std::vector<std::unique_ptr<dbe::TableLock>> geschlossenGesperrt_;
     // The window's tables whose rows the deletion went through; a rollback has them read again.
     QList<dbe::TTable *> geleert_;
-    bool bildGeoeffnet_ = false;
     std::unique_ptr<dbe::TTransaction> transaktion_;
 };
 

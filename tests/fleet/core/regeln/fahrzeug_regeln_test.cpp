@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -434,6 +435,29 @@ TEST_F(Kaskade, ATableLockedByAnotherWorkstationKeepsEverything)
     EXPECT_EQ(zeilenVon(s(), "KfzStamm.db", "A-1"), 1);
     EXPECT_EQ(haupt().FieldByName("KfzNr")->AsString(), "A-1");
     EXPECT_FALSE(dm->TblBild.Active());
+}
+
+// The picture table the window has not opened is locked as it is, closed, for the deletion, and
+// given back after it.
+TEST_F(Kaskade, ThePicturesTheWindowHasNotOpenedAreLockedClosed)
+{
+    ui::testing::ScriptedMessages meldungen([](const QString &r) { ADD_FAILURE() << r.toStdString(); });
+    const bool nurEigene = std::exchange(fleet::DispoNurEigene, true);
+    const auto locks = s().databaseFor(kAliasFuhrpark).locks();
+    QStringList waehrend; // at each booking the rule is asked about
+    dm->TTblDispo.BeforeDelete = [&](dbe::TDataSet &) {
+        waehrend << QStringLiteral("gesperrt %1, offen %2")
+                        .arg(locks->isLockedByThisProcess("KfzBild.DB"))
+                        .arg(dm->TblBild.Active());
+    };
+    haupt().Delete();
+    dm->TTblDispo.BeforeDelete = nullptr;
+    fleet::DispoNurEigene = nurEigene;
+    EXPECT_EQ(waehrend, QStringList({"gesperrt 1, offen 0", "gesperrt 1, offen 0"}));
+    EXPECT_EQ(zeilenVon(s(), "KfzBild.DB", "A-1"), 0);
+    EXPECT_FALSE(locks->isLockedByThisProcess("KfzBild.DB"));
+    EXPECT_FALSE(dm->TblBild.Active());
+    EXPECT_EQ(kerntest::ZweiterArbeitsplatz::einmal("sperrversuch", kAliasFuhrpark, "KfzBild.DB"), "ja");
 }
 
 // A disk that fills while the rows go: the message names the cause beside the table's text, and
