@@ -132,7 +132,7 @@ void FahrzeugKaskade::buchungenPruefen(const QString &kfzNr)
     if (HauptFormularZugriff *fenster = Hauptfenster())
         fenster->DispoAufAktuellesFahrzeugAlleZeitraeume();
     dbe::TTable &dispo = dm_.TTblDispo;
-    if (!dispo.BeforeDelete)
+    if (!dispo.BeforeDelete || !DispoLoeschRegelGreift())
         return;
     // The bookings' own rule sees every booking of the vehicle before any row
     // goes, whatever the window filters, with the fields it looks at read in

@@ -17,8 +17,8 @@ namespace fleet {
 class TDataModule1;
 
 // The deletion of a vehicle with all its details, all or nothing: the detail
-// tables are write-locked, the bookings' delete rule is asked about every
-// booking of the vehicle, then the details, the dispatch bookings and the
+// tables are write-locked, the bookings' delete rule, where it can refuse one, is
+// asked about every booking of the vehicle, then the details, the dispatch bookings and the
 // appointment notes of the vehicle are deleted, each table's rows with one
 // statement, in one transaction that the vehicle row's own deletion joins.
 // Abschliessen() commits once the vehicle row is gone; destroying the object
