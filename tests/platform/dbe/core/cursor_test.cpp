@@ -11,6 +11,12 @@ namespace {
 
 class CursorTest : public DbeFixture {};
 
+// "K00", "K01", ...: vehicle numbers that sort as they count.
+QString numbered(int i)
+{
+    return QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0'));
+}
+
 TEST_F(CursorTest, BofAndEofFollowTheClassLibrary)
 {
     auto t = table(QStringLiteral("Kfz.db"));
@@ -58,7 +64,7 @@ TEST_F(CursorTest, AnOpenedTableWalksOnFromItsFirstRow)
     t->Open();
     QStringList all;
     for (int i = 0; i < 40; ++i) {
-        const QString nr = QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0'));
+        const QString nr = numbered(i);
         all << nr;
         addVehicles(*t, {{nr, QString::number(i % 3)}});
         for (const bool filtered : {false, true}) {
@@ -252,10 +258,9 @@ TEST_F(CursorTest, TheRowAfterADeletionIsReadAloneAndTheWalkGoesOn)
     t->Open();
     QStringList rest;
     for (int i = 0; i < 40; ++i) {
-        const QString nr = QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0'));
-        addVehicles(*t, {{nr, QString()}});
+        addVehicles(*t, {{numbered(i), QString()}});
         if (i != 5)
-            rest << nr;
+            rest << numbered(i);
     }
     t->First();
     t->MoveBy(5);
