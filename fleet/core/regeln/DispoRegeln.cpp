@@ -306,6 +306,11 @@ const QStringList &DispoLoeschRegelFelder()
     return felder;
 }
 
+bool DispoLoeschRegelGreift()
+{
+    return DispoNurEigene;
+}
+
 void DispoRegelnBinden(TDataModule1 &dm)
 {
     dm.TTblDispoBeforeInsert = [](dbe::TDataSet &dispo) { vorEinfuegen(dispo); };

@@ -32,6 +32,9 @@ extern bool DispoEingabeBestaetigt;
 // at: a deletion of many bookings at once reads only these before it asks the
 // rule about each booking.
 const QStringList &DispoLoeschRegelFelder();
+// Whether that rule can refuse a booking at all now (only its creator may delete it): when it
+// cannot, such a deletion need not read the bookings to ask it.
+bool DispoLoeschRegelGreift();
 
 // Fills the data module's places of the booking rules: the period dialog
 // before a new booking, the new booking's values, validation, collision test

@@ -5,6 +5,7 @@
 #include "daten/TabellenRoutinen.h"
 #include "dbe/Query.h"
 #include "dbe/Session.h"
+#include "dbe/TableLock.h"
 #include "dienste/HauptFormularZugriff.h"
 #include "dienste/Protokoll.h"
 #include "regeln/DispoRegeln.h"
@@ -79,8 +80,6 @@ FahrzeugKaskade::~FahrzeugKaskade()
         transaktion_.reset();
         // The window's details show again what the rollback brought back.
         for (dbe::TTable *t : std::exchange(geleert_, {})) {
-            if (t == &dm_.TblBild && bildGeoeffnet_)
-                continue; // closed below
             try {
                 if (t->Active())
                     t->Refresh();
@@ -94,19 +93,28 @@ FahrzeugKaskade::~FahrzeugKaskade()
 
 void FahrzeugKaskade::sperren()
 {
-    if (!dm_.TblBild.Active()) {
-        dm_.TblBild.Open();
-        bildGeoeffnet_ = true;
-    }
-    // The same order on every workstation.
+    // The same order on every workstation. A table the window has not opened (the pictures', as a
+    // rule) is locked as it is, closed: opening it would read its rows only for them to go.
     for (dbe::TTable *t : {&dm_.TTblTouren, &dm_.TTblVarKosten, &dm_.TTblMonatKosten, &dm_.TTblReifen,
                            &dm_.TTblHistorie, &dm_.TTblDispo, &dm_.TblBild, &dm_.TblSchadensmanagement}) {
-        if (!TabelleSperren(*t)) {
+        bool gesperrt = false;
+        if (t->Active()) {
+            gesperrt = TabelleSperren(*t);
+            if (gesperrt)
+                gesperrt_.append(t);
+        } else {
+            try {
+                geschlossenGesperrt_.push_back(t->LockClosedTable());
+                gesperrt = true;
+            } catch (const std::exception &e) {
+                Verschluckt(Q_FUNC_INFO, e);
+            }
+        }
+        if (!gesperrt) {
             freigeben();
             ui::messages().error(kSperrMeldung);
             base::abortSilently();
         }
-        gesperrt_.append(t);
     }
 }
 
@@ -114,13 +122,7 @@ void FahrzeugKaskade::freigeben()
 {
     for (dbe::TTable *t : std::exchange(gesperrt_, {}))
         TabelleEntsperren(*t);
-    if (std::exchange(bildGeoeffnet_, false)) {
-        try {
-            dm_.TblBild.Close();
-        } catch (const std::exception &e) {
-            Verschluckt(Q_FUNC_INFO, e);
-        }
-    }
+    geschlossenGesperrt_.clear();
 }
 
 void FahrzeugKaskade::buchungenPruefen(const QString &kfzNr)
@@ -130,7 +132,7 @@ void FahrzeugKaskade::buchungenPruefen(const QString &kfzNr)
     if (HauptFormularZugriff *fenster = Hauptfenster())
         fenster->DispoAufAktuellesFahrzeugAlleZeitraeume();
     dbe::TTable &dispo = dm_.TTblDispo;
-    if (!dispo.BeforeDelete)
+    if (!dispo.BeforeDelete || !DispoLoeschRegelGreift())
         return;
     // The bookings' own rule sees every booking of the vehicle before any row
     // goes, whatever the window filters, with the fields it looks at read in

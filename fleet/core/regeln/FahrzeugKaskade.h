@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QList>
 #include <QString>
 
 namespace dbe {
+class TableLock;
 class TTable;
 class TTransaction;
 } // namespace dbe
@@ -15,8 +17,8 @@ namespace fleet {
 class TDataModule1;
 
 // The deletion of a vehicle with all its details, all or nothing: the detail
-// tables are write-locked, the bookings' delete rule is asked about every
-// booking of the vehicle, then the details, the dispatch bookings and the
+// tables are write-locked, the bookings' delete rule, where it can refuse one, is
+// asked about every booking of the vehicle, then the details, the dispatch bookings and the
 // appointment notes of the vehicle are deleted, each table's rows with one
 // statement, in one transaction that the vehicle row's own deletion joins.
 // Abschliessen() commits once the vehicle row is gone; destroying the object
@@ -42,9 +44,10 @@ private:
 
     TDataModule1 &dm_;
     QList<dbe::TTable *> gesperrt_;
+    // The locks of the tables the window has not opened, which stay closed.
+    std::vector<std::unique_ptr<dbe::TableLock>> geschlossenGesperrt_;
     // The window's tables whose rows the deletion went through; a rollback has them read again.
     QList<dbe::TTable *> geleert_;
-    bool bildGeoeffnet_ = false;
     std::unique_ptr<dbe::TTransaction> transaktion_;
 };
 

@@ -619,6 +619,18 @@ void TTable::UnlockTable()
     locked_ = false;
 }
 
+std::unique_ptr<TableLock> TTable::LockClosedTable()
+{
+    if (tableName_.isEmpty())
+        databaseError(QStringLiteral("Kein Tabellenname angegeben"));
+    if (isTextTable())
+        engineError(ErrorCode::NotSupported, QStringLiteral("Textdateien können nicht gesperrt werden"));
+    auto holder =
+        std::make_unique<TableLock>(Session().databaseFor(databaseName_).locks(), tableKey(), exclusive_);
+    holder->lockTable();
+    return holder;
+}
+
 void TTable::SetExclusive(bool exclusive)
 {
     if (Active())

@@ -99,6 +99,9 @@ public:
     // Whole-table write lock between processes; fails at once when held elsewhere.
     void LockTable();
     void UnlockTable();
+    // The locks an open and LockTable take, for a table that stays closed (nothing of it is read):
+    // held while the holder returned lives; fails at once as they do.
+    std::unique_ptr<TableLock> LockClosedTable();
     bool Exclusive() const { return exclusive_; }
     void SetExclusive(bool exclusive);
     // Removes every row; the table must be closed or opened exclusively.

@@ -36,6 +36,7 @@ struct RowClaim {
     lock::LockHandle lock;
     bool claimed = false;
     qint64 externalCommits = 0;
+    quint64 changes = 0; // the connection's change count at the claim
 };
 
 // A filter tree added to a cursor, switched by its handle.

@@ -346,9 +346,12 @@ public:
             return;
         WriteState &state = it->second;
         --(state.*counter);
-        // Going down (exclusive to shared, or to none) cannot conflict.
-        setLock(state.file->fd(), kWriteByte, state.wanted());
-        state.held = state.wanted();
+        // Going down (exclusive to shared, or to none) cannot conflict. Other holders keeping the
+        // mode (the table lock beside a write) need no call.
+        if (state.wanted() != state.held) {
+            setLock(state.file->fd(), kWriteByte, state.wanted());
+            state.held = state.wanted();
+        }
     }
 
 private:

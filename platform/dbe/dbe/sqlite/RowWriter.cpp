@@ -137,6 +137,7 @@ RowClaim RowWriter::claimRow(qint64 rowId)
     claim.lock = lockRow(rowId);
     // Asked after the lock is had: a commit from then on shows, one before it is in what Edit reads.
     claim.externalCommits = db_.externalCommits();
+    claim.changes = db_.changeCount();
     claim.claimed = true;
     return claim;
 }
@@ -150,7 +151,8 @@ void RowWriter::updateClaimed(const Record &record, const Record &readAtClaim, c
     WriteScope w(*this);
     // Only another workstation can have changed the row behind the claim (this process's own
     // cursors share it): when none has committed since, nothing needs comparing.
-    if (db_.externalCommits() != claim.externalCommits) {
+    const bool othersWrote = db_.externalCommits() != claim.externalCommits;
+    if (othersWrote) {
         Record stored;
         if (!rows_.fetch(record.rowId, stored))
             engineError(ErrorCode::RecordNotFound,
@@ -166,7 +168,8 @@ void RowWriter::updateClaimed(const Record &record, const Record &readAtClaim, c
                                            "Abbrechen wird der gespeicherte Stand neu gelesen.")
                                 .arg(info_.def.name));
     }
-    writeUpdate(record);
+    // Nothing written since the claim: the row is stored as read then, and no row came beside it.
+    writeUpdate(record, othersWrote || db_.changeCount() != claim.changes ? nullptr : &readAtClaim);
     w.done();
 }
 
@@ -223,13 +226,14 @@ lock::LockHandle RowWriter::lockRows(std::vector<qint64> rowIds)
     }
 }
 
-// The UPDATE of a stored row, inside a write scope.
-void RowWriter::writeUpdate(const Record &edited)
+// The UPDATE of a stored row, inside a write scope; `stored`: the row as stored, when known.
+void RowWriter::writeUpdate(const Record &edited, const Record *stored)
 {
     // A text another program wrote in other bytes is written back as it was unless it was changed.
     const std::unique_ptr<Record> kept = keepStoredTexts(edited);
     const Record &record = kept ? *kept : edited;
-    checkUnique(record, record.rowId);
+    // A key the edit left as stored stays the row's own: it makes no duplicate.
+    checkUnique(record, record.rowId, &edited, stored);
     if (updateSql_.isEmpty()) {
         QStringList sets;
         for (const QString &c : std::as_const(info_.quotedColumns))
@@ -363,11 +367,15 @@ std::unique_ptr<Record> RowWriter::keepStoredTexts(const Record &record)
     return kept;
 }
 
-void RowWriter::checkUnique(const Record &record, qint64 self)
+void RowWriter::checkUnique(const Record &record, qint64 self, const Record *edited, const Record *stored)
 {
     buildUniqueKeys();
     for (size_t k = 0; k < uniqueKeys_.size(); ++k) {
         const std::vector<int> &cols = uniqueKeys_[k];
+        if (edited && stored && std::all_of(cols.begin(), cols.end(), [&](int c) {
+                return edited->values.value(c) == stored->values.value(c);
+            }))
+            continue;
         const quint64 blanks = blankMask(record, cols);
         // Every parameter is bound below: a reset is all a kept statement needs.
         sqlite3_stmt *&s = uniqueStatements_[(static_cast<quint64>(k) << 32) | blanks];

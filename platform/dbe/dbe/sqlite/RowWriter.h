@@ -43,10 +43,13 @@ private:
     class WriteScope;
     lock::LockHandle lockRow(qint64 rowId);
     lock::LockHandle lockRows(std::vector<qint64> rowIds);
-    void writeUpdate(const Record &record);
+    void writeUpdate(const Record &record, const Record *stored = nullptr);
     void bindInsert(sqlite3_stmt *s, const QList<QVariant> &values);
     void buildUniqueKeys();
-    void checkUnique(const Record &record, qint64 self);
+    // A unique key whose values the edit left as they were stored (`edited` against `stored`, when
+    // given) is not looked up.
+    void checkUnique(const Record &record, qint64 self, const Record *edited = nullptr,
+                     const Record *stored = nullptr);
     // The record with each unchanged text that was read from bytes other than its UTF-8 (another
     // program's, see storedText) as those bytes; nullptr when it has none.
     std::unique_ptr<Record> keepStoredTexts(const Record &record);

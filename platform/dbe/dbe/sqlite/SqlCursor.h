@@ -60,7 +60,11 @@ public:
     {
         writer_.updateClaimed(record, readAtClaim, claim);
     }
-    void remove(qint64 rowId) override { writer_.remove(rowId); }
+    void remove(qint64 rowId) override
+    {
+        writer_.remove(rowId);
+        pager_.removed(rowId);
+    }
     void empty() override { writer_.empty(); }
     int removeRange(const KeyRange &range) override { return writer_.removeRange(range); }
 

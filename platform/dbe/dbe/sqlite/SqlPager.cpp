@@ -79,7 +79,10 @@ bool SqlPager::next(const Record &from, Record &out)
     }
     if (i >= 0 && i + 1 == static_cast<int>(page_.size()) && pageAtEnd_ && pageForward_)
         return false;
-    return fillPage(true, &from, QString(), {}, out);
+    // The step from the row just deleted reads the row that takes its place alone: a walk on reads
+    // its page at its next step.
+    const bool fromRemoved = std::exchange(removed_, std::nullopt) == from.rowId;
+    return fillPage(true, &from, QString(), {}, out, fromRemoved ? 1 : kPage);
 }
 
 bool SqlPager::prior(const Record &from, Record &out)

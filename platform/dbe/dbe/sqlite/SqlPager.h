@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -44,6 +45,8 @@ public:
     bool fetch(qint64 rowId, Record &out);
     // The view changed: nothing read stays.
     void clear() { page_.clear(); }
+    // The row was deleted: the next read from it takes the place it leaves.
+    void removed(qint64 rowId) { removed_ = rowId; }
     // The cursor stands on the view's last row, read elsewhere: nothing after it, the rows before it
     // read when asked.
     void standOnLast(const Record &lastRow);
@@ -77,8 +80,9 @@ private:
     quint64 pageEpoch_ = 0;
     int hint_ = -1;
     int pageSize_ = kPage;
-    bool walked_ = true; // a step went past the first row since the last read from a start
-    QString fetchSql_;   // a row by its identity
+    bool walked_ = true;            // a step went past the first row since the last read from a start
+    std::optional<qint64> removed_; // the row this cursor deleted last
+    QString fetchSql_;              // a row by its identity
     struct EndSql {
         QString where, order;
         sqlite3_stmt *stmt = nullptr; // the connection's, kept while it lives

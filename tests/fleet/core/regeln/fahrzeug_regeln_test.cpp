@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include <sqlite3.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "base/Abort.h"
 #include "base/DateTime.h"
@@ -436,6 +438,90 @@ TEST_F(Kaskade, ATableLockedByAnotherWorkstationKeepsEverything)
     EXPECT_FALSE(dm->TblBild.Active());
 }
 
+// The picture table the window has not opened is locked as it is, closed, for the deletion, and
+// given back after it.
+TEST_F(Kaskade, ThePicturesTheWindowHasNotOpenedAreLockedClosed)
+{
+    ui::testing::ScriptedMessages meldungen([](const QString &r) { ADD_FAILURE() << r.toStdString(); });
+    const bool nurEigene = std::exchange(fleet::DispoNurEigene, true);
+    const auto locks = s().databaseFor(kAliasFuhrpark).locks();
+    QStringList waehrend; // at each booking the rule is asked about
+    dm->TTblDispo.BeforeDelete = [&](dbe::TDataSet &) {
+        waehrend << QStringLiteral("gesperrt %1, offen %2")
+                        .arg(locks->isLockedByThisProcess("KfzBild.DB"))
+                        .arg(dm->TblBild.Active());
+    };
+    haupt().Delete();
+    dm->TTblDispo.BeforeDelete = nullptr;
+    fleet::DispoNurEigene = nurEigene;
+    EXPECT_EQ(waehrend, QStringList({"gesperrt 1, offen 0", "gesperrt 1, offen 0"}));
+    EXPECT_EQ(zeilenVon(s(), "KfzBild.DB", "A-1"), 0);
+    EXPECT_FALSE(locks->isLockedByThisProcess("KfzBild.DB"));
+    EXPECT_FALSE(dm->TblBild.Active());
+    EXPECT_EQ(kerntest::ZweiterArbeitsplatz::einmal("sperrversuch", kAliasFuhrpark, "KfzBild.DB"), "ja");
+}
+
+// Beside its deletions a deletion reads the bookings only where their rule can refuse one, the
+// pictures the window has not opened not at all, and of the vehicle that takes the deleted one's
+// place the row alone.
+TEST_F(Kaskade, ReadsNoRowsOnlyToCheckOrDeleteThem)
+{
+    ui::testing::ScriptedMessages meldungen([](const QString &r) { ADD_FAILURE() << r.toStdString(); });
+    zeileAnfuegen(s(), kAliasFuhrpark, "KfzStamm.db", {"KfzNr"}, {"C-3"});
+    haupt().Refresh();
+    struct Gelesen {
+        QStringList anweisungen;
+    } gelesen;
+    const auto mitschreiben = [](unsigned, void *g, void *statement, void *) {
+        char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+        static_cast<Gelesen *>(g)->anweisungen << QString::fromUtf8(sql);
+        sqlite3_free(sql);
+        return 0;
+    };
+    const auto vorDerLoeschung = [&gelesen](const QString &tabelle) {
+        int n = 0;
+        for (const QString &a : gelesen.anweisungen) {
+            if (a.startsWith("DELETE FROM \"" + tabelle + "\""))
+                break;
+            n += a.startsWith("SELECT") && a.contains("FROM \"" + tabelle + "\"") ? 1 : 0;
+        }
+        return n;
+    };
+    const auto danach = [&gelesen](const QString &tabelle) {
+        const int geloescht =
+            gelesen.anweisungen.indexOf(QRegularExpression("^DELETE FROM \"" + tabelle + "\".*"));
+        QStringList seiten;
+        for (const QString &a : gelesen.anweisungen.mid(geloescht + 1))
+            if (a.startsWith("SELECT rowid,") && a.contains("FROM \"" + tabelle + "\""))
+                seiten << a.mid(a.lastIndexOf(" LIMIT ") + 1);
+        return seiten.join('|');
+    };
+    const bool nurEigene = fleet::DispoNurEigene;
+    sqlite3 *f = s().databaseFor(kAliasFuhrpark).handle();
+    struct Fall {
+        const char *kfz;
+        bool nurEigene;
+        int buchungenGelesen;
+        const char *danach;
+    };
+    for (const Fall &fall : {Fall{"A-1", false, 0, "B-2"}, Fall{"B-2", true, 1, "C-3"}}) {
+        SCOPED_TRACE(fall.kfz);
+        ASSERT_EQ(haupt().FieldByName("KfzNr")->AsString(), fall.kfz);
+        fleet::DispoNurEigene = fall.nurEigene;
+        gelesen.anweisungen.clear();
+        sqlite3_trace_v2(f, SQLITE_TRACE_STMT, mitschreiben, &gelesen);
+        haupt().Delete();
+        sqlite3_trace_v2(f, 0, nullptr, nullptr);
+        EXPECT_EQ(vorDerLoeschung("kfzdispo"), fall.buchungenGelesen);
+        EXPECT_EQ(vorDerLoeschung("kfzbild"), 0);
+        EXPECT_EQ(danach("kfzbild").toStdString(), "");
+        EXPECT_EQ(danach("kfzstamm").toStdString(), "LIMIT 1");
+        EXPECT_EQ(zeilenJeTabelle(fall.kfz).join(' ').count(":0"), voll.size());
+        EXPECT_EQ(haupt().FieldByName("KfzNr")->AsString(), fall.danach);
+    }
+    fleet::DispoNurEigene = nurEigene;
+}
+
 // A disk that fills while the rows go: the message names the cause beside the table's text, and
 // nothing is deleted.
 TEST_F(Kaskade, AFullDiskIsNamedBesideTheTablesMessageAndKeepsEverything)
@@ -461,7 +547,8 @@ TEST_F(Kaskade, AFullDiskIsNamedBesideTheTablesMessageAndKeepsEverything)
 TEST_F(Kaskade, AFailureInTheMiddleKeepsEverything)
 {
     ui::testing::ScriptedMessages meldungen([](const QString &r) { ADD_FAILURE() << r.toStdString(); });
-    // Tours to pictures are gone when the second booking refuses.
+    // The bookings' rule, in force, fails at the second booking.
+    const bool nurEigene = std::exchange(fleet::DispoNurEigene, true);
     int buchungen = 0;
     dm->TTblDispo.BeforeDelete = [&buchungen](dbe::TDataSet &) {
         if (++buchungen == 2)
@@ -477,6 +564,7 @@ TEST_F(Kaskade, AFailureInTheMiddleKeepsEverything)
 
     // The next deletion starts afresh and succeeds.
     dm->TTblDispo.BeforeDelete = nullptr;
+    fleet::DispoNurEigene = nurEigene;
     haupt().Delete();
     EXPECT_EQ(zeilenVon(s(), "KfzStamm.db", "A-1"), 0);
     EXPECT_EQ(zeilenVon(s(), "KfzTour.db", "A-1"), 0);

@@ -1,5 +1,8 @@
 #include <algorithm>
 
+#include <sqlite3.h>
+
+#include "dbe/sqlite/Database.h"
 #include "fixture.h"
 
 using namespace dbe;
@@ -7,6 +10,12 @@ using namespace dbe;
 namespace {
 
 class CursorTest : public DbeFixture {};
+
+// "K00", "K01", ...: vehicle numbers that sort as they count.
+QString numbered(int i)
+{
+    return QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0'));
+}
 
 TEST_F(CursorTest, BofAndEofFollowTheClassLibrary)
 {
@@ -55,7 +64,7 @@ TEST_F(CursorTest, AnOpenedTableWalksOnFromItsFirstRow)
     t->Open();
     QStringList all;
     for (int i = 0; i < 40; ++i) {
-        const QString nr = QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0'));
+        const QString nr = numbered(i);
         all << nr;
         addVehicles(*t, {{nr, QString::number(i % 3)}});
         for (const bool filtered : {false, true}) {
@@ -239,6 +248,46 @@ TEST_F(CursorTest, DeleteMovesToTheNextRowOrThePriorAtTheEnd)
     t->Delete();
     EXPECT_TRUE(t->IsEmpty());
     EXPECT_TRUE(t->Bof() && t->Eof());
+}
+
+// The row that takes a deleted one's place is read alone; walking on from it both ways, across
+// pages, still shows every row left in order.
+TEST_F(CursorTest, TheRowAfterADeletionIsReadAloneAndTheWalkGoesOn)
+{
+    auto t = table(QStringLiteral("Kfz.db"));
+    t->Open();
+    QStringList rest;
+    for (int i = 0; i < 40; ++i) {
+        addVehicles(*t, {{numbered(i), QString()}});
+        if (i != 5)
+            rest << numbered(i);
+    }
+    t->First();
+    t->MoveBy(5);
+    ASSERT_EQ(t->FieldByName(QStringLiteral("KfzNr"))->AsString(), "K05");
+    QStringList limits; // of the pages read
+    const auto traced = [](unsigned, void *list, void *stmt, void *) {
+        char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(stmt));
+        const QString text = QString::fromUtf8(sql);
+        sqlite3_free(sql);
+        const int limit = text.lastIndexOf(QLatin1String(" LIMIT "));
+        if (text.startsWith(QLatin1String("SELECT")) && limit > 0)
+            static_cast<QStringList *>(list)->append(text.mid(limit + 1));
+        return 0;
+    };
+    sqlite3 *handle = session->databaseFor(QStringLiteral("Daten")).handle();
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traced, &limits);
+    t->Delete();
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    EXPECT_EQ(limits.join(QLatin1Char('|')).toStdString(), "LIMIT 1");
+    QStringList forward{t->FieldByName(QStringLiteral("KfzNr"))->AsString()};
+    for (t->Next(); !t->Eof(); t->Next())
+        forward << t->FieldByName(QStringLiteral("KfzNr"))->AsString();
+    EXPECT_EQ(forward, rest.mid(5));
+    QStringList backward;
+    for (; !t->Bof(); t->Prior())
+        backward.prepend(t->FieldByName(QStringLiteral("KfzNr"))->AsString());
+    EXPECT_EQ(backward, rest);
 }
 
 TEST_F(CursorTest, EditRereadsTheRowAndRefreshFollowsChangesOfOtherCursors)

@@ -1,5 +1,9 @@
 #include "fixture.h"
 
+#include <sqlite3.h>
+
+#include "dbe/sqlite/Database.h"
+
 using namespace dbe;
 
 namespace {
@@ -136,6 +140,50 @@ TEST_F(KeySearchTest, UniqueKeysTreatBlanksAsEqualAndReportIndexfehler)
     EXPECT_THROW(t->Post(), EDBEngineError);
     t->Cancel();
     EXPECT_EQ(nr(), "AB-1");
+}
+
+// An edit that leaves the key as stored looks for no duplicate of it; one that changes it does, also
+// when another cursor wrote between the edit's start and its save.
+TEST_F(KeySearchTest, AnEditLooksForDuplicatesOnlyOfAKeyItChanges)
+{
+    auto other = table(QStringLiteral("Kfz.db"));
+    other->Open();
+    int lookups = 0;
+    const auto traced = [](unsigned, void *n, void *stmt, void *) {
+        if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt *>(stmt))).startsWith("SELECT 1 FROM"))
+            ++*static_cast<int *>(n);
+        return 0;
+    };
+    sqlite3 *handle = session->databaseFor(QStringLiteral("Daten")).handle();
+    struct Case {
+        const char *field, *value;
+        bool otherWritesMeanwhile;
+        int lookups;
+    };
+    const Case cases[] = {
+        {"Info", "neu", false, 0},
+        {"KfzNr", "AB-1", false, 0},
+        {"KfzNr", "AB-9", false, 1},
+        {"Info", "neu2", true, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        ASSERT_TRUE(t->FindKey({"AB-1"}) || t->FindKey({"AB-9"}));
+        t->Edit();
+        t->FieldByName(QString::fromLatin1(c.field))->SetAsString(QString::fromLatin1(c.value));
+        if (c.otherWritesMeanwhile) {
+            other->FindKey({"EF-1"});
+            other->Edit();
+            other->FieldByName(QStringLiteral("Info"))->SetAsString(QStringLiteral("w"));
+            other->Post();
+        }
+        lookups = 0;
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traced, &lookups);
+        t->Post();
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        EXPECT_EQ(lookups, c.lookups);
+        EXPECT_EQ(t->FieldByName(QString::fromLatin1(c.field))->AsString(), QString::fromLatin1(c.value));
+    }
 }
 
 TEST_F(KeySearchTest, LocateAndLookupDoNotNeedAnIndex)
