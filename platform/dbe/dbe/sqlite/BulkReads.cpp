@@ -322,9 +322,11 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
     TotalsSql &kept = runsSql_;
     if (kept.sql.isEmpty() || kept.where != order_.baseWhere() || kept.order != order_.groupAsc() ||
         kept.fields != fields) {
-        QStringList cols{order_.rowId()};
+        QStringList keys;
         for (int k = fixed; k < keyCount; ++k)
-            cols << order_.colName(k);
+            keys << order_.colName(k);
+        QStringList cols{order_.rowId()};
+        cols << keys;
         for (int f : fields)
             cols << quoteIdent(info_.def.fields[f].name);
         kept = {order_.baseWhere(),
@@ -335,16 +337,25 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
                 QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
                     .arg(cols.join(QStringLiteral(", ")), order_.from(true), order_.where(QString()),
                          order_.groupAsc())};
+        runKeysSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                          .arg(keys.join(QStringLiteral(", ")), info_.sqlName);
     }
+    // Statement columns: the row identity, key column k at 1 + k - fixed, then the fields.
+    const int firstField = 1 + keyCount - fixed;
+    const int lastGroup = groupKeys - fixed; // the last column of the runs, where they mostly differ
     // One run of rows equal in the leading key columns: mostly a single row, whose order needs no
-    // sort. Entries are kept for reuse, so that a run costs no allocation.
+    // sort and whose key is then never read but for the run's last column. The rest of a run's
+    // first row is looked up when a second row ties with it there. Entries are kept for reuse, so
+    // that a run costs no allocation.
     struct Entry {
         qint64 rowId = 0;
-        std::vector<StoredValue> key;
+        std::vector<StoredValue> key; // read for the rows of a run of several only
+        bool keyRead = false;
         std::vector<double> values;
     };
     std::vector<Entry> run;
     size_t runSize = 0;
+    StoredValue runLast; // the run's value in its last column
     auto flush = [&] {
         if (runSize > 1)
             std::sort(
@@ -366,28 +377,55 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
         }
         runSize = 0;
     };
+    const auto readKey = [&](Entry &e, sqlite3_stmt *from, int column) {
+        for (int k = fixed; k < keyCount; ++k)
+            e.key[k - fixed].read(from, column + k - fixed);
+        e.keyRead = true;
+    };
+    // The key of a run's first row, read after the statement passed it (in the same read, so that
+    // the row is there still).
+    const auto lookUpKey = [&](Entry &e) {
+        sqlite3_stmt *keys = db_.prepare(runKeysSql_);
+        sqlite3_bind_int64(keys, 1, e.rowId);
+        const int rc = sqlite3_step(keys);
+        if (rc == SQLITE_ROW)
+            readKey(e, keys, 0);
+        sqlite3_reset(keys);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            db_.raise(info_.def.name);
+        return rc == SQLITE_ROW;
+    };
+    std::vector<FieldType> types;
+    for (int f : fields)
+        types.push_back(info_.def.fields[f].type);
     sqlite3_stmt *s = db_.prepare(kept.sql);
     bindAll(s, order_.baseBinds(), 1);
-    const int firstField = 1 + keyCount - fixed;
     try {
         while (sqlite3_step(s) == SQLITE_ROW) {
-            if (runSize > 0) {
-                const Entry &first = run[0];
-                for (int k = fixed; k < groupKeys; ++k)
-                    if (!first.key[k - fixed].sameAs(StatementRow{s}, 1 + k - fixed)) {
-                        flush();
-                        break;
-                    }
+            // A tie in the run's last column: whether the row joins the run needs the rest.
+            const bool tied = runSize > 0 && runLast.sameAs(StatementRow{s}, lastGroup);
+            bool joins = false;
+            if (tied) {
+                Entry &first = run[0];
+                joins = first.keyRead || lookUpKey(first);
+                for (int k = fixed; k < groupKeys - 1 && joins; ++k)
+                    joins = first.key[k - fixed].sameAs(StatementRow{s}, 1 + k - fixed);
+            }
+            if (!joins) {
+                flush();
+                runLast.read(s, lastGroup);
             }
             if (runSize == run.size())
-                run.push_back(
-                    {0, std::vector<StoredValue>(keyCount - fixed), std::vector<double>(fields.size())});
+                run.push_back({0, std::vector<StoredValue>(keyCount - fixed), false,
+                               std::vector<double>(fields.size())});
             Entry &e = run[runSize++];
             e.rowId = sqlite3_column_int64(s, 0);
-            for (int k = fixed; k < keyCount; ++k)
-                e.key[k - fixed].read(s, 1 + k - fixed);
+            e.keyRead = false;
+            // After a tie the row's key is read in place: the next row may tie with it too.
+            if (tied)
+                readKey(e, s, 1);
             for (size_t i = 0; i < fields.size(); ++i)
-                e.values[i] = numberAt(s, firstField + static_cast<int>(i), info_.def.fields[fields[i]].type);
+                e.values[i] = numberAt(s, firstField + static_cast<int>(i), types[i]);
         }
         flush();
     } catch (...) {

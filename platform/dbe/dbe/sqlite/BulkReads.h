@@ -74,6 +74,7 @@ private:
         bool inOrder = false, rowId = false;
         QString sql;
     } totalsSql_, runsSql_;
+    QString runKeysSql_; // the key columns runsSql_ reads, of one row by its identity
 };
 
 } // namespace dbe::detail

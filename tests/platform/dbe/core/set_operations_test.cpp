@@ -12,6 +12,7 @@
 #include "dbe/Field.h"
 #include "dbe/Query.h"
 #include "dbe/RowAppender.h"
+#include "dbe/detail/TextCollation.h"
 #include "dbe/sqlite/Database.h"
 
 using namespace dbe;
@@ -760,6 +761,85 @@ TEST_F(SetOperationsTest, SumFieldsInOrderAddsTiedRowsInTheViewsGermanOrder)
                       kosten->FieldByName(QStringLiteral("Art"))->AsString(),
                   lastShown);
         EXPECT_TRUE(lastShown.endsWith(QString::fromUtf8(v.last))) << lastShown.toStdString();
+    }
+}
+
+// Rows another program wrote, added up in the order vehicle, day, kind: mostly one row a vehicle and
+// day, but some days hold several kinds whose stored bytes order them otherwise than German
+// (capitals before small letters, an umlaut after z), one day a kind twice, and a vehicle's day
+// follows the same day of another vehicle. Each day's rows count in German order: a large amount
+// and its negation around two small ones leave the small ones out of the double sum only in that
+// order, and the table ends on the row German order puts last.
+TEST_F(SetOperationsTest, SumFieldsInOrderAddsTheRowsOfADayAnotherProgramWroteInGermanOrder)
+{
+    constexpr double big = 562949953421312; // 2^49: a sum near it keeps no fraction below 1/16
+    struct Row {
+        const char *nr;
+        int day;
+        const char *art;
+        double betrag;
+    };
+    const Row rows[] = {{"M", 2, "Zoll", -big}, {"M", 1, "Zoll", 1},  {"M", 2, "Ost", 0.05},
+                        {"M", 2, "ähr", big},   {"M", 3, "Öl", 2.5},  {"M", 2, "Maut", 0.05},
+                        {"M", 4, "Maut", 2},    {"M", 4, "Maut", 1},  {"N", 6, "abel", 4},
+                        {"M", 5, "abel", 0.5},  {"N", 5, "Öl", 0.25}, {"N", 6, "Zand", 3},
+                        {"P", 6, "Bus", 1}};
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 10000);
+        ASSERT_EQ(sqlite3_exec(db, "DELETE FROM kosten", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt *s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "INSERT INTO kosten (KfzNr, Datum, Art, Betrag) VALUES (?1, ?2, ?3, ?4)",
+                                     -1, &s, nullptr),
+                  SQLITE_OK);
+        for (const Row &r : rows) {
+            sqlite3_bind_text(s, 1, r.nr, -1, SQLITE_STATIC);
+            sqlite3_bind_double(s, 2, 45000 + r.day);
+            sqlite3_bind_text(s, 3, r.art, -1, SQLITE_STATIC);
+            sqlite3_bind_double(s, 4, r.betrag);
+            ASSERT_EQ(sqlite3_step(s), SQLITE_DONE);
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    // The rows of a view in an order (ties in the order of writing), added up.
+    const auto added = [&rows](const char *nr, bool german) {
+        std::vector<const Row *> in;
+        for (const Row &r : rows)
+            if (!*nr || qstrcmp(r.nr, nr) == 0)
+                in.push_back(&r);
+        std::stable_sort(in.begin(), in.end(), [german](const Row *a, const Row *b) {
+            if (const int c = qstrcmp(a->nr, b->nr))
+                return c < 0;
+            if (a->day != b->day)
+                return a->day < b->day;
+            return german ? detail::compareText(QString::fromUtf8(a->art), QString::fromUtf8(b->art)) < 0
+                          : qstrcmp(a->art, b->art) < 0;
+        });
+        double sum = 0;
+        for (const Row *r : in)
+            sum += r->betrag;
+        return std::pair(sum, QString::fromUtf8(in.back()->art));
+    };
+    kosten->Close();
+    kosten->SetIndexFieldNames(QStringLiteral("KfzNr;Datum;Art"));
+    kosten->Open();
+    const QStringList fields{QStringLiteral("Betrag")};
+    for (const char *nr : {"M", "N", ""}) {
+        SCOPED_TRACE(nr);
+        kosten->CancelRange();
+        if (*nr)
+            kosten->SetRange({QString::fromLatin1(nr)}, {QString::fromLatin1(nr)});
+        const auto [sum, last] = added(nr, true);
+        const TFieldTotals got = kosten->SumFieldsToLast(fields);
+        EXPECT_EQ(got.count, kosten->RecordCount());
+        EXPECT_EQ(got.sums[0], sum);
+        EXPECT_EQ(kosten->FieldByName(QStringLiteral("Art"))->AsString(), last);
+        // The rows tell the orders apart: in stored order they add up or end otherwise.
+        EXPECT_NE(added(nr, false), std::pair(sum, last));
     }
 }
 
