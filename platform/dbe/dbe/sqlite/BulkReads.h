@@ -49,6 +49,8 @@ public:
     QVariantList distinctValues(int field);
 
 private:
+    // Steps a statement of the reads: true on a row, false past the last one; a failure is raised.
+    bool stepRow(sqlite3_stmt *s) const;
     int countSelected();
     void rowsAtByKey(int recNo, int n, std::vector<Record> &out);
     void addRow(TFieldTotals &out, sqlite3_stmt *s, const std::vector<int> &fields, int column,

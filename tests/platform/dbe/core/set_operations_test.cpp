@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -840,6 +841,91 @@ TEST_F(SetOperationsTest, SumFieldsInOrderAddsTheRowsOfADayAnotherProgramWroteIn
         EXPECT_EQ(kosten->FieldByName(QStringLiteral("Art"))->AsString(), last);
         // The rows tell the orders apart: in stored order they add up or end otherwise.
         EXPECT_NE(added(nr, false), std::pair(sum, last));
+    }
+}
+
+// A read the storage breaks off (here interrupted at one of its steps, as a damaged page or a drive
+// gone breaks it off) fails with the storage's error wherever it is broken off: a count, a sum or a
+// set of values cut short never passes for the whole. The next read gives the whole again.
+TEST_F(SetOperationsTest, AReadTheStorageBreaksOffFailsInsteadOfGivingPartOfTheRows)
+{
+    for (const char *art : {"Zoll", "abel", "Öl"}) {
+        kosten->Append();
+        kosten->FieldByName(QStringLiteral("KfzNr"))->SetAsString(QStringLiteral("C"));
+        kosten->FieldByName(QStringLiteral("Datum"))->SetAsFloat(45003);
+        kosten->FieldByName(QStringLiteral("Art"))->SetAsString(QString::fromUtf8(art));
+        kosten->FieldByName(QStringLiteral("Betrag"))->SetAsFloat(1);
+        kosten->Post();
+    }
+    const QStringList fields{QStringLiteral("Betrag")};
+    const auto text = [](const TFieldTotals &t) {
+        return QStringLiteral("%1/%2").arg(t.count).arg(t.sums[0]);
+    };
+    const struct {
+        const char *name;
+        const char *index;
+        std::function<QString()> read;
+    } reads[] = {
+        {"count", "KfzNr;Datum",
+         [&] {
+             // A range of its own each time: the count is not kept from the time before.
+             kosten->SetRange({QStringLiteral("C")}, {QStringLiteral("C")});
+             const int n = kosten->RecordCount();
+             kosten->CancelRange();
+             return QString::number(n);
+         }},
+        {"sum", "KfzNr;Datum", [&] { return text(kosten->SumFields(fields, false)); }},
+        {"sum in order", "KfzNr;Datum", [&] { return text(kosten->SumFields(fields)); }},
+        {"sum in German order of a later key", "KfzNr;Datum;Art",
+         [&] { return text(kosten->SumFieldsToLast(fields)); }},
+        {"distinct values", "KfzNr;Datum",
+         [&] {
+             QStringList values;
+             for (const QVariant &v : kosten->DistinctValues(QStringLiteral("KfzNr")))
+                 values << v.toString();
+             return values.join(QLatin1Char(','));
+         }},
+    };
+    // Interrupts the step the storage takes at `at` (counted from 1) while it reads rows of the
+    // table, only that one (a read transaction's start and end go on).
+    struct Breaker {
+        sqlite3 *db;
+        int at = 0, taken = 0;
+    } breaker{session->databaseFor(QStringLiteral("Daten")).handle()};
+    sqlite3 *db = breaker.db;
+    const auto progress = [](void *p) {
+        auto *b = static_cast<Breaker *>(p);
+        for (sqlite3_stmt *s = sqlite3_next_stmt(b->db, nullptr); s; s = sqlite3_next_stmt(b->db, s))
+            if (sqlite3_stmt_busy(s) && QByteArray(sqlite3_sql(s)).startsWith("SELECT"))
+                return ++b->taken == b->at ? 1 : 0;
+        return 0;
+    };
+    for (const auto &r : reads) {
+        SCOPED_TRACE(r.name);
+        kosten->SetIndexFieldNames(QString::fromLatin1(r.index));
+        const QString whole = r.read();
+        breaker.at = 0;
+        breaker.taken = 0;
+        sqlite3_progress_handler(db, 1, progress, &breaker);
+        r.read();
+        const int steps = breaker.taken;
+        int failed = 0;
+        QStringList partial; // "step: what was given"
+        for (int at = 1; at <= steps; ++at) {
+            breaker.at = at;
+            breaker.taken = 0;
+            try {
+                if (const QString got = r.read(); got != whole)
+                    partial << QStringLiteral("%1: %2").arg(at).arg(got);
+            } catch (const EDBEngineError &) {
+                ++failed;
+            }
+        }
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        EXPECT_TRUE(partial.isEmpty()) << "whole " << whole.toStdString() << ", given at steps "
+                                       << partial.join(QStringLiteral("; ")).toStdString();
+        EXPECT_GT(failed, 0);
+        EXPECT_EQ(r.read(), whole);
     }
 }
 
