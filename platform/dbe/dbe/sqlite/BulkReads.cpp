@@ -11,6 +11,7 @@
 #include "dbe/sqlite/KeyOrder.h"
 #include "dbe/sqlite/SqlPager.h"
 #include "dbe/sqlite/StatementView.h"
+#include "dbe/sqlite/StorageErrors.h"
 #include "dbe/sqlite/StoredRow.h"
 
 namespace dbe::detail {
@@ -45,6 +46,19 @@ private:
 
 } // namespace
 
+// A failure of the storage (a damaged page, a drive gone, another workstation holding the file past
+// the wait) is raised naming the table: a count or a sum cut short must not pass for the whole.
+bool BulkReads::stepRow(sqlite3_stmt *s) const
+{
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(s);
+    raiseStorageError(rc, info_.def.name, db_.directory());
+}
+
 int BulkReads::count()
 {
     db_.checkExternalChanges();
@@ -55,7 +69,7 @@ int BulkReads::count()
                      order_.where(QString())));
         bindAll(s, order_.baseBinds(), 1);
         int n = 0;
-        if (sqlite3_step(s) == SQLITE_ROW)
+        if (stepRow(s))
             n = sqlite3_column_int(s, 0);
         sqlite3_reset(s);
         return n;
@@ -96,7 +110,7 @@ int BulkReads::countSelected()
         const StatementView view(info_.def, s, &columnOf);
         int n = 0;
         try {
-            while (sqlite3_step(s) == SQLITE_ROW) {
+            while (stepRow(s)) {
                 const bool ok = view_.acceptsView(view);
                 if (view.missing)
                     break;
@@ -128,7 +142,7 @@ int BulkReads::position(const Record &record)
                 .arg(order_.keysAlone() ? order_.keyTable() : order_.from(true), order_.where(cond)));
         bindAll(s, binds, 1);
         int n = 0;
-        if (sqlite3_step(s) == SQLITE_ROW)
+        if (stepRow(s))
             n = sqlite3_column_int(s, 0);
         sqlite3_reset(s);
         return n + 1;
@@ -166,7 +180,7 @@ void BulkReads::rowsAt(int recNo, int n, std::vector<Record> &out)
         sqlite3_bind_int(s, i++, n);
         sqlite3_bind_int(s, i, recNo - 1);
         bool outside = false;
-        while (sqlite3_step(s) == SQLITE_ROW) {
+        while (stepRow(s)) {
             out.emplace_back();
             readRecord(s, info_.def, out.back());
             outside = outside || order_.outsideLeadSets(out.back());
@@ -199,7 +213,7 @@ void BulkReads::rowsAtByKey(int recNo, int n, std::vector<Record> &out)
     sqlite3_stmt *at = db_.prepare(QStringLiteral("SELECT o.\"$id\" FROM %1%2 ORDER BY %3 LIMIT 1 OFFSET ?")
                                        .arg(order_.keyTable(), order_.where(QString()), order_.orderAsc()));
     sqlite3_bind_int(at, bindAll(at, order_.baseBinds(), 1), recNo - 1);
-    const bool found = sqlite3_step(at) == SQLITE_ROW;
+    const bool found = stepRow(at);
     const qint64 rowId = found ? sqlite3_column_int64(at, 0) : 0;
     sqlite3_reset(at);
     Record first;
@@ -212,7 +226,7 @@ void BulkReads::rowsAtByKey(int recNo, int n, std::vector<Record> &out)
         db_.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?")
                         .arg(order_.selectList(), order_.from(true), order_.where(cond), order_.orderAsc()));
     sqlite3_bind_int(s, bindAll(s, binds, 1), n);
-    while (sqlite3_step(s) == SQLITE_ROW) {
+    while (stepRow(s)) {
         out.emplace_back();
         readRecord(s, info_.def, out.back());
     }
@@ -246,7 +260,7 @@ bool BulkReads::locate(const std::vector<int> &fields, const QVariantList &value
     bindAll(s, binds, 1);
     bool found = false;
     Record r;
-    while (sqlite3_step(s) == SQLITE_ROW) {
+    while (stepRow(s)) {
         readRecord(s, info_.def, r);
         if ((!compare || compare(r)) && (!inCpp || view_.accepts(r))) {
             out = r;
@@ -308,7 +322,7 @@ void BulkReads::totals(const std::vector<int> &fields, bool inOrder, TFieldTotal
     }
     sqlite3_stmt *s = db_.prepare(kept.sql);
     bindAll(s, order_.baseBinds(), 1);
-    while (sqlite3_step(s) == SQLITE_ROW)
+    while (stepRow(s))
         add(s, lastRowId ? 1 : 0, false);
     sqlite3_reset(s);
 }
@@ -322,9 +336,11 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
     TotalsSql &kept = runsSql_;
     if (kept.sql.isEmpty() || kept.where != order_.baseWhere() || kept.order != order_.groupAsc() ||
         kept.fields != fields) {
-        QStringList cols{order_.rowId()};
+        QStringList keys;
         for (int k = fixed; k < keyCount; ++k)
-            cols << order_.colName(k);
+            keys << order_.colName(k);
+        QStringList cols{order_.rowId()};
+        cols << keys;
         for (int f : fields)
             cols << quoteIdent(info_.def.fields[f].name);
         kept = {order_.baseWhere(),
@@ -335,16 +351,25 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
                 QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
                     .arg(cols.join(QStringLiteral(", ")), order_.from(true), order_.where(QString()),
                          order_.groupAsc())};
+        runKeysSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                          .arg(keys.join(QStringLiteral(", ")), info_.sqlName);
     }
+    // Statement columns: the row identity, key column k at 1 + k - fixed, then the fields.
+    const int firstField = 1 + keyCount - fixed;
+    const int lastGroup = groupKeys - fixed; // the last column of the runs, where they mostly differ
     // One run of rows equal in the leading key columns: mostly a single row, whose order needs no
-    // sort. Entries are kept for reuse, so that a run costs no allocation.
+    // sort and whose key is then never read but for the run's last column. The rest of a run's
+    // first row is looked up when a second row ties with it there. Entries are kept for reuse, so
+    // that a run costs no allocation.
     struct Entry {
         qint64 rowId = 0;
-        std::vector<StoredValue> key;
+        std::vector<StoredValue> key; // read for the rows of a run of several only
+        bool keyRead = false;
         std::vector<double> values;
     };
     std::vector<Entry> run;
     size_t runSize = 0;
+    StoredValue runLast; // the run's value in its last column
     auto flush = [&] {
         if (runSize > 1)
             std::sort(
@@ -366,28 +391,55 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
         }
         runSize = 0;
     };
+    const auto readKey = [&](Entry &e, sqlite3_stmt *from, int column) {
+        for (int k = fixed; k < keyCount; ++k)
+            e.key[k - fixed].read(from, column + k - fixed);
+        e.keyRead = true;
+    };
+    // The key of a run's first row, read after the statement passed it (in the same read, so that
+    // the row is there still).
+    const auto lookUpKey = [&](Entry &e) {
+        sqlite3_stmt *keys = db_.prepare(runKeysSql_);
+        sqlite3_bind_int64(keys, 1, e.rowId);
+        const int rc = sqlite3_step(keys);
+        if (rc == SQLITE_ROW)
+            readKey(e, keys, 0);
+        sqlite3_reset(keys);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            raiseStorageError(rc, info_.def.name, db_.directory());
+        return rc == SQLITE_ROW;
+    };
+    std::vector<FieldType> types;
+    for (int f : fields)
+        types.push_back(info_.def.fields[f].type);
     sqlite3_stmt *s = db_.prepare(kept.sql);
     bindAll(s, order_.baseBinds(), 1);
-    const int firstField = 1 + keyCount - fixed;
     try {
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            if (runSize > 0) {
-                const Entry &first = run[0];
-                for (int k = fixed; k < groupKeys; ++k)
-                    if (!first.key[k - fixed].sameAs(StatementRow{s}, 1 + k - fixed)) {
-                        flush();
-                        break;
-                    }
+        while (stepRow(s)) {
+            // A tie in the run's last column: whether the row joins the run needs the rest.
+            const bool tied = runSize > 0 && runLast.sameAs(StatementRow{s}, lastGroup);
+            bool joins = false;
+            if (tied) {
+                Entry &first = run[0];
+                joins = first.keyRead || lookUpKey(first);
+                for (int k = fixed; k < groupKeys - 1 && joins; ++k)
+                    joins = first.key[k - fixed].sameAs(StatementRow{s}, 1 + k - fixed);
+            }
+            if (!joins) {
+                flush();
+                runLast.read(s, lastGroup);
             }
             if (runSize == run.size())
-                run.push_back(
-                    {0, std::vector<StoredValue>(keyCount - fixed), std::vector<double>(fields.size())});
+                run.push_back({0, std::vector<StoredValue>(keyCount - fixed), false,
+                               std::vector<double>(fields.size())});
             Entry &e = run[runSize++];
             e.rowId = sqlite3_column_int64(s, 0);
-            for (int k = fixed; k < keyCount; ++k)
-                e.key[k - fixed].read(s, 1 + k - fixed);
+            e.keyRead = false;
+            // After a tie the row's key is read in place: the next row may tie with it too.
+            if (tied)
+                readKey(e, s, 1);
             for (size_t i = 0; i < fields.size(); ++i)
-                e.values[i] = numberAt(s, firstField + static_cast<int>(i), info_.def.fields[fields[i]].type);
+                e.values[i] = numberAt(s, firstField + static_cast<int>(i), types[i]);
         }
         flush();
     } catch (...) {
@@ -458,7 +510,7 @@ std::vector<std::pair<QVariant, TFieldTotals>> BulkReads::totalsBy(int keyField,
                                       .arg(cols.join(QStringLiteral(", ")), order_.from(true),
                                            order_.where(QString()), order_.orderAsc()));
     bindAll(s, order_.baseBinds(), 1);
-    while (sqlite3_step(s) == SQLITE_ROW)
+    while (stepRow(s))
         add(s, 0, 1, false);
     sqlite3_reset(s);
     return keyed.take();
@@ -543,7 +595,7 @@ void BulkReads::readColumns(const std::vector<int> &fields, bool inOrder, const 
                              inOrder ? QStringLiteral(" ORDER BY ") + order_.orderAsc() : QString()));
     bindAll(s, order_.baseBinds(), 1);
     try {
-        while (sqlite3_step(s) == SQLITE_ROW)
+        while (stepRow(s))
             if (!pick(s, 0, false))
                 break;
     } catch (...) {
@@ -574,7 +626,7 @@ QVariantList BulkReads::distinctValues(int field)
         QStringLiteral("SELECT DISTINCT %1 FROM %2%3")
             .arg(quoteIdent(info_.def.fields[field].name), order_.from(false), order_.where(QString())));
     bindAll(s, order_.baseBinds(), 1);
-    while (sqlite3_step(s) == SQLITE_ROW)
+    while (stepRow(s))
         distinct.add(columnValue(s, 0, type));
     sqlite3_reset(s);
     return distinct.take();
@@ -614,7 +666,7 @@ void BulkReads::scanAll(const std::function<bool(sqlite3_stmt *)> &fn, bool orde
                              ordered ? QStringLiteral(" ORDER BY ") + order_.orderAsc() : QString()));
     bindAll(s, order_.baseBinds(), 1);
     try {
-        while (sqlite3_step(s) == SQLITE_ROW) {
+        while (stepRow(s)) {
             if (!fn(s))
                 break;
         }

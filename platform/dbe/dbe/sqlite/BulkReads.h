@@ -49,6 +49,8 @@ public:
     QVariantList distinctValues(int field);
 
 private:
+    // Steps a statement of the reads: true on a row, false past the last one; a failure is raised.
+    bool stepRow(sqlite3_stmt *s) const;
     int countSelected();
     void rowsAtByKey(int recNo, int n, std::vector<Record> &out);
     void addRow(TFieldTotals &out, sqlite3_stmt *s, const std::vector<int> &fields, int column,
@@ -74,6 +76,7 @@ private:
         bool inOrder = false, rowId = false;
         QString sql;
     } totalsSql_, runsSql_;
+    QString runKeysSql_; // the key columns runsSql_ reads, of one row by its identity
 };
 
 } // namespace dbe::detail

@@ -578,7 +578,9 @@ bool KeyOrder::sameGroup(const Record &a, const Record &b) const
 
 bool KeyOrder::sameGroup(const Record &a, sqlite3_stmt *row) const
 {
-    for (int k = 0; k < groupKeys_; ++k) {
+    // The last column first: where runs mostly differ (a month after a month), the earlier ones
+    // (the vehicle) are not read.
+    for (int k = groupKeys_ - 1; k >= 0; --k) {
         const int f = keys()[k];
         if (!sameKeyValue(a.values.at(f), rowValue(StatementRow{row}, f + 1, info_.def.fields[f].type)))
             return false;

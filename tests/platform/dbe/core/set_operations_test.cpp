@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "dbe/Field.h"
 #include "dbe/Query.h"
 #include "dbe/RowAppender.h"
+#include "dbe/detail/TextCollation.h"
 #include "dbe/sqlite/Database.h"
 
 using namespace dbe;
@@ -760,6 +762,170 @@ TEST_F(SetOperationsTest, SumFieldsInOrderAddsTiedRowsInTheViewsGermanOrder)
                       kosten->FieldByName(QStringLiteral("Art"))->AsString(),
                   lastShown);
         EXPECT_TRUE(lastShown.endsWith(QString::fromUtf8(v.last))) << lastShown.toStdString();
+    }
+}
+
+// Rows another program wrote, added up in the order vehicle, day, kind: mostly one row a vehicle and
+// day, but some days hold several kinds whose stored bytes order them otherwise than German
+// (capitals before small letters, an umlaut after z), one day a kind twice, and a vehicle's day
+// follows the same day of another vehicle. Each day's rows count in German order: a large amount
+// and its negation around two small ones leave the small ones out of the double sum only in that
+// order, and the table ends on the row German order puts last.
+TEST_F(SetOperationsTest, SumFieldsInOrderAddsTheRowsOfADayAnotherProgramWroteInGermanOrder)
+{
+    constexpr double big = 562949953421312; // 2^49: a sum near it keeps no fraction below 1/16
+    struct Row {
+        const char *nr;
+        int day;
+        const char *art;
+        double betrag;
+    };
+    const Row rows[] = {{"M", 2, "Zoll", -big}, {"M", 1, "Zoll", 1},  {"M", 2, "Ost", 0.05},
+                        {"M", 2, "ähr", big},   {"M", 3, "Öl", 2.5},  {"M", 2, "Maut", 0.05},
+                        {"M", 4, "Maut", 2},    {"M", 4, "Maut", 1},  {"N", 6, "abel", 4},
+                        {"M", 5, "abel", 0.5},  {"N", 5, "Öl", 0.25}, {"N", 6, "Zand", 3},
+                        {"P", 6, "Bus", 1}};
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 10000);
+        ASSERT_EQ(sqlite3_exec(db, "DELETE FROM kosten", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt *s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "INSERT INTO kosten (KfzNr, Datum, Art, Betrag) VALUES (?1, ?2, ?3, ?4)",
+                                     -1, &s, nullptr),
+                  SQLITE_OK);
+        for (const Row &r : rows) {
+            sqlite3_bind_text(s, 1, r.nr, -1, SQLITE_STATIC);
+            sqlite3_bind_double(s, 2, 45000 + r.day);
+            sqlite3_bind_text(s, 3, r.art, -1, SQLITE_STATIC);
+            sqlite3_bind_double(s, 4, r.betrag);
+            ASSERT_EQ(sqlite3_step(s), SQLITE_DONE);
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    // The rows of a view in an order (ties in the order of writing), added up.
+    const auto added = [&rows](const char *nr, bool german) {
+        std::vector<const Row *> in;
+        for (const Row &r : rows)
+            if (!*nr || qstrcmp(r.nr, nr) == 0)
+                in.push_back(&r);
+        std::stable_sort(in.begin(), in.end(), [german](const Row *a, const Row *b) {
+            if (const int c = qstrcmp(a->nr, b->nr))
+                return c < 0;
+            if (a->day != b->day)
+                return a->day < b->day;
+            return german ? detail::compareText(QString::fromUtf8(a->art), QString::fromUtf8(b->art)) < 0
+                          : qstrcmp(a->art, b->art) < 0;
+        });
+        double sum = 0;
+        for (const Row *r : in)
+            sum += r->betrag;
+        return std::pair(sum, QString::fromUtf8(in.back()->art));
+    };
+    kosten->Close();
+    kosten->SetIndexFieldNames(QStringLiteral("KfzNr;Datum;Art"));
+    kosten->Open();
+    const QStringList fields{QStringLiteral("Betrag")};
+    for (const char *nr : {"M", "N", ""}) {
+        SCOPED_TRACE(nr);
+        kosten->CancelRange();
+        if (*nr)
+            kosten->SetRange({QString::fromLatin1(nr)}, {QString::fromLatin1(nr)});
+        const auto [sum, last] = added(nr, true);
+        const TFieldTotals got = kosten->SumFieldsToLast(fields);
+        EXPECT_EQ(got.count, kosten->RecordCount());
+        EXPECT_EQ(got.sums[0], sum);
+        EXPECT_EQ(kosten->FieldByName(QStringLiteral("Art"))->AsString(), last);
+        // The rows tell the orders apart: in stored order they add up or end otherwise.
+        EXPECT_NE(added(nr, false), std::pair(sum, last));
+    }
+}
+
+// A read the storage breaks off (here interrupted at one of its steps, as a damaged page or a drive
+// gone breaks it off) fails with the storage's error wherever it is broken off: a count, a sum or a
+// set of values cut short never passes for the whole. The next read gives the whole again.
+TEST_F(SetOperationsTest, AReadTheStorageBreaksOffFailsInsteadOfGivingPartOfTheRows)
+{
+    for (const char *art : {"Zoll", "abel", "Öl"}) {
+        kosten->Append();
+        kosten->FieldByName(QStringLiteral("KfzNr"))->SetAsString(QStringLiteral("C"));
+        kosten->FieldByName(QStringLiteral("Datum"))->SetAsFloat(45003);
+        kosten->FieldByName(QStringLiteral("Art"))->SetAsString(QString::fromUtf8(art));
+        kosten->FieldByName(QStringLiteral("Betrag"))->SetAsFloat(1);
+        kosten->Post();
+    }
+    const QStringList fields{QStringLiteral("Betrag")};
+    const auto text = [](const TFieldTotals &t) {
+        return QStringLiteral("%1/%2").arg(t.count).arg(t.sums[0]);
+    };
+    const struct {
+        const char *name;
+        const char *index;
+        std::function<QString()> read;
+    } reads[] = {
+        {"count", "KfzNr;Datum",
+         [&] {
+             // A range of its own each time: the count is not kept from the time before.
+             kosten->SetRange({QStringLiteral("C")}, {QStringLiteral("C")});
+             const int n = kosten->RecordCount();
+             kosten->CancelRange();
+             return QString::number(n);
+         }},
+        {"sum", "KfzNr;Datum", [&] { return text(kosten->SumFields(fields, false)); }},
+        {"sum in order", "KfzNr;Datum", [&] { return text(kosten->SumFields(fields)); }},
+        {"sum in German order of a later key", "KfzNr;Datum;Art",
+         [&] { return text(kosten->SumFieldsToLast(fields)); }},
+        {"distinct values", "KfzNr;Datum",
+         [&] {
+             QStringList values;
+             for (const QVariant &v : kosten->DistinctValues(QStringLiteral("KfzNr")))
+                 values << v.toString();
+             return values.join(QLatin1Char(','));
+         }},
+    };
+    // Interrupts the step the storage takes at `at` (counted from 1) while it reads rows of the
+    // table, only that one (a read transaction's start and end go on).
+    struct Breaker {
+        sqlite3 *db;
+        int at = 0, taken = 0;
+    } breaker{session->databaseFor(QStringLiteral("Daten")).handle()};
+    sqlite3 *db = breaker.db;
+    const auto progress = [](void *p) {
+        auto *b = static_cast<Breaker *>(p);
+        for (sqlite3_stmt *s = sqlite3_next_stmt(b->db, nullptr); s; s = sqlite3_next_stmt(b->db, s))
+            if (sqlite3_stmt_busy(s) && QByteArray(sqlite3_sql(s)).startsWith("SELECT"))
+                return ++b->taken == b->at ? 1 : 0;
+        return 0;
+    };
+    for (const auto &r : reads) {
+        SCOPED_TRACE(r.name);
+        kosten->SetIndexFieldNames(QString::fromLatin1(r.index));
+        const QString whole = r.read();
+        breaker.at = 0;
+        breaker.taken = 0;
+        sqlite3_progress_handler(db, 1, progress, &breaker);
+        r.read();
+        const int steps = breaker.taken;
+        int failed = 0;
+        QStringList partial; // "step: what was given"
+        for (int at = 1; at <= steps; ++at) {
+            breaker.at = at;
+            breaker.taken = 0;
+            try {
+                if (const QString got = r.read(); got != whole)
+                    partial << QStringLiteral("%1: %2").arg(at).arg(got);
+            } catch (const EDBEngineError &) {
+                ++failed;
+            }
+        }
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        EXPECT_TRUE(partial.isEmpty()) << "whole " << whole.toStdString() << ", given at steps "
+                                       << partial.join(QStringLiteral("; ")).toStdString();
+        EXPECT_GT(failed, 0);
+        EXPECT_EQ(r.read(), whole);
     }
 }
 
