@@ -12,10 +12,10 @@ namespace dbe {
 
 namespace {
 
-QStringList texts(sqlite3_stmt *s)
+QStringList texts(detail::Database &db, sqlite3_stmt *s, const QString &table)
 {
     QStringList out;
-    while (sqlite3_step(s) == SQLITE_ROW)
+    while (db.stepRow(s, table))
         out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
     sqlite3_reset(s);
     return out;
@@ -48,14 +48,14 @@ int DeferIndexes(TTable &table)
         "AND sql NOT LIKE 'CREATE UNIQUE%'"));
     sqlite3_bind_text(names, 1, key.constData(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int setAside = 0;
-    for (const QString &name : texts(names)) {
+    for (const QString &name : texts(db, names, info->def.name)) {
         if (keep.contains(name, Qt::CaseInsensitive))
             continue;
         sqlite3_stmt *columnsOf =
             db.prepare(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"));
         const QByteArray n = name.toUtf8();
         sqlite3_bind_text(columnsOf, 1, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
-        const QStringList cols = texts(columnsOf);
+        const QStringList cols = texts(db, columnsOf, info->def.name);
         bool readsOrder = !order.isEmpty() && cols.size() >= order.size();
         for (int i = 0; readsOrder && i < order.size(); ++i)
             readsOrder = cols[i].compare(order[i], Qt::CaseInsensitive) == 0;

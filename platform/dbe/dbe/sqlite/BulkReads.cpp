@@ -46,17 +46,9 @@ private:
 
 } // namespace
 
-// A failure of the storage (a damaged page, a drive gone, another workstation holding the file past
-// the wait) is raised naming the table: a count or a sum cut short must not pass for the whole.
 bool BulkReads::stepRow(sqlite3_stmt *s) const
 {
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    sqlite3_reset(s);
-    raiseStorageError(rc, info_.def.name, db_.directory());
+    return db_.stepRow(s, info_.def.name);
 }
 
 int BulkReads::count()

@@ -90,7 +90,7 @@ void Catalogue::createTable(const TableDef &def, bool ifMissing)
             sqlite3_stmt *s = db_.prepare(QStringLiteral("SELECT 1 FROM _dbe_tables WHERE key = ?"));
             const QByteArray k = key.toUtf8();
             sqlite3_bind_text(s, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-            const bool made = sqlite3_step(s) == SQLITE_ROW;
+            const bool made = db_.stepRow(s, def.name);
             sqlite3_reset(s);
             if (made) {
                 db_.endWrite(true);
@@ -161,7 +161,7 @@ void Catalogue::ensureIndex(const TableInfo &info, const QStringList &columns)
     const QByteArray k = info.key.toUtf8();
     sqlite3_bind_text(s, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
     QStringList existing;
-    while (sqlite3_step(s) == SQLITE_ROW)
+    while (db_.stepRow(s, info.def.name))
         existing << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
     sqlite3_reset(s);
     for (const QString &ix : existing) {
@@ -169,7 +169,7 @@ void Catalogue::ensureIndex(const TableInfo &info, const QStringList &columns)
         const QByteArray n = ix.toUtf8();
         sqlite3_bind_text(c, 1, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
         QStringList cols;
-        while (sqlite3_step(c) == SQLITE_ROW)
+        while (db_.stepRow(c, info.def.name))
             cols << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(c, 0)));
         sqlite3_reset(c);
         if (cols.size() >= columns.size()) {

@@ -122,7 +122,7 @@ Database::Database(const QString &directory, std::function<void(bool over)> chec
         if (readOnly_) {
             sqlite3_stmt *s = prepare(
                 QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '_dbe_tables'"));
-            catalogue_->setPresent(sqlite3_step(s) == SQLITE_ROW);
+            catalogue_->setPresent(stepRow(s, QString()));
             sqlite3_reset(s);
             return;
         }
@@ -389,6 +389,17 @@ void Database::raise(const QString &table) const
     raiseStorageError(sqlite3_errcode(db_), table, directory_);
 }
 
+bool Database::stepRow(sqlite3_stmt *s, const QString &table) const
+{
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(s);
+    raiseStorageError(rc, table, directory_);
+}
+
 sqlite3_stmt *Database::prepare(const QString &sql)
 {
     sqlite3_stmt *stmt = tryPrepare(sql);
@@ -433,7 +444,7 @@ void Database::exec(const QString &sql)
 void Database::checkExternalChanges()
 {
     sqlite3_stmt *s = prepare(QStringLiteral("PRAGMA data_version"));
-    if (sqlite3_step(s) == SQLITE_ROW) {
+    if (stepRow(s, QString())) {
         const int v = sqlite3_column_int(s, 0);
         if (v != dataVersion_) {
             if (dataVersion_ != -1)
@@ -472,8 +483,11 @@ void Database::leaveReads()
 
 void Database::beginReads(std::chrono::steady_clock::time_point now)
 {
-    // Deferred: the storage's lock is taken by the first read, not here.
-    readTx_ = control(Control::Begin) == SQLITE_OK;
+    // One whose end failed before is ended first. Deferred: the storage's lock is taken by the first
+    // read, not here. No write is under way here, so a transaction still open is a read one that
+    // could not be ended: it serves as this one (the next end tries again).
+    endReads();
+    readTx_ = control(Control::Begin) == SQLITE_OK || sqlite3_get_autocommit(db_) == 0;
     readSince_ = now;
 }
 
@@ -481,8 +495,10 @@ void Database::endReads()
 {
     if (!std::exchange(readTx_, false))
         return;
-    if (control(Control::Commit) != SQLITE_OK)
-        control(Control::Rollback);
+    // Left open, it would hold other workstations' commits off and refuse the next BEGIN: when
+    // neither COMMIT nor ROLLBACK ends it (a failing drive), the next start or end of reads tries again.
+    if (control(Control::Commit) != SQLITE_OK && control(Control::Rollback) != SQLITE_OK)
+        readTx_ = sqlite3_get_autocommit(db_) == 0;
 }
 
 void Database::renewReads()

@@ -178,6 +178,10 @@ public:
     // Raises the storage's last failure as an engine error in German, naming
     // the table (when given) and the data directory.
     [[noreturn]] void raise(const QString &table) const;
+    // Steps a read: true on a row, false past the last one. A failure of the storage (a damaged page,
+    // a drive gone, another workstation holding the file past the wait) resets the statement and is
+    // raised naming the table: rows cut short must not pass for all of them.
+    bool stepRow(sqlite3_stmt *s, const QString &table) const;
     // How long a write waits for another workstation's write to end.
     static constexpr std::chrono::seconds kWriteWait{30};
 

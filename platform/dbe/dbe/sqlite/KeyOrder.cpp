@@ -240,7 +240,7 @@ bool restoreStoredBytes(Database &db, const TableInfo &info, qint64 rowId,
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1Char(',')), info.sqlName));
     sqlite3_bind_int64(s, 1, rowId);
     bool restored = false;
-    if (sqlite3_step(s) == SQLITE_ROW)
+    if (db.stepRow(s, info.def.name))
         for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
             if (sqlite3_column_type(s, i) != SQLITE_TEXT)
                 continue;
@@ -717,7 +717,7 @@ unsigned PlainTexts::wholeSets(const TableInfo &info, int field)
             return order(info, field, false);
         // A share of the table's rows: its largest row identity is one seek away.
         sqlite3_stmt *s = db_.prepare(QStringLiteral("SELECT max(rowid) FROM %1").arg(info.sqlName));
-        const qint64 last = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+        const qint64 last = db_.stepRow(s, info.def.name) ? sqlite3_column_int64(s, 0) : 0;
         sqlite3_reset(s);
         ranges.due =
             std::max<quint64>(kMarkedFrom, static_cast<quint64>(std::max<qint64>(last, 0)) / kRangeShare);

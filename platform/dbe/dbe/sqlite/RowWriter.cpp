@@ -66,7 +66,7 @@ void RowWriter::insert(Record &record)
             db_.ensureIndex(info_, {info_.def.fields[i].name});
             sqlite3_stmt *s = db_.prepare(QStringLiteral("SELECT coalesce(max(%1), 0) + 1 FROM %2")
                                               .arg(quoteIdent(info_.def.fields[i].name), info_.sqlName));
-            if (sqlite3_step(s) == SQLITE_ROW)
+            if (db_.stepRow(s, info_.def.name))
                 record.values[i] = sqlite3_column_int(s, 0);
             sqlite3_reset(s);
         }
@@ -394,7 +394,7 @@ void RowWriter::checkUnique(const Record &record, qint64 self, const Record *edi
             if (!(blanks & (1ULL << j)))
                 bindValue(s, n++, record.values.value(cols[j]), info_.def.fields[cols[j]].type);
         sqlite3_bind_int64(s, n, self);
-        const bool dup = sqlite3_step(s) == SQLITE_ROW;
+        const bool dup = db_.stepRow(s, info_.def.name);
         sqlite3_reset(s);
         if (dup)
             engineError(ErrorCode::KeyViolation, Msg::KeyViolation);

@@ -92,7 +92,7 @@ QString SortKeys::ready(const TableInfo &info, const std::vector<int> &keyColumn
             s.inserts = inserts;
             sqlite3_stmt *highest =
                 db_.prepare(QStringLiteral("SELECT max(rowid) FROM %1").arg(info.sqlName));
-            s.rows = sqlite3_step(highest) == SQLITE_ROW ? sqlite3_column_int64(highest, 0) : 0;
+            s.rows = db_.stepRow(highest, info.def.name) ? sqlite3_column_int64(highest, 0) : 0;
             sqlite3_reset(highest);
         }
         if (!s.exists) {
@@ -175,7 +175,7 @@ void SortKeys::emptyTable(const TableInfo &info)
     const QByteArray table = info.key.toUtf8();
     sqlite3_bind_text(s, 1, table.constData(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
     std::vector<std::pair<QString, QString>> triggers;
-    while (sqlite3_step(s) == SQLITE_ROW) {
+    while (db_.stepRow(s, info.def.name)) {
         const auto text = [s](int c) {
             return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)),
                                      sqlite3_column_bytes(s, c));
@@ -201,7 +201,7 @@ bool SortKeys::exists(const QString &side)
         db_.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
     const QByteArray name = side.toUtf8();
     sqlite3_bind_text(s, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    const bool found = sqlite3_step(s) == SQLITE_ROW;
+    const bool found = db_.stepRow(s, QString());
     sqlite3_reset(s);
     return found;
 }
@@ -216,7 +216,7 @@ bool SortKeys::complete(const QString &side)
         sqlite3_bind_text(s, ++i, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
     }
     const bool all =
-        sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) == static_cast<int>(std::size(kParts));
+        db_.stepRow(s, QString()) && sqlite3_column_int(s, 0) == static_cast<int>(std::size(kParts));
     sqlite3_reset(s);
     return all;
 }

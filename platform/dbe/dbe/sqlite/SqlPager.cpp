@@ -142,7 +142,7 @@ bool fetchRow(Database &db, const TableDef &def, const QString &sql, qint64 rowI
 {
     sqlite3_stmt *s = db.prepare(sql);
     sqlite3_bind_int64(s, 1, rowId);
-    const bool found = sqlite3_step(s) == SQLITE_ROW;
+    const bool found = db.stepRow(s, def.name);
     if (found)
         readRecord(s, def, out);
     sqlite3_reset(s);
@@ -270,7 +270,7 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
             if (grouped) {
                 // At least `limit` rows, then the rest of the last run (a run larger than
                 // kGroupRows is left to the statement's own sort).
-                while (sqlite3_step(s) == SQLITE_ROW) {
+                while (db_.stepRow(s, info_.def.name)) {
                     // The row after a full batch is read only as far as it tells whether it ends
                     // the last run.
                     if (static_cast<int>(batch.size()) >= limit && !order_.sameGroup(batch.back(), s)) {
@@ -287,7 +287,7 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
                 }
             } else {
                 int got = 0;
-                while (sqlite3_step(s) == SQLITE_ROW) {
+                while (db_.stepRow(s, info_.def.name)) {
                     Record r; // a row of its own: the page keeps it, the next is read anew
                     readRecord(s, info_.def, r);
                     ++got;

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "read_breaker.h"
 
 #include <cmath>
 #include <functional>
@@ -886,46 +887,11 @@ TEST_F(SetOperationsTest, AReadTheStorageBreaksOffFailsInsteadOfGivingPartOfTheR
              return values.join(QLatin1Char(','));
          }},
     };
-    // Interrupts the step the storage takes at `at` (counted from 1) while it reads rows of the
-    // table, only that one (a read transaction's start and end go on).
-    struct Breaker {
-        sqlite3 *db;
-        int at = 0, taken = 0;
-    } breaker{session->databaseFor(QStringLiteral("Daten")).handle()};
-    sqlite3 *db = breaker.db;
-    const auto progress = [](void *p) {
-        auto *b = static_cast<Breaker *>(p);
-        for (sqlite3_stmt *s = sqlite3_next_stmt(b->db, nullptr); s; s = sqlite3_next_stmt(b->db, s))
-            if (sqlite3_stmt_busy(s) && QByteArray(sqlite3_sql(s)).startsWith("SELECT"))
-                return ++b->taken == b->at ? 1 : 0;
-        return 0;
-    };
+    ReadBreaker breaker(session->databaseFor(QStringLiteral("Daten")).handle());
     for (const auto &r : reads) {
         SCOPED_TRACE(r.name);
         kosten->SetIndexFieldNames(QString::fromLatin1(r.index));
-        const QString whole = r.read();
-        breaker.at = 0;
-        breaker.taken = 0;
-        sqlite3_progress_handler(db, 1, progress, &breaker);
-        r.read();
-        const int steps = breaker.taken;
-        int failed = 0;
-        QStringList partial; // "step: what was given"
-        for (int at = 1; at <= steps; ++at) {
-            breaker.at = at;
-            breaker.taken = 0;
-            try {
-                if (const QString got = r.read(); got != whole)
-                    partial << QStringLiteral("%1: %2").arg(at).arg(got);
-            } catch (const EDBEngineError &) {
-                ++failed;
-            }
-        }
-        sqlite3_progress_handler(db, 0, nullptr, nullptr);
-        EXPECT_TRUE(partial.isEmpty()) << "whole " << whole.toStdString() << ", given at steps "
-                                       << partial.join(QStringLiteral("; ")).toStdString();
-        EXPECT_GT(failed, 0);
-        EXPECT_EQ(r.read(), whole);
+        breaker.expectFailsOrWhole(r.read);
     }
 }
 

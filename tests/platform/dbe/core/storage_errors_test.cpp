@@ -2,6 +2,7 @@
 // and the data directory; a post refused because another workstation writes
 // can be retried from the post-error handler.
 #include "fixture.h"
+#include "read_breaker.h"
 
 #include <csignal>
 #include <cstdio>
@@ -509,6 +510,95 @@ TEST_F(StorageErrorsTest, APostWaitingInVainForTheStorageIsRetriedByItsHandler)
         << seen.first().toStdString();
     EXPECT_TRUE(seen.first().contains(dirPath()));
     EXPECT_TRUE(t->FindKey({"B"}));
+}
+
+// A walk, a key search or a look at a bookmark the storage breaks off fails with its error: a walk
+// that ends early or a record "not found" never passes for the rows. The next read works.
+TEST_F(StorageErrorsTest, AWalkOrSearchTheStorageBreaksOffFailsInsteadOfEndingEarly)
+{
+    auto t = table(QStringLiteral("Kfz.db"));
+    t->Open();
+    for (int i = 0; i < 40; ++i)
+        addVehicles(*t,
+                    {{QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("I%1").arg(i)}});
+    const auto nr = [&] { return t->FieldByName(QStringLiteral("KfzNr"))->AsString(); };
+    ASSERT_TRUE(t->FindKey({QStringLiteral("K20")}));
+    const TBookmark mark = t->GetBookmark();
+    const struct {
+        const char *name;
+        std::function<QString()> read;
+    } reads[] = {
+        // 40 rows: the walks read pages of growing size.
+        {"walk forward", [&] { return column(*t, QStringLiteral("KfzNr")).join(QLatin1Char(',')); }},
+        {"walk backward",
+         [&] {
+             QStringList seen;
+             for (t->Last(); !t->Bof(); t->Prior())
+                 seen << nr();
+             return seen.join(QLatin1Char(','));
+         }},
+        {"key search", [&] { return t->FindKey({QStringLiteral("K33")}) ? nr() : QStringLiteral("-"); }},
+        {"nearest key",
+         [&] {
+             t->FindNearest({QStringLiteral("K335")});
+             return nr();
+         }},
+        {"locate",
+         [&] {
+             return t->Locate(QStringLiteral("Info"), QStringLiteral("I27")) ? nr() : QStringLiteral("-");
+         }},
+        {"bookmark", [&] { return t->BookmarkValid(mark) ? QStringLiteral("gültig") : QStringLiteral("-"); }},
+    };
+    ReadBreaker breaker(session->databaseFor(QStringLiteral("Daten")).handle());
+    for (const auto &r : reads) {
+        SCOPED_TRACE(r.name);
+        breaker.expectFailsOrWhole(r.read);
+    }
+}
+
+// A read transaction whose end the storage breaks off (a failing drive, here an interrupt) leaves
+// the connection usable: the reads and writes after it work, and nothing of it stays open past
+// them to hold other workstations' commits off.
+TEST_F(StorageErrorsTest, AReadTransactionWhoseEndFailsLeavesTheConnectionUsable)
+{
+    auto t = table(QStringLiteral("Kfz.db"));
+    t->Open();
+    addVehicles(*t, {{"A", "x"}, {"B", "y"}, {"C", "z"}});
+    QStringList rows{"A", "B", "C"};
+    sqlite3 *db = session->databaseFor(QStringLiteral("Daten")).handle();
+    for (const char *broken : {"COMMIT", "COMMIT ROLLBACK"}) {
+        SCOPED_TRACE(broken);
+        // Interrupts every step of the statements named while they run.
+        struct Stop {
+            sqlite3 *db;
+            QByteArrayList names;
+            int stopped = 0;
+        } stop{db, QByteArray(broken).split(' ')};
+        sqlite3_progress_handler(
+            db, 1,
+            [](void *p) {
+                auto *s = static_cast<Stop *>(p);
+                for (sqlite3_stmt *q = sqlite3_next_stmt(s->db, nullptr); q; q = sqlite3_next_stmt(s->db, q))
+                    if (sqlite3_stmt_busy(q) && s->names.contains(QByteArray(sqlite3_sql(q)))) {
+                        ++s->stopped;
+                        return 1;
+                    }
+                return 0;
+            },
+            &stop);
+        t->Last();
+        t->First();
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        EXPECT_GT(stop.stopped, 0);
+        // A write begins its own transaction.
+        rows << QStringLiteral("X%1").arg(rows.size());
+        addVehicles(*t, {{rows.back(), ""}});
+        EXPECT_EQ(column(*t, QStringLiteral("KfzNr")), rows);
+        EXPECT_EQ(t->RecordCount(), rows.size());
+        EXPECT_TRUE(t->FindKey({QStringLiteral("C")}));
+        // Ended at the latest by the next read's start or end.
+        EXPECT_EQ(sqlite3_get_autocommit(db), 1) << "a transaction left open";
+    }
 }
 
 } // namespace
