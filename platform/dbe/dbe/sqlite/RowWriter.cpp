@@ -278,9 +278,6 @@ int RowWriter::removeRange(const KeyRange &range)
             engineError(ErrorCode::General, e.message());
         }
     }
-    sqlite3_stmt *rows = db_.prepare(
-        tableLocked ? QStringLiteral("SELECT rowid FROM %1 WHERE (%2) AND rowid = ?").arg(info_.sqlName, cond)
-                    : QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(info_.sqlName, cond));
     std::vector<qint64> going;
     const auto readRows = [&](sqlite3_stmt *s) {
         int rc;
@@ -290,15 +287,20 @@ int RowWriter::removeRange(const KeyRange &range)
         if (rc != SQLITE_DONE)
             db_.raise(info_.def.name);
     };
-    if (tableLocked) {
+    if (!tableLocked) {
+        sqlite3_stmt *rows =
+            db_.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(info_.sqlName, cond));
+        bindAll(rows, binds, 1);
+        readRows(rows);
+    } else if (!lockedElsewhere.empty()) {
+        // Only the rows locked elsewhere are looked up: with none, as a rule, no statement is made.
+        sqlite3_stmt *rows = db_.prepare(
+            QStringLiteral("SELECT rowid FROM %1 WHERE (%2) AND rowid = ?").arg(info_.sqlName, cond));
         const int rowIdMark = bindAll(rows, binds, 1);
         for (const qint64 rowId : lockedElsewhere) {
             sqlite3_bind_int64(rows, rowIdMark, rowId);
             readRows(rows);
         }
-    } else {
-        bindAll(rows, binds, 1);
-        readRows(rows);
     }
     lock::LockHandle claim;
     if (!going.empty())

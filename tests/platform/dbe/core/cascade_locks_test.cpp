@@ -3,6 +3,9 @@
 #include "fixture.h"
 
 #include "dbe/WriteBatch.h"
+#include "dbe/sqlite/Database.h"
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstdarg>
@@ -180,6 +183,30 @@ TEST_F(CascadeLocksTest, ARowInEditElsewhereRefusesTheDeletionUnderTheTableLock)
     outside->kill();
     outside->waitForFinished(10000);
     EXPECT_EQ(t->RecordCount(), 50);
+}
+
+// Under the table lock the rows other workstations edit are looked up in the range, with a
+// statement of their own; with none in edit elsewhere that statement is not even made.
+TEST_F(CascadeLocksTest, UnderTheTableLockOnlyRowsInEditElsewhereAreLookedUp)
+{
+    sqlite3 *db = session->databaseFor(QStringLiteral("Daten")).handle();
+    const auto lookups = [db] {
+        int n = 0;
+        for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+            n += QByteArray(sqlite3_sql(s)).contains("AND rowid = ?") ? 1 : 0;
+        return n;
+    };
+    addRows(QStringLiteral("A"), 20);
+    addRows(QStringLiteral("B"), 20);
+    addRows(QStringLiteral("C"), 1);
+    deleteCounted(QStringLiteral("A"), true);
+    EXPECT_EQ(lookups(), 0);
+    auto outside = editor(QStringLiteral("C0001"));
+    deleteCounted(QStringLiteral("B"), true);
+    EXPECT_EQ(lookups(), 1);
+    outside->kill();
+    outside->waitForFinished(10000);
+    EXPECT_EQ(t->RecordCount(), 1);
 }
 
 } // namespace
