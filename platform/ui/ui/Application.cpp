@@ -1,9 +1,5 @@
 #include "ui/Application.h"
 
-#include <fontconfig/fontconfig.h>
-
-#include <thread>
-
 #include <QStyle>
 #include <QThreadPool>
 
@@ -13,40 +9,7 @@
 
 namespace ui {
 
-namespace {
-
-// Fontconfig reads its configuration files and font caches when first asked, some milliseconds
-// that the first window with text would wait for. Begun on a thread of its own before the
-// application object is made, the reading runs while the program sets up the application and
-// opens its data, and the font list Qt makes for the first text finds it done. Fontconfig makes
-// its configuration once, for whichever thread asks first.
-struct FontsAhead {
-    std::thread reader;
-    ~FontsAhead() { finish(); }
-    void finish()
-    {
-        if (reader.joinable())
-            reader.join();
-    }
-};
-
-FontsAhead &fontsAhead()
-{
-    static FontsAhead ahead;
-    return ahead;
-}
-
-char **readFontsAhead(char **argv)
-{
-    FontsAhead &ahead = fontsAhead();
-    if (!ahead.reader.joinable())
-        ahead.reader = std::thread([] { FcInit(); });
-    return argv;
-}
-
-} // namespace
-
-Application::Application(int &argc, char **argv) : QApplication(argc, readFontsAhead(argv))
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setStyle(new DeferredIconStyle(style()->name()));
     preloadStylePixmaps();
@@ -59,11 +22,6 @@ Application::Application(int &argc, char **argv) : QApplication(argc, readFontsA
     // into the pool.
     QThreadPool *pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(qMin(2, pool->maxThreadCount()));
-}
-
-Application::~Application()
-{
-    fontsAhead().finish();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
