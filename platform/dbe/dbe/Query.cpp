@@ -9,6 +9,7 @@
 #include "dbe/detail/Cursor.h"
 #include "dbe/detail/TextCollation.h"
 #include "dbe/sqlite/Database.h"
+#include "dbe/sqlite/ValueCodec.h"
 
 namespace dbe {
 
@@ -107,33 +108,25 @@ struct Statement {
     }
 };
 
-void bindParameter(sqlite3_stmt *stmt, int i, const QVariant &value)
+// The field type a parameter's value binds as: the storage's form of the value's own type.
+FieldType parameterType(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Bool:
+        return FieldType::Boolean;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-        sqlite3_bind_int64(stmt, i, value.toLongLong());
-        break;
+        return FieldType::Integer;
     case QMetaType::Double:
     case QMetaType::Float:
-        sqlite3_bind_double(stmt, i, value.toDouble());
-        break;
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        sqlite3_bind_blob(stmt, i, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-        break;
-    }
+        return FieldType::Float;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
     default:
-        if (!value.isValid() || value.isNull()) {
-            sqlite3_bind_null(stmt, i);
-        } else {
-            const QByteArray utf8 = value.toString().toUtf8();
-            sqlite3_bind_text(stmt, i, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-        }
+        return FieldType::String;
     }
 }
 
@@ -206,7 +199,7 @@ std::unique_ptr<detail::Cursor> TQuery::openCursor()
                           .arg(sqlite3_bind_parameter_count(s.stmt))
                           .arg(params_.size()));
     for (int i = 0; i < params_.size(); ++i)
-        bindParameter(s.stmt, i + 1, params_[i]);
+        detail::bindValue(s.stmt, i + 1, params_[i], parameterType(params_[i]));
 
     // The fields of table columns take their column's type before the first row is read, so their
     // values are stored as they will be shown; an expression's type may depend on its values, so

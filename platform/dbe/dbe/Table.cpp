@@ -52,8 +52,6 @@ QVariantList storedKey(const TTable &table, const detail::Cursor &cursor, const 
 detail::KeyRange deletionRange(const TTable &table, const detail::Cursor &cursor, const QStringList &fields,
                                const QVariantList &low, const QVariantList &high)
 {
-    if (low.size() > fields.size() || high.size() > fields.size())
-        databaseError(QStringLiteral("%1: mehr Werte als Indexfelder").arg(table.Name()));
     detail::KeyRange r;
     r.active = true;
     r.low = storedKey(table, cursor, fields, low);
