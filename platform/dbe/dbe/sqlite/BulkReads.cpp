@@ -331,8 +331,8 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
         QStringList keys;
         for (int k = fixed; k < keyCount; ++k)
             keys << order_.colName(k);
-        QStringList cols{order_.rowId()};
-        cols << keys;
+        // Only the runs' last column is read with every row; the rest of a key is looked up on a tie.
+        QStringList cols{order_.rowId(), order_.colName(groupKeys - 1)};
         for (int f : fields)
             cols << quoteIdent(info_.def.fields[f].name);
         kept = {order_.baseWhere(),
@@ -346,12 +346,13 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
         runKeysSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                           .arg(keys.join(QStringLiteral(", ")), info_.sqlName);
     }
-    // Statement columns: the row identity, key column k at 1 + k - fixed, then the fields.
-    const int firstField = 1 + keyCount - fixed;
-    const int lastGroup = groupKeys - fixed; // the last column of the runs, where they mostly differ
+    // Statement columns: the row identity, the runs' last key column, where they mostly differ, then
+    // the fields.
+    const int lastGroup = 1;
+    const int firstField = 2;
     // One run of rows equal in the leading key columns: mostly a single row, whose order needs no
-    // sort and whose key is then never read but for the run's last column. The rest of a run's
-    // first row is looked up when a second row ties with it there. Entries are kept for reuse, so
+    // sort and whose key is then never read but for the run's last column. When a row ties with the
+    // run there, its key and the run's first row's are looked up. Entries are kept for reuse, so
     // that a run costs no allocation.
     struct Entry {
         qint64 rowId = 0;
@@ -383,19 +384,17 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
         }
         runSize = 0;
     };
-    const auto readKey = [&](Entry &e, sqlite3_stmt *from, int column) {
-        for (int k = fixed; k < keyCount; ++k)
-            e.key[k - fixed].read(from, column + k - fixed);
-        e.keyRead = true;
-    };
-    // The key of a run's first row, read after the statement passed it (in the same read, so that
-    // the row is there still).
+    // The key of a row the statement has read, looked up by its identity in the same read, so that
+    // the row is there still.
     const auto lookUpKey = [&](Entry &e) {
         sqlite3_stmt *keys = db_.prepare(runKeysSql_);
         sqlite3_bind_int64(keys, 1, e.rowId);
         const int rc = sqlite3_step(keys);
-        if (rc == SQLITE_ROW)
-            readKey(e, keys, 0);
+        if (rc == SQLITE_ROW) {
+            for (int k = fixed; k < keyCount; ++k)
+                e.key[k - fixed].read(keys, k - fixed);
+            e.keyRead = true;
+        }
         sqlite3_reset(keys);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             raiseStorageError(rc, info_.def.name, db_.directory());
@@ -410,26 +409,29 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
         while (stepRow(s)) {
             // A tie in the run's last column: whether the row joins the run needs the rest.
             const bool tied = runSize > 0 && runLast.sameAs(StatementRow{s}, lastGroup);
-            bool joins = false;
-            if (tied) {
-                Entry &first = run[0];
-                joins = first.keyRead || lookUpKey(first);
-                for (int k = fixed; k < groupKeys - 1 && joins; ++k)
-                    joins = first.key[k - fixed].sameAs(StatementRow{s}, 1 + k - fixed);
-            }
-            if (!joins) {
-                flush();
-                runLast.read(s, lastGroup);
-            }
             if (runSize == run.size())
                 run.push_back({0, std::vector<StoredValue>(keyCount - fixed), false,
                                std::vector<double>(fields.size())});
+            // The entry after the run's last one: the row's own, whether it joins the run or begins
+            // the next one.
+            Entry &next = run[runSize];
+            next.rowId = sqlite3_column_int64(s, 0);
+            next.keyRead = false;
+            bool joins = false;
+            if (tied) {
+                Entry &first = run[0];
+                joins = (first.keyRead || lookUpKey(first)) && lookUpKey(next);
+                for (int k = fixed; k < groupKeys - 1 && joins; ++k)
+                    joins = first.key[k - fixed].sameAs(next.key[k - fixed]);
+            }
+            if (!joins) {
+                const size_t at = runSize;
+                flush();
+                runLast.read(s, lastGroup);
+                if (at != 0)
+                    std::swap(run[0], run[at]); // the row begins the next run
+            }
             Entry &e = run[runSize++];
-            e.rowId = sqlite3_column_int64(s, 0);
-            e.keyRead = false;
-            // After a tie the row's key is read in place: the next row may tie with it too.
-            if (tied)
-                readKey(e, s, 1);
             for (size_t i = 0; i < fields.size(); ++i)
                 e.values[i] = numberAt(s, firstField + static_cast<int>(i), types[i]);
         }

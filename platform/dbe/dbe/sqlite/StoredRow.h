@@ -135,6 +135,16 @@ struct StoredValue {
         const int n = row.bytes(column);
         return static_cast<size_t>(n) == bytes.size() && (n == 0 || std::memcmp(p, bytes.data(), n) == 0);
     }
+    bool sameAs(const StoredValue &other) const
+    {
+        if (other.type != type)
+            return false;
+        if (type == SQLITE_INTEGER)
+            return other.integer == integer;
+        if (type == SQLITE_FLOAT)
+            return other.number == number;
+        return type == SQLITE_NULL || other.bytes == bytes;
+    }
     void bind(sqlite3_stmt *s, int index) const
     {
         if (type == SQLITE_INTEGER)
