@@ -7,7 +7,7 @@
 
 namespace ui {
 
-DeferredIconStyle::DeferredIconStyle(const QString &baseKey) : QProxyStyle(baseKey) {}
+DeferredIconStyle::DeferredIconStyle(const QString &baseKey) : BandedStyle(baseKey) {}
 
 QIcon DeferredIconStyle::standardIcon(StandardPixmap pixmap, const QStyleOption *option,
                                       const QWidget *widget) const
@@ -27,7 +27,7 @@ QIcon DeferredIconStyle::standardIcon(StandardPixmap pixmap, const QStyleOption 
     default:
         break;
     }
-    return QProxyStyle::standardIcon(pixmap, option, widget);
+    return BandedStyle::standardIcon(pixmap, option, widget);
 }
 
 } // namespace ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QProxyStyle>
+#include "ui/BandedStyle.h"
 
 namespace ui {
 
@@ -8,8 +8,8 @@ namespace ui {
 // drawn or measured, not when a widget asks for them. Menu bars and calendars
 // ask for theirs when they are made (the menu bar's overflow arrow, the
 // calendar's month arrows) and most never draw them; reading the first one
-// loads the image readers. Everything else is the base style's.
-class DeferredIconStyle : public QProxyStyle {
+// loads the image readers. Tall primitives are drawn in bands (BandedStyle).
+class DeferredIconStyle : public BandedStyle {
     Q_OBJECT
 public:
     explicit DeferredIconStyle(const QString &baseKey);

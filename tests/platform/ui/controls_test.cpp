@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCompleter>
+#include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmapCache>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/BandedStyle.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
 #include "ui/Connect.h"
@@ -106,6 +110,61 @@ private slots:
             QVERIFY(!picture.pixmap.isNull());
             QCOMPARE(QPixmap(picture.path).cacheKey(), picture.pixmap.cacheKey());
         }
+    }
+
+    // Tall primitives drawn in bands are pixel for pixel what the base style
+    // draws whole: at the band edges, on a moved painter and inside a clip the
+    // painter already had.
+    void tallPrimitivesInBandsPaintWhatTheBaseStylePaints()
+    {
+        QVERIFY(qobject_cast<BandedStyle *>(QApplication::style()));
+        std::unique_ptr<QStyle> whole(QStyleFactory::create(QStringLiteral("Fusion")));
+        BandedStyle banded(QStyleFactory::create(QStringLiteral("Fusion")));
+        QGroupBox box(QStringLiteral("Fahrzeug"));
+        struct Primitive {
+            QStyle::PrimitiveElement element;
+            QStyle::State state;
+        };
+        const Primitive primitives[] = {
+            {QStyle::PE_FrameGroupBox, QStyle::State_Enabled},
+            {QStyle::PE_Frame, QStyle::State_Sunken},
+            {QStyle::PE_PanelButtonCommand, QStyle::State_Enabled | QStyle::State_Sunken},
+            {QStyle::PE_PanelLineEdit, QStyle::State_Enabled | QStyle::State_HasFocus},
+        };
+        const auto draw = [&](const QStyle &style, const Primitive &p, const QRect &rect, QPoint moved,
+                              bool clipped) {
+            QImage image(260, 720, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(200, 120, 40));
+            QPainter painter(&image);
+            painter.translate(moved);
+            if (clipped)
+                painter.setClipRegion(QRegion(0, 10, 90, 300) + QRegion(120, 60, 60, 640));
+            QStyleOptionFrame option;
+            option.initFrom(&box);
+            option.rect = rect;
+            option.state = p.state;
+            option.lineWidth = 1;
+            style.drawPrimitive(p.element, &option, &painter, &box);
+            painter.end();
+            return image;
+        };
+        for (const Primitive &p : primitives)
+            for (const int height : {20, BandedStyle::kBandRows + 1, 97, 640})
+                for (const QPoint moved : {QPoint(0, 0), QPoint(7, -5)})
+                    for (const bool clipped : {false, true}) {
+                        const QRect rect(4, 6, 230, height);
+                        const QImage expected = draw(*whole, p, rect, moved, clipped);
+                        const QString what = QStringLiteral("primitive %1, height %2, moved %3, clipped %4")
+                                                 .arg(p.element)
+                                                 .arg(height)
+                                                 .arg(moved.y())
+                                                 .arg(clipped);
+                        // The case draws something.
+                        QVERIFY2(expected !=
+                                     draw(*whole, {QStyle::PE_CustomBase, p.state}, rect, moved, clipped),
+                                 qPrintable(what));
+                        QVERIFY2(draw(banded, p, rect, moved, clipped) == expected, qPrintable(what));
+                    }
     }
 
     // Setting a radio group's item or a check box in code fires the click
