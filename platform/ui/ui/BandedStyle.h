@@ -8,11 +8,16 @@ namespace ui {
 // lists) drawn in horizontal bands, each the base style's own drawing under a
 // clip to a few dozen rows, so the pixels are the same. The raster engine
 // hands every fill of 96 spans or more to its thread pool in pieces of 64 rows
-// and waits for them. The group box frame is a picture stretched over the
-// whole box: the four group boxes of the main window's first page took about
-// a quarter of its first painting, and drawn in bands about half as long.
-// Controls, which draw text, are drawn whole, as the text would be laid out
-// again for every band. Everything else is the base style's.
+// and waits for them; the first painting of the main window made over 200
+// such hand-overs, in its group box frames (a picture stretched over the
+// whole box) and its two scroll bars, which took about a third of that
+// painting. Banded, the frames make none and take about half as long.
+// Scroll bars are drawn whole under one clip: the base style sets clips of
+// its own inside a scroll bar, so bands would draw its translucent parts more
+// than once, but under a clip the horizontal bar's fills no longer went to the
+// pool, and both bars took about a third as long. Other controls, most of
+// which draw text, are drawn whole, as the text would be laid out again for
+// every band. Everything else is the base style's.
 class BandedStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -21,12 +26,14 @@ public:
     // Over `base`, which it takes ownership of.
     explicit BandedStyle(QStyle *base);
 
-    // The tallest band: the thread pool's threshold over three spans a row,
-    // for a frame whose clip leaves out the opaque fields it holds.
+    // The tallest band of a primitive: the thread pool's threshold over three
+    // spans a row, for a frame whose clip leaves out the opaque fields it holds.
     static constexpr int kBandRows = 32;
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget = nullptr) const override;
 };
 
 } // namespace ui

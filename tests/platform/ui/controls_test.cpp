@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -112,58 +114,86 @@ private slots:
         }
     }
 
-    // Tall primitives drawn in bands are pixel for pixel what the base style
-    // draws whole: at the band edges, on a moved painter and inside a clip the
-    // painter already had.
-    void tallPrimitivesInBandsPaintWhatTheBaseStylePaints()
+    // Tall primitives drawn in bands and scroll bars drawn under a clip are
+    // pixel for pixel what the base style draws: at the band edges, with the
+    // scroll bar's parts in every state its drawing sets clips for, on a moved
+    // painter and inside a clip the painter already had.
+    void bandedDrawingPaintsWhatTheBaseStylePaints()
     {
         QVERIFY(qobject_cast<BandedStyle *>(QApplication::style()));
         std::unique_ptr<QStyle> whole(QStyleFactory::create(QStringLiteral("Fusion")));
         BandedStyle banded(QStyleFactory::create(QStringLiteral("Fusion")));
         QGroupBox box(QStringLiteral("Fahrzeug"));
-        struct Primitive {
-            QStyle::PrimitiveElement element;
-            QStyle::State state;
+        const auto primitive = [&](QStyle::PrimitiveElement element, QStyle::State state) {
+            return [&box, element, state](const QStyle &style, QPainter &painter, const QRect &rect) {
+                QStyleOptionFrame option;
+                option.initFrom(&box);
+                option.rect = rect;
+                option.state = state;
+                option.lineWidth = 1;
+                style.drawPrimitive(element, &option, &painter, &box);
+            };
         };
-        const Primitive primitives[] = {
-            {QStyle::PE_FrameGroupBox, QStyle::State_Enabled},
-            {QStyle::PE_Frame, QStyle::State_Sunken},
-            {QStyle::PE_PanelButtonCommand, QStyle::State_Enabled | QStyle::State_Sunken},
-            {QStyle::PE_PanelLineEdit, QStyle::State_Enabled | QStyle::State_HasFocus},
+        const auto scrollBar = [](Qt::Orientation orientation, int position) {
+            return [orientation, position](const QStyle &style, QPainter &painter, const QRect &rect) {
+                QStyleOptionSlider option;
+                option.rect = rect;
+                option.orientation = orientation;
+                option.state = QStyle::State_Enabled | QStyle::State_Sunken;
+                if (orientation == Qt::Horizontal)
+                    option.state |= QStyle::State_Horizontal;
+                option.maximum = 100;
+                option.pageStep = 10;
+                option.sliderPosition = option.sliderValue = position;
+                option.subControls = QStyle::SC_All;
+                option.activeSubControls = QStyle::SC_ScrollBarSlider;
+                style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter);
+            };
         };
-        const auto draw = [&](const QStyle &style, const Primitive &p, const QRect &rect, QPoint moved,
-                              bool clipped) {
+        struct Part {
+            const char *name;
+            std::function<void(const QStyle &, QPainter &, const QRect &)> draw;
+            bool wide; // a horizontal scroll bar: its height is its width
+        };
+        const Part parts[] = {
+            {"group box frame", primitive(QStyle::PE_FrameGroupBox, QStyle::State_Enabled), false},
+            {"frame", primitive(QStyle::PE_Frame, QStyle::State_Sunken), false},
+            {"button", primitive(QStyle::PE_PanelButtonCommand, QStyle::State_Enabled | QStyle::State_Sunken),
+             false},
+            {"edit", primitive(QStyle::PE_PanelLineEdit, QStyle::State_Enabled | QStyle::State_HasFocus),
+             false},
+            {"vertical scroll bar", scrollBar(Qt::Vertical, 60), false},
+            {"horizontal scroll bar", scrollBar(Qt::Horizontal, 30), true},
+        };
+        const auto paint = [](const std::function<void(QPainter &)> &draw, QPoint moved, bool clipped) {
             QImage image(260, 720, QImage::Format_ARGB32_Premultiplied);
             image.fill(QColor(200, 120, 40));
             QPainter painter(&image);
             painter.translate(moved);
             if (clipped)
                 painter.setClipRegion(QRegion(0, 10, 90, 300) + QRegion(120, 60, 60, 640));
-            QStyleOptionFrame option;
-            option.initFrom(&box);
-            option.rect = rect;
-            option.state = p.state;
-            option.lineWidth = 1;
-            style.drawPrimitive(p.element, &option, &painter, &box);
-            painter.end();
+            draw(painter);
             return image;
         };
-        for (const Primitive &p : primitives)
+        for (const Part &part : parts)
             for (const int height : {20, BandedStyle::kBandRows + 1, 97, 640})
                 for (const QPoint moved : {QPoint(0, 0), QPoint(7, -5)})
                     for (const bool clipped : {false, true}) {
-                        const QRect rect(4, 6, 230, height);
-                        const QImage expected = draw(*whole, p, rect, moved, clipped);
-                        const QString what = QStringLiteral("primitive %1, height %2, moved %3, clipped %4")
-                                                 .arg(p.element)
-                                                 .arg(height)
+                        const QRect rect(4, 6, part.wide ? 230 : 16 + height % 200, part.wide ? 16 : height);
+                        if (part.wide && height != 20)
+                            continue;
+                        const QString what = QStringLiteral("%1, height %2, moved %3, clipped %4")
+                                                 .arg(QLatin1String(part.name))
+                                                 .arg(rect.height())
                                                  .arg(moved.y())
                                                  .arg(clipped);
+                        const QImage expected = paint(
+                            [&](QPainter &painter) { part.draw(*whole, painter, rect); }, moved, clipped);
                         // The case draws something.
-                        QVERIFY2(expected !=
-                                     draw(*whole, {QStyle::PE_CustomBase, p.state}, rect, moved, clipped),
+                        QVERIFY2(expected != paint([](QPainter &) {}, moved, clipped), qPrintable(what));
+                        QVERIFY2(paint([&](QPainter &painter) { part.draw(banded, painter, rect); }, moved,
+                                       clipped) == expected,
                                  qPrintable(what));
-                        QVERIFY2(draw(banded, p, rect, moved, clipped) == expected, qPrintable(what));
                     }
     }
 
