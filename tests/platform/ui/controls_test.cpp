@@ -115,26 +115,28 @@ private slots:
     }
 
     // Tall primitives drawn in bands and scroll bars drawn under a clip are
-    // pixel for pixel what the base style draws: at the band edges, with the
-    // scroll bar's parts in every state its drawing sets clips for, on a moved
-    // painter and inside a clip the painter already had.
+    // pixel for pixel what the base style draws: every primitive, in two sets
+    // of states, at the band edges, on a moved painter and inside a clip the
+    // painter already had; the scroll bar's parts in the states its drawing
+    // sets clips of its own for.
     void bandedDrawingPaintsWhatTheBaseStylePaints()
     {
         QVERIFY(qobject_cast<BandedStyle *>(QApplication::style()));
         std::unique_ptr<QStyle> whole(QStyleFactory::create(QStringLiteral("Fusion")));
         BandedStyle banded(QStyleFactory::create(QStringLiteral("Fusion")));
         QGroupBox box(QStringLiteral("Fahrzeug"));
-        const auto primitive = [&](QStyle::PrimitiveElement element, QStyle::State state) {
+        using Draw = std::function<void(const QStyle &, QPainter &, const QRect &)>;
+        const auto primitive = [&](int element, QStyle::State state) -> Draw {
             return [&box, element, state](const QStyle &style, QPainter &painter, const QRect &rect) {
                 QStyleOptionFrame option;
                 option.initFrom(&box);
                 option.rect = rect;
                 option.state = state;
                 option.lineWidth = 1;
-                style.drawPrimitive(element, &option, &painter, &box);
+                style.drawPrimitive(QStyle::PrimitiveElement(element), &option, &painter, &box);
             };
         };
-        const auto scrollBar = [](Qt::Orientation orientation, int position) {
+        const auto scrollBar = [](Qt::Orientation orientation, int position) -> Draw {
             return [orientation, position](const QStyle &style, QPainter &painter, const QRect &rect) {
                 QStyleOptionSlider option;
                 option.rect = rect;
@@ -150,51 +152,55 @@ private slots:
                 style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter);
             };
         };
-        struct Part {
-            const char *name;
-            std::function<void(const QStyle &, QPainter &, const QRect &)> draw;
-            bool wide; // a horizontal scroll bar: its height is its width
-        };
-        const Part parts[] = {
-            {"group box frame", primitive(QStyle::PE_FrameGroupBox, QStyle::State_Enabled), false},
-            {"frame", primitive(QStyle::PE_Frame, QStyle::State_Sunken), false},
-            {"button", primitive(QStyle::PE_PanelButtonCommand, QStyle::State_Enabled | QStyle::State_Sunken),
-             false},
-            {"edit", primitive(QStyle::PE_PanelLineEdit, QStyle::State_Enabled | QStyle::State_HasFocus),
-             false},
-            {"vertical scroll bar", scrollBar(Qt::Vertical, 60), false},
-            {"horizontal scroll bar", scrollBar(Qt::Horizontal, 30), true},
-        };
-        const auto paint = [](const std::function<void(QPainter &)> &draw, QPoint moved, bool clipped) {
-            QImage image(260, 720, QImage::Format_ARGB32_Premultiplied);
+        const auto paint = [](const QRect &rect, const std::function<void(QPainter &)> &draw, QPoint moved,
+                              bool clipped) {
+            QImage image(rect.right() + 20, rect.bottom() + 20, QImage::Format_ARGB32_Premultiplied);
             image.fill(QColor(200, 120, 40));
             QPainter painter(&image);
             painter.translate(moved);
             if (clipped)
-                painter.setClipRegion(QRegion(0, 10, 90, 300) + QRegion(120, 60, 60, 640));
+                painter.setClipRegion(QRegion(0, 10, 50, rect.height()) + QRegion(70, 30, 30, rect.height()));
             draw(painter);
             return image;
         };
-        for (const Part &part : parts)
-            for (const int height : {20, BandedStyle::kBandRows + 1, 97, 640})
-                for (const QPoint moved : {QPoint(0, 0), QPoint(7, -5)})
-                    for (const bool clipped : {false, true}) {
-                        const QRect rect(4, 6, part.wide ? 230 : 16 + height % 200, part.wide ? 16 : height);
-                        if (part.wide && height != 20)
-                            continue;
-                        const QString what = QStringLiteral("%1, height %2, moved %3, clipped %4")
-                                                 .arg(QLatin1String(part.name))
-                                                 .arg(rect.height())
-                                                 .arg(moved.y())
-                                                 .arg(clipped);
-                        const QImage expected = paint(
-                            [&](QPainter &painter) { part.draw(*whole, painter, rect); }, moved, clipped);
-                        // The case draws something.
-                        QVERIFY2(expected != paint([](QPainter &) {}, moved, clipped), qPrintable(what));
-                        QVERIFY2(paint([&](QPainter &painter) { part.draw(banded, painter, rect); }, moved,
-                                       clipped) == expected,
-                                 qPrintable(what));
-                    }
+        int compared = 0;
+        // A case that draws nothing is left out.
+        const auto compare = [&](const QString &what, const QRect &rect, const Draw &draw) {
+            for (const QPoint moved : {QPoint(0, 0), QPoint(7, -5)})
+                for (const bool clipped : {false, true}) {
+                    const QImage expected = paint(
+                        rect, [&](QPainter &painter) { draw(*whole, painter, rect); }, moved, clipped);
+                    if (expected == paint(
+                                        rect, [](QPainter &) {}, moved, clipped))
+                        continue;
+                    ++compared;
+                    const QImage drawn = paint(
+                        rect, [&](QPainter &painter) { draw(banded, painter, rect); }, moved, clipped);
+                    QVERIFY2(drawn == expected,
+                             qPrintable(QStringLiteral("%1, height %2, moved %3, clipped %4")
+                                            .arg(what)
+                                            .arg(rect.height())
+                                            .arg(moved.y())
+                                            .arg(clipped)));
+                }
+        };
+        for (int element = 0; element <= QStyle::PE_IndicatorTabTearRight; ++element)
+            for (const QStyle::State state :
+                 {QStyle::State_Enabled | QStyle::State_Sunken | QStyle::State_HasFocus |
+                      QStyle::State_KeyboardFocusChange,
+                  QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_On |
+                      QStyle::State_Selected | QStyle::State_Active})
+                for (const int height : {BandedStyle::kBandRows + 1, 97}) {
+                    compare(QStringLiteral("primitive %1").arg(element), QRect(4, 6, 120, height),
+                            primitive(element, state));
+                    if (QTest::currentTestFailed())
+                        return;
+                }
+        QVERIFY2(compared > 100, qPrintable(QString::number(compared)));
+        for (const int height : {20, 97, 640})
+            compare(QStringLiteral("vertical scroll bar"), QRect(4, 6, 16, height),
+                    scrollBar(Qt::Vertical, 60));
+        compare(QStringLiteral("horizontal scroll bar"), QRect(4, 6, 230, 16), scrollBar(Qt::Horizontal, 30));
     }
 
     // Setting a radio group's item or a check box in code fires the click
