@@ -2,8 +2,8 @@
 // program's delete (locks, the bookings' delete rule, the detail rows table by
 // table, the vehicle row, one transaction, the client's vehicle count) against plain DELETE
 // statements of the same rows in one transaction, on a generated client
-// directory. The vehicle and its rows are written back between the rounds,
-// outside the measurement, with the client's vehicle count as the program
+// directory; the reference's connections commit as durably as the program's. The vehicle and its rows are
+// written back between the rounds, outside the measurement, with the client's vehicle count as the program
 // stores it once the vehicle is there; CascadeOtherWriter: written back through
 // another connection than the deleting one's.
 // Then a vehicle with about 40,000 detail rows is deleted once while a second
@@ -51,6 +51,8 @@ const char *const kTabellen[] = {"kfztour",  "kfzvar",  "kfzmonat", "kfzreif",  
 const char *const kOpfer = "K-00000";
 // The large vehicle: the detail rows of other vehicles, copied under its number.
 const char *const kGrossesOpfer = "K-GROSS";
+// The program's connections' durability, given to the reference's.
+const QByteArray kGleicheSicherung = "PRAGMA synchronous=NORMAL";
 
 void ausfuehren(sqlite3 *db, const QByteArray &sql)
 {
@@ -370,6 +372,7 @@ void Cascade_sqlite_count(benchmark::State &state)
             return;
         }
     }
+    ausfuehren(mandanten, kGleicheSicherung);
     sqlite3_stmt *zaehlen = flotte->Prepare("SELECT count(*) FROM kfzstamm");
     sqlite3_stmt *anzahl = nullptr;
     sqlite3_prepare_v2(mandanten, "UPDATE mandant SET AnzahlFahrzeuge = ?1 WHERE Mandant = ?2", -1, &anzahl,
@@ -438,6 +441,9 @@ int main(int argc, char **argv)
     size.notesPerVehicle = 100;
     generateFleetDirectory(f.path(), size, fleet::KatalogDesAlias(fleet::kAliasFuhrpark));
     f.Open();
+    // The reference commits as durably as the program's connections do (synchronous=NORMAL); at
+    // SQLite's default (FULL) each of its commits would sync the journal once more than the program's.
+    ausfuehren(kGleicheSicherung);
     vorlagenAnlegen("vorlage", kOpfer);
     vorlagenAnlegen("programm", kOpfer, programmSpeicher().handle());
     const long long zeilen = zeilenVon(kOpfer);

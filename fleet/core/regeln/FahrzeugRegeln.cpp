@@ -50,9 +50,14 @@ void FahrzeugAnzahlSpeichern(TDataModule1 &dm)
         if (MandantDatenLesen(dm.TTblMain.DatabaseName(), true)) {
             // All vehicles of the client, whatever filter the window has in force.
             const int anzahl = GespeicherteZeilen(dm.TTblMain);
-            mandanten.Edit();
-            mandanten.FieldByName(QStringLiteral("AnzahlFahrzeuge"))->SetAsInteger(anzahl);
-            mandanten.Post();
+            // A save that leaves the count as stored (an edited vehicle) commits nothing to the
+            // clients' file.
+            dbe::TField *gespeichert = mandanten.FieldByName(QStringLiteral("AnzahlFahrzeuge"));
+            if (gespeichert->IsNull() || gespeichert->AsInteger() != anzahl) {
+                mandanten.Edit();
+                gespeichert->SetAsInteger(anzahl);
+                mandanten.Post();
+            }
         }
     } catch (const std::exception &) {
         try {

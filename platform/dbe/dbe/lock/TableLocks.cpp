@@ -69,9 +69,11 @@ QString recordLockedText(const QString &table)
         .arg(table);
 }
 
+// The file name without its directory, in lower case, without ".db". Made at every lock call:
+// plain string work, no file-system path object.
 QString tableKey(const QString &table)
 {
-    QString key = QFileInfo(table).fileName().toLower();
+    QString key = QStringView(table).mid(table.lastIndexOf(QLatin1Char('/')) + 1).toString().toLower();
     if (key.endsWith(QLatin1String(".db")))
         key.chop(3);
     return key;

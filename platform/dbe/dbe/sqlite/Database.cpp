@@ -68,11 +68,12 @@ QString quoteIdent(const QString &name)
 
 QString tableKeyOf(const QString &tableName)
 {
-    QString name = QFileInfo(tableName).fileName();
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    // Asked at every table look-up: plain string work, no file-system path object.
+    QStringView name = QStringView(tableName).mid(tableName.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot > 0)
         name = name.left(dot);
-    return name.toLower();
+    return name.toString().toLower();
 }
 
 int TableInfo::fieldIndex(const QString &name) const

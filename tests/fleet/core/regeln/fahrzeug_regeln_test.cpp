@@ -290,6 +290,26 @@ TEST_F(Fahrzeugregeln, TheCountIsWrittenWithOneReadOfTheClientsAndAKeptStatement
     EXPECT_EQ(anzahlFahrzeugeMandant1(), 2);
 }
 
+TEST_F(Fahrzeugregeln, ASaveThatLeavesTheCountWritesNothingToTheClients)
+{
+    ui::testing::ScriptedMessages meldungen([](const QString &r) { ADD_FAILURE() << r.toStdString(); });
+    sqlite3 *m = s().databaseFor(fleet::kAliasFuhrpkMand).handle();
+    haupt().Edit();
+    haupt().Post();
+    ASSERT_EQ(anzahlFahrzeugeMandant1(), 2);
+    const int geschrieben = sqlite3_total_changes(m);
+    haupt().Edit();
+    haupt().FieldByName("Info")->SetAsString(QStringLiteral("geändert"));
+    haupt().Post();
+    EXPECT_EQ(sqlite3_total_changes(m), geschrieben);
+    // A vehicle more is counted at its save.
+    zeileAnfuegen(s(), kAliasFuhrpark, "KfzStamm.db", {"KfzNr"}, {"C-3"});
+    haupt().Refresh();
+    haupt().Edit();
+    haupt().Post();
+    EXPECT_EQ(anzahlFahrzeugeMandant1(), 3);
+}
+
 TEST_F(Fahrzeugregeln, NewVehiclesSwitchTheFilterOffFirst)
 {
     ui::testing::ScriptedMessages meldungen([](const QString &r) { ADD_FAILURE() << r.toStdString(); });

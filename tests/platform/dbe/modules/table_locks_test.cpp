@@ -117,6 +117,9 @@ TEST_F(TableLocksTest, OwnWriteLockRefusesOtherProcessesUntilUnlocked)
     LockHandle first = locks->lockTable("KfzStamm.db");
     LockHandle second = locks->lockTable("KFZSTAMM.DB"); // another cursor of this process
     EXPECT_TRUE(locks->isLockedByThisProcess("kfzstamm"));
+    // The same table named with a directory; a name that only ends alike is another.
+    EXPECT_TRUE(locks->isLockedByThisProcess(QString::fromStdString(dir.str() + "/Unter.db/KfzStamm.DB")));
+    EXPECT_FALSE(locks->isLockedByThisProcess("AltKfzStamm.db"));
     EXPECT_TRUE(locks->beginWrite("KfzStamm.db").isHeld()); // this process may write
 
     EXPECT_EQ(Probe(dir.str(), "KfzStamm.db", "write").answer(), "refused");
