@@ -310,7 +310,8 @@ void BulkReads::totals(const std::vector<int> &fields, bool inOrder, TFieldTotal
                 lastRowId != nullptr,
                 QStringLiteral("SELECT %1 FROM %2%3%4")
                     .arg(cols.join(QStringLiteral(", ")), order_.from(inOrder), order_.where(QString()),
-                         inOrder ? QStringLiteral(" ORDER BY ") + order_.orderAsc() : QString())};
+                         inOrder ? QStringLiteral(" ORDER BY ") + order_.orderAsc() : QString()),
+                nullptr};
     }
     sqlite3_stmt *s = db_.prepare(kept.sql);
     bindAll(s, order_.baseBinds(), 1);
@@ -342,7 +343,8 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
                 true,
                 QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
                     .arg(cols.join(QStringLiteral(", ")), order_.from(true), order_.where(QString()),
-                         order_.groupAsc())};
+                         order_.groupAsc()),
+                nullptr};
         runKeysSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                           .arg(keys.join(QStringLiteral(", ")), info_.sqlName);
     }
@@ -350,90 +352,115 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
     // the fields.
     const int lastGroup = 1;
     const int firstField = 2;
+    const size_t n = fields.size();
+    std::vector<FieldType> types;
+    bool allReal = true;
+    for (int f : fields) {
+        types.push_back(info_.def.fields[f].type);
+        allReal = allReal && readsAsDouble(types.back());
+    }
     // One run of rows equal in the leading key columns: mostly a single row, whose order needs no
     // sort and whose key is then never read but for the run's last column. When a row ties with the
-    // run there, its key and the run's first row's are looked up. Entries are kept for reuse, so
-    // that a run costs no allocation.
-    struct Entry {
-        qint64 rowId = 0;
-        std::vector<StoredValue> key; // read for the rows of a run of several only
-        bool keyRead = false;
-        std::vector<double> values;
-    };
-    std::vector<Entry> run;
+    // run there, its key and the run's first row's are looked up. The slots are kept for the next
+    // run, so that a run costs no allocation.
+    std::vector<qint64> ids;                    // the run's rows
+    std::vector<double> values;                 // their fields, n a row
+    std::vector<std::vector<StoredValue>> keys; // read for the rows of a run of several only
+    std::vector<char> keyRead;
+    std::vector<size_t> order;
     size_t runSize = 0;
     StoredValue runLast; // the run's value in its last column
-    auto flush = [&] {
-        if (runSize > 1)
-            std::sort(
-                run.begin(), run.begin() + static_cast<long>(runSize), [&](const Entry &a, const Entry &b) {
-                    for (int k = groupKeys; k < keyCount; ++k)
-                        if (const int c =
-                                StoredValue::compare(a.key[k - fixed], b.key[k - fixed], order_.isText(k)))
-                            return c < 0;
-                    return a.rowId < b.rowId;
-                });
-        for (size_t r = 0; r < runSize; ++r) {
-            ++out.count;
-            for (size_t i = 0; i < fields.size(); ++i) {
-                out.sums[i] += run[r].values[i];
-                out.amounts[i] += run[r].values[i];
-            }
-            if (lastRowId)
-                *lastRowId = run[r].rowId;
+    double *sums = out.sums.data();
+    base::Currency *amounts = out.amounts.data();
+    const auto add = [&](size_t r) {
+        const double *v = values.data() + r * n;
+        for (size_t i = 0; i < n; ++i) {
+            sums[i] += v[i];
+            amounts[i] += v[i];
+        }
+        if (lastRowId)
+            *lastRowId = ids[r];
+    };
+    const auto flush = [&] {
+        out.count += static_cast<int>(runSize);
+        if (runSize == 1) {
+            add(0);
+        } else if (runSize > 1) {
+            order.resize(runSize);
+            for (size_t r = 0; r < runSize; ++r)
+                order[r] = r;
+            std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+                for (int k = groupKeys; k < keyCount; ++k)
+                    if (const int c =
+                            StoredValue::compare(keys[a][k - fixed], keys[b][k - fixed], order_.isText(k)))
+                        return c < 0;
+                return ids[a] < ids[b];
+            });
+            for (const size_t r : order)
+                add(r);
         }
         runSize = 0;
     };
     // The key of a row the statement has read, looked up by its identity in the same read, so that
     // the row is there still.
-    const auto lookUpKey = [&](Entry &e) {
-        sqlite3_stmt *keys = db_.prepare(runKeysSql_);
-        sqlite3_bind_int64(keys, 1, e.rowId);
-        const int rc = sqlite3_step(keys);
+    const auto lookUpKey = [&](size_t r) {
+        sqlite3_stmt *k = db_.prepare(runKeysSql_);
+        sqlite3_bind_int64(k, 1, ids[r]);
+        const int rc = sqlite3_step(k);
         if (rc == SQLITE_ROW) {
-            for (int k = fixed; k < keyCount; ++k)
-                e.key[k - fixed].read(keys, k - fixed);
-            e.keyRead = true;
+            keys[r].resize(static_cast<size_t>(keyCount - fixed));
+            for (int c = fixed; c < keyCount; ++c)
+                keys[r][c - fixed].read(k, c - fixed);
+            keyRead[r] = 1;
         }
-        sqlite3_reset(keys);
+        sqlite3_reset(k);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             raiseStorageError(rc, info_.def.name, db_.directory());
         return rc == SQLITE_ROW;
     };
-    std::vector<FieldType> types;
-    for (int f : fields)
-        types.push_back(info_.def.fields[f].type);
-    sqlite3_stmt *s = db_.prepare(kept.sql);
+    sqlite3_stmt *s = kept.stmt ? db_.again(kept.stmt) : (kept.stmt = db_.prepare(kept.sql));
     bindAll(s, order_.baseBinds(), 1);
     try {
         while (stepRow(s)) {
-            // A tie in the run's last column: whether the row joins the run needs the rest.
-            const bool tied = runSize > 0 && runLast.sameAs(StatementRow{s}, lastGroup);
-            if (runSize == run.size())
-                run.push_back({0, std::vector<StoredValue>(keyCount - fixed), false,
-                               std::vector<double>(fields.size())});
-            // The entry after the run's last one: the row's own, whether it joins the run or begins
+            if (runSize == ids.size()) {
+                ids.push_back(0);
+                values.resize(values.size() + n);
+                keys.emplace_back();
+                keyRead.push_back(0);
+            }
+            // The slot after the run's last row: the row's own, whether it joins the run or begins
             // the next one.
-            Entry &next = run[runSize];
-            next.rowId = sqlite3_column_int64(s, 0);
-            next.keyRead = false;
+            const size_t at = runSize;
+            ids[at] = sqlite3_column_int64(s, 0);
+            keyRead[at] = 0;
+            // A tie in the run's last column: whether the row joins the run needs the rest.
+            const bool tied = !runLast.take(StatementRow{s}, lastGroup) && runSize > 0;
             bool joins = false;
             if (tied) {
-                Entry &first = run[0];
-                joins = (first.keyRead || lookUpKey(first)) && lookUpKey(next);
+                joins = (keyRead[0] || lookUpKey(0)) && lookUpKey(at);
                 for (int k = fixed; k < groupKeys - 1 && joins; ++k)
-                    joins = first.key[k - fixed].sameAs(next.key[k - fixed]);
+                    joins = keys[0][k - fixed].sameAs(keys[at][k - fixed]);
             }
-            if (!joins) {
-                const size_t at = runSize;
+            if (!joins && at != 0) {
                 flush();
-                runLast.read(s, lastGroup);
-                if (at != 0)
-                    std::swap(run[0], run[at]); // the row begins the next run
+                // The row begins the next run.
+                if (tied) {
+                    std::swap(keys[0], keys[at]);
+                    keyRead[0] = keyRead[at];
+                } else {
+                    keyRead[0] = 0;
+                }
+                ids[0] = ids[at];
             }
-            Entry &e = run[runSize++];
-            for (size_t i = 0; i < fields.size(); ++i)
-                e.values[i] = numberAt(s, firstField + static_cast<int>(i), types[i]);
+            double *v = values.data() + runSize * n;
+            if (allReal) {
+                for (size_t i = 0; i < n; ++i)
+                    v[i] = sqlite3_column_double(s, firstField + static_cast<int>(i));
+            } else {
+                for (size_t i = 0; i < n; ++i)
+                    v[i] = numberAt(s, firstField + static_cast<int>(i), types[i]);
+            }
+            ++runSize;
         }
         flush();
     } catch (...) {

@@ -75,6 +75,7 @@ private:
         std::vector<int> fields;
         bool inOrder = false, rowId = false;
         QString sql;
+        sqlite3_stmt *stmt = nullptr; // the connection's, kept while it lives (runsSql_)
     } totalsSql_, runsSql_;
     QString runKeysSql_; // the key columns runsSql_ reads, of one row by its identity
 };

@@ -444,8 +444,16 @@ void Database::exec(const QString &sql)
 
 void Database::checkExternalChanges()
 {
+    // A read transaction held long enough gives way here as at any statement; one that read the
+    // version holds the storage's lock, so that no other connection commits before it ends. (A
+    // failure the storage ended it for leaves it without the lock: asked again.)
+    if (readDepth_ > 0)
+        renewReads();
+    if (readTx_ && versionRead_ && sqlite3_get_autocommit(db_) == 0)
+        return;
     sqlite3_stmt *s = prepare(QStringLiteral("PRAGMA data_version"));
     if (stepRow(s, QString())) {
+        versionRead_ = readTx_;
         const int v = sqlite3_column_int(s, 0);
         if (v != dataVersion_) {
             if (dataVersion_ != -1)
@@ -489,11 +497,13 @@ void Database::beginReads(std::chrono::steady_clock::time_point now)
     // could not be ended: it serves as this one (the next end tries again).
     endReads();
     readTx_ = control(Control::Begin) == SQLITE_OK || sqlite3_get_autocommit(db_) == 0;
+    versionRead_ = false;
     readSince_ = now;
 }
 
 void Database::endReads()
 {
+    versionRead_ = false;
     if (!std::exchange(readTx_, false))
         return;
     // Left open, it would hold other workstations' commits off and refuse the next BEGIN: when

@@ -154,8 +154,7 @@ GroupedTotals::read(int keyField, const std::vector<int> &fields)
     for (int f : fields) {
         const FieldType t = defs[f].type;
         types.push_back(t);
-        allReal = allReal && t != FieldType::SmallInt && t != FieldType::Integer && t != FieldType::AutoInc &&
-                  t != FieldType::Boolean;
+        allReal = allReal && readsAsDouble(t);
     }
     // addRow with the fields' types looked up once and the running totals at hand.
     const auto addValue = [](double v, double &sum, base::Currency &amount) {

@@ -81,6 +81,13 @@ inline void readRecord(sqlite3_stmt *s, const TableDef &def, Record &r)
         r.values[i] = rowValue(StatementRow{s}, i + 1, def.fields[i].type);
 }
 
+// Whether numberAt reads the field type's value as the stored double (no integer or yes/no column).
+inline bool readsAsDouble(FieldType type)
+{
+    return type != FieldType::SmallInt && type != FieldType::Integer && type != FieldType::AutoInc &&
+           type != FieldType::Boolean;
+}
+
 // A field's value as a total counts it, read straight from the row (totalValue of rowValue without
 // the variant): the storage reads blank as 0.
 template <class Row> double numberAt(const Row &row, int column, FieldType type)
@@ -134,6 +141,25 @@ struct StoredValue {
         const void *p = t == SQLITE_TEXT ? static_cast<const void *>(row.text(column)) : row.blob(column);
         const int n = row.bytes(column);
         return static_cast<size_t>(n) == bytes.size() && (n == 0 || std::memcmp(p, bytes.data(), n) == 0);
+    }
+    // Reads the row's column in place of this value: false when it is the same stored value.
+    template <class Row> bool take(const Row &row, int column)
+    {
+        const Raw v = raw(row, column);
+        if (v.type == type) {
+            if (type == SQLITE_INTEGER ? v.integer == integer
+                : type == SQLITE_FLOAT ? v.number == number
+                : type == SQLITE_NULL  ? true
+                                       : v.size == bytes.size() &&
+                                            (v.size == 0 || std::memcmp(v.bytes, bytes.data(), v.size) == 0))
+                return false;
+        }
+        type = v.type;
+        integer = v.integer;
+        number = v.number;
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB)
+            bytes.assign(v.bytes, v.size);
+        return true;
     }
     bool sameAs(const StoredValue &other) const
     {

@@ -769,9 +769,9 @@ TEST_F(SetOperationsTest, SumFieldsInOrderAddsTiedRowsInTheViewsGermanOrder)
 // Rows another program wrote, added up in the order vehicle, day, kind: mostly one row a vehicle and
 // day, but some days hold several kinds whose stored bytes order them otherwise than German
 // (capitals before small letters, an umlaut after z), one day a kind twice, and a vehicle's day
-// follows the same day of another vehicle. Each day's rows count in German order: a large amount
-// and its negation around two small ones leave the small ones out of the double sum only in that
-// order, and the table ends on the row German order puts last.
+// follows the same day of another vehicle (and holds several kinds itself). Each day's rows count
+// in German order: a large amount and its negation around two small ones leave the small ones out of
+// the double sum only in that order, and the table ends on the row German order puts last.
 TEST_F(SetOperationsTest, SumFieldsInOrderAddsTheRowsOfADayAnotherProgramWroteInGermanOrder)
 {
     constexpr double big = 562949953421312; // 2^49: a sum near it keeps no fraction below 1/16
@@ -781,11 +781,11 @@ TEST_F(SetOperationsTest, SumFieldsInOrderAddsTheRowsOfADayAnotherProgramWroteIn
         const char *art;
         double betrag;
     };
-    const Row rows[] = {{"M", 2, "Zoll", -big}, {"M", 1, "Zoll", 1},  {"M", 2, "Ost", 0.05},
-                        {"M", 2, "ähr", big},   {"M", 3, "Öl", 2.5},  {"M", 2, "Maut", 0.05},
-                        {"M", 4, "Maut", 2},    {"M", 4, "Maut", 1},  {"N", 6, "abel", 4},
-                        {"M", 5, "abel", 0.5},  {"N", 5, "Öl", 0.25}, {"N", 6, "Zand", 3},
-                        {"P", 6, "Bus", 1}};
+    const Row rows[] = {
+        {"M", 2, "Zoll", -big}, {"M", 1, "Zoll", 1},    {"M", 2, "Ost", 0.05}, {"M", 2, "ähr", big},
+        {"M", 3, "Öl", 2.5},    {"M", 2, "Maut", 0.05}, {"M", 4, "Maut", 2},   {"M", 4, "Maut", 1},
+        {"N", 6, "abel", 4},    {"M", 5, "abel", 0.5},  {"N", 5, "Öl", 0.25},  {"N", 6, "Zand", 3},
+        {"P", 6, "Bus", 1},     {"N", 5, "Zoll", -big}, {"N", 5, "abel", big}, {"N", 5, "Maut", 0.0625}};
     {
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &db), SQLITE_OK);
