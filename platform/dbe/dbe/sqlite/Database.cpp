@@ -447,13 +447,15 @@ void Database::checkExternalChanges()
     // A read transaction held long enough gives way here as at any statement; one that read the
     // version holds the storage's lock, so that no other connection commits before it ends. (A
     // failure the storage ended it for leaves it without the lock: asked again.)
+    // A write holds its lock from its begin on: no other connection commits during it either.
     if (readDepth_ > 0)
         renewReads();
-    if (readTx_ && versionRead_ && sqlite3_get_autocommit(db_) == 0)
+    const bool locked = readTx_ || explicitTx_ || writeDepth_ > 0;
+    if (locked && versionRead_ && sqlite3_get_autocommit(db_) == 0)
         return;
     sqlite3_stmt *s = prepare(QStringLiteral("PRAGMA data_version"));
     if (stepRow(s, QString())) {
-        versionRead_ = readTx_;
+        versionRead_ = locked;
         const int v = sqlite3_column_int(s, 0);
         if (v != dataVersion_) {
             if (dataVersion_ != -1)
@@ -564,6 +566,7 @@ void Database::beginWrite(const QString &table)
     endReads();
     if (explicitTx_ || writeDepth_++ > 0)
         return;
+    versionRead_ = false;
     if (control(Control::BeginImmediate) != SQLITE_OK) {
         writeDepth_ = 0;
         raise(table);
@@ -575,6 +578,7 @@ void Database::endWrite(bool commitIt, const QString &table)
     if (explicitTx_ || --writeDepth_ > 0)
         return;
     writeDepth_ = 0;
+    versionRead_ = false;
     if (commitIt) {
         if (control(Control::Commit) != SQLITE_OK) {
             // The commit's failure (a disk that fails or is full) is what the user is told,
@@ -693,6 +697,7 @@ void Database::startTransaction()
     if (readOnly_)
         engineError(ErrorCode::ReadOnly, readOnlyText(QString()));
     endReads();
+    versionRead_ = false;
     if (control(Control::BeginImmediate) != SQLITE_OK)
         raise(QString());
     explicitTx_ = true;
@@ -705,6 +710,7 @@ void Database::commit()
     if (control(Control::Commit) != SQLITE_OK)
         raise(QString());
     explicitTx_ = false;
+    versionRead_ = false;
     txWrites_.clear();
     txRecords_.clear();
 }
@@ -717,6 +723,7 @@ void Database::rollback()
     plainTexts_->clear();
     sortKeys_->forget();
     explicitTx_ = false;
+    versionRead_ = false;
     txWrites_.clear();
     txRecords_.clear();
     noteChange();

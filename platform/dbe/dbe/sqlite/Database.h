@@ -232,7 +232,7 @@ private:
     int dataVersion_ = -1;
     bool explicitTx_ = false;
     bool readTx_ = false;
-    bool versionRead_ = false; // checkExternalChanges read it in the read transaction open now
+    bool versionRead_ = false; // checkExternalChanges read it in the read or write transaction open now
     int readDepth_ = 0;
     std::chrono::steady_clock::time_point readSince_;
     bool readOnly_ = false;

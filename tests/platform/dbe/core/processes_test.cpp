@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include "dbe/ReadScope.h"
+#include "dbe/sqlite/Database.h"
 #include "dbe/sqlite/SortKeys.h"
 
 using namespace dbe;
@@ -74,6 +76,34 @@ TEST_F(ProcessesTest, APostIsVisibleAtOnceToASecondCursorAndASecondProcess)
     EXPECT_TRUE(second->FindKey({"C"}));
     t->Last();
     EXPECT_EQ(t->FieldByName(QStringLiteral("KfzNr"))->AsString(), "C");
+}
+
+// Inside a write transaction no other process can commit: the storage is asked for other writers'
+// commits once in it, and again after it, so that a post of another process is seen.
+TEST_F(ProcessesTest, AWriteTransactionAsksForOtherWritersOnceAndSeesThemAfterIt)
+{
+    auto second = table(QStringLiteral("Kfz.db"));
+    second->Open();
+    int asked = 0;
+    sqlite3 *handle = session->databaseFor(QStringLiteral("Daten")).handle();
+    const auto traced = [](unsigned, void *counter, void *stmt, void *) {
+        if (std::strstr(sqlite3_sql(static_cast<sqlite3_stmt *>(stmt)), "data_version"))
+            ++*static_cast<int *>(counter);
+        return 0;
+    };
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traced, &asked);
+    {
+        TTransaction tx(*session, QStringLiteral("Daten"));
+        addVehicles(*t, {{"B", ""}, {"C", ""}});
+        EXPECT_EQ(second->RecordCount(), 3);
+        EXPECT_TRUE(second->FindKey({"B"}));
+        tx.Commit();
+    }
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(run({QStringLiteral("post"), dirPath(), QStringLiteral("Kfz.db"), QStringLiteral("D")}), "ok");
+    EXPECT_EQ(second->RecordCount(), 4);
+    EXPECT_TRUE(second->FindKey({"D"}));
 }
 
 // A walk reading through one held read transaction: another process's post goes through while the
