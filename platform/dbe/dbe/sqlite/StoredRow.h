@@ -117,59 +117,21 @@ struct StoredValue {
     std::string bytes;
 
     void read(sqlite3_stmt *s, int column) { read(StatementRow{s}, column); }
-    template <class Row> void read(const Row &row, int column)
-    {
-        const Raw v = raw(row, column);
-        type = v.type;
-        integer = v.integer;
-        number = v.number;
-        if (type == SQLITE_TEXT || type == SQLITE_BLOB)
-            bytes.assign(v.bytes, v.size);
-    }
+    template <class Row> void read(const Row &row, int column) { assign(raw(row, column)); }
     // The same stored value as the row's column (type and bytes).
-    template <class Row> bool sameAs(const Row &row, int column) const
-    {
-        const int t = row.type(column);
-        if (t != type)
-            return false;
-        if (t == SQLITE_INTEGER)
-            return row.int64(column) == integer;
-        if (t == SQLITE_FLOAT)
-            return row.number(column) == number;
-        if (t == SQLITE_NULL)
-            return true;
-        const void *p = t == SQLITE_TEXT ? static_cast<const void *>(row.text(column)) : row.blob(column);
-        const int n = row.bytes(column);
-        return static_cast<size_t>(n) == bytes.size() && (n == 0 || std::memcmp(p, bytes.data(), n) == 0);
-    }
+    template <class Row> bool sameAs(const Row &row, int column) const { return equals(raw(row, column)); }
     // Reads the row's column in place of this value: false when it is the same stored value.
     template <class Row> bool take(const Row &row, int column)
     {
         const Raw v = raw(row, column);
-        if (v.type == type) {
-            if (type == SQLITE_INTEGER ? v.integer == integer
-                : type == SQLITE_FLOAT ? v.number == number
-                : type == SQLITE_NULL  ? true
-                                       : v.size == bytes.size() &&
-                                            (v.size == 0 || std::memcmp(v.bytes, bytes.data(), v.size) == 0))
-                return false;
-        }
-        type = v.type;
-        integer = v.integer;
-        number = v.number;
-        if (type == SQLITE_TEXT || type == SQLITE_BLOB)
-            bytes.assign(v.bytes, v.size);
+        if (equals(v))
+            return false;
+        assign(v);
         return true;
     }
     bool sameAs(const StoredValue &other) const
     {
-        if (other.type != type)
-            return false;
-        if (type == SQLITE_INTEGER)
-            return other.integer == integer;
-        if (type == SQLITE_FLOAT)
-            return other.number == number;
-        return type == SQLITE_NULL || other.bytes == bytes;
+        return equals({other.type, other.integer, other.number, other.bytes.data(), other.bytes.size()});
     }
     void bind(sqlite3_stmt *s, int index) const
     {
@@ -258,6 +220,25 @@ private:
             v.size = static_cast<size_t>(row.bytes(column));
         }
         return v;
+    }
+    bool equals(const Raw &v) const
+    {
+        if (v.type != type)
+            return false;
+        if (type == SQLITE_INTEGER)
+            return v.integer == integer;
+        if (type == SQLITE_FLOAT)
+            return v.number == number;
+        return type == SQLITE_NULL ||
+               (v.size == bytes.size() && (v.size == 0 || std::memcmp(v.bytes, bytes.data(), v.size) == 0));
+    }
+    void assign(const Raw &v)
+    {
+        type = v.type;
+        integer = v.integer;
+        number = v.number;
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB)
+            bytes.assign(v.bytes, v.size);
     }
 };
 
