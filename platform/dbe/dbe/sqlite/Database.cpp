@@ -444,10 +444,10 @@ void Database::exec(const QString &sql)
 
 void Database::checkExternalChanges()
 {
-    // A read transaction held long enough gives way here as at any statement; one that read the
-    // version holds the storage's lock, so that no other connection commits before it ends. (A
-    // failure the storage ended it for leaves it without the lock: asked again.)
-    // A write holds its lock from its begin on: no other connection commits during it either.
+    // A read transaction held long enough gives way here as at any statement. One that read the
+    // version holds the storage's lock, and a write holds its lock from its begin on, so that no
+    // other connection commits before either ends. (A failure the storage ended it for leaves it
+    // without the lock: asked again.)
     if (readDepth_ > 0)
         renewReads();
     const bool locked = readTx_ || explicitTx_ || writeDepth_ > 0;
@@ -499,13 +499,11 @@ void Database::beginReads(std::chrono::steady_clock::time_point now)
     // could not be ended: it serves as this one (the next end tries again).
     endReads();
     readTx_ = control(Control::Begin) == SQLITE_OK || sqlite3_get_autocommit(db_) == 0;
-    versionRead_ = false;
     readSince_ = now;
 }
 
 void Database::endReads()
 {
-    versionRead_ = false;
     if (!std::exchange(readTx_, false))
         return;
     // Left open, it would hold other workstations' commits off and refuse the next BEGIN: when
@@ -539,6 +537,9 @@ void Database::pauseReads()
 int Database::control(Control which)
 {
     static const char *const texts[] = {"BEGIN", "BEGIN IMMEDIATE", "COMMIT", "ROLLBACK"};
+    // A transaction begins or ends here, and every one of them: other writers' commits are asked
+    // for anew in the next.
+    versionRead_ = false;
     sqlite3_stmt *&s = controls_[static_cast<int>(which)];
     if (!s && sqlite3_prepare_v3(db_, texts[static_cast<int>(which)], -1, SQLITE_PREPARE_PERSISTENT, &s,
                                  nullptr) != SQLITE_OK) {
@@ -566,7 +567,6 @@ void Database::beginWrite(const QString &table)
     endReads();
     if (explicitTx_ || writeDepth_++ > 0)
         return;
-    versionRead_ = false;
     if (control(Control::BeginImmediate) != SQLITE_OK) {
         writeDepth_ = 0;
         raise(table);
@@ -578,7 +578,6 @@ void Database::endWrite(bool commitIt, const QString &table)
     if (explicitTx_ || --writeDepth_ > 0)
         return;
     writeDepth_ = 0;
-    versionRead_ = false;
     if (commitIt) {
         if (control(Control::Commit) != SQLITE_OK) {
             // The commit's failure (a disk that fails or is full) is what the user is told,
@@ -697,7 +696,6 @@ void Database::startTransaction()
     if (readOnly_)
         engineError(ErrorCode::ReadOnly, readOnlyText(QString()));
     endReads();
-    versionRead_ = false;
     if (control(Control::BeginImmediate) != SQLITE_OK)
         raise(QString());
     explicitTx_ = true;
@@ -710,7 +708,6 @@ void Database::commit()
     if (control(Control::Commit) != SQLITE_OK)
         raise(QString());
     explicitTx_ = false;
-    versionRead_ = false;
     txWrites_.clear();
     txRecords_.clear();
 }
@@ -723,7 +720,6 @@ void Database::rollback()
     plainTexts_->clear();
     sortKeys_->forget();
     explicitTx_ = false;
-    versionRead_ = false;
     txWrites_.clear();
     txRecords_.clear();
     noteChange();

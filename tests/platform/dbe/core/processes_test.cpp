@@ -104,6 +104,25 @@ TEST_F(ProcessesTest, AWriteTransactionAsksForOtherWritersOnceAndSeesThemAfterIt
     EXPECT_EQ(run({QStringLiteral("post"), dirPath(), QStringLiteral("Kfz.db"), QStringLiteral("D")}), "ok");
     EXPECT_EQ(second->RecordCount(), 4);
     EXPECT_TRUE(second->FindKey({"D"}));
+
+    // The same for writes made at once, one after another: each sees what another connection
+    // committed before it.
+    detail::Database &db = session->databaseFor(QStringLiteral("Daten"));
+    const auto versionInAWrite = [&] {
+        int version = -1;
+        EXPECT_TRUE(db.tryWrite([&] {
+            db.checkExternalChanges();
+            version = db.dataVersion();
+        }));
+        return version;
+    };
+    const int before = versionInAWrite();
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "INSERT INTO kfz (KfzNr) VALUES ('E')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_NE(versionInAWrite(), before);
 }
 
 // A walk reading through one held read transaction: another process's post goes through while the
