@@ -30,6 +30,7 @@
 #include "formulare/TourEditFormular.h"
 #include "ui/Application.h"
 #include "ui/EndRequest.h"
+#include "ui/FontsAhead.h"
 #include "ui/StartUp.h"
 
 #include "ReportKatalogDienst.h"
@@ -39,6 +40,8 @@ namespace fleet {
 
 namespace {
 std::unique_ptr<reporting::TReportKatalog> reportKatalog;
+// The fonts read ahead by the program's start (ProgrammAusfuehren), if it reads them.
+ui::FontsAhead *schriftenVoraus = nullptr;
 } // namespace
 
 // The singletons in their fixed order; forms join here as they are built:
@@ -109,6 +112,8 @@ void SingletonsEintragen(Programmkoerper &koerper, dbe::TSession &session)
         [] {
             if (!QCoreApplication::instance())
                 return;
+            if (schriftenVoraus)
+                schriftenVoraus->finish();
             HauptFormular = new THauptFormular();
             reportKatalog = std::make_unique<reporting::TReportKatalog>(HauptFormular);
             Dienst<ReportDienste>::setzen(reportKatalog.get());
@@ -175,6 +180,12 @@ int ProgrammAusfuehren(const std::function<int()> &mitHauptfenster)
     reporting::StandardProjekteKopieren(ProgrammVerzeichnisPfad());
     reporting::HandbuchKopieren(ProgrammVerzeichnisPfad());
     dbe::TSession &session = dbe::TSession::Default();
+    // The fonts are read while the data opens; the main window waits for them.
+    ui::FontsAhead schriften;
+    schriftenVoraus = &schriften;
+    const struct Vorbei {
+        ~Vorbei() { schriftenVoraus = nullptr; }
+    } vorbei;
     Programmkoerper koerper;
     SingletonsEintragen(koerper, session);
     return ProgrammStarten(koerper, mitHauptfenster, session);
