@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QProxyStyle>
 
 namespace ui {
@@ -17,7 +19,9 @@ namespace ui {
 // than once, but under a clip the horizontal bar's fills no longer went to the
 // pool, and both bars took about a third as long. Other controls, most of
 // which draw text, are drawn whole, as the text would be laid out again for
-// every band. Everything else is the base style's.
+// every band. A line edit's panel on a background of one colour is drawn once
+// for each size, state, palette and colour and copied from then on (see
+// drawKeptPanel). Everything else is the base style's.
 class BandedStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -25,6 +29,7 @@ public:
     explicit BandedStyle(const QString &baseKey);
     // Over `base`, which it takes ownership of.
     explicit BandedStyle(QStyle *base);
+    ~BandedStyle() override;
 
     // The tallest band of a primitive: the thread pool's threshold over three
     // spans a row, for a frame whose clip leaves out the opaque fields it holds.
@@ -34,6 +39,15 @@ public:
                        const QWidget *widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget = nullptr) const override;
+
+    // Line edit panels kept as drawn over a background colour, now.
+    qsizetype keptPanels() const;
+
+private:
+    struct KeptPanels;
+    bool drawKeptPanel(const QStyleOption *option, QPainter *painter, const QWidget *widget) const;
+
+    std::unique_ptr<KeptPanels> panels_;
 };
 
 } // namespace ui

@@ -203,6 +203,136 @@ private slots:
         compare(QStringLiteral("horizontal scroll bar"), QRect(4, 6, 230, 16), scrollBar(Qt::Horizontal, 30));
     }
 
+    // A line edit's panel kept as drawn over one colour is, copied, what the
+    // base style draws over that colour: in the states and palettes of a
+    // form's edits, drawn first and again, moved and clipped. Palettes of the
+    // same colours share it; the same size in another palette, colour group or
+    // state is not taken for the first, nor
+    // the panel over one colour for the panel over another; over a background
+    // of several colours or a translucent one it is drawn as it comes.
+    void keptLineEditPanelsPaintWhatTheBaseStylePaints()
+    {
+        std::unique_ptr<QStyle> whole(QStyleFactory::create(QStringLiteral("Fusion")));
+        BandedStyle kept(QStyleFactory::create(QStringLiteral("Fusion")));
+        QLineEdit edit;
+        QPalette plain = edit.palette();
+        plain.setColor(QPalette::Disabled, QPalette::Base, QColor(225, 225, 225));
+        QPalette yellow = plain;
+        yellow.setColor(QPalette::Base, QColor(255, 255, 180));
+        // The same colours in their disabled group.
+        QPalette grey = plain;
+        grey.setCurrentColorGroup(QPalette::Disabled);
+        QPalette translucent = plain;
+        translucent.setColor(QPalette::Base, QColor(255, 255, 255, 120));
+        const QStyle::State on = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Sunken;
+        // An edit's palette of its own with the same colours.
+        QPalette same = plain;
+        same.setColor(QPalette::Active, QPalette::Base, plain.color(QPalette::Active, QPalette::Base));
+        QVERIFY(same.cacheKey() != plain.cacheKey());
+        struct Case {
+            QSize size;
+            QStyle::State state;
+            const QPalette *palette;
+            int lineWidth;
+            bool ownPanel; // not one kept for a case before
+        };
+        const Case cases[] = {
+            {{120, 21}, on, &plain, 2, true},
+            {{120, 21}, on | QStyle::State_MouseOver, &plain, 2, true},
+            {{120, 21}, on, &yellow, 2, true},
+            {{120, 21}, on, &grey, 2, true},
+            {{120, 21}, on, &same, 2, false},
+            {{120, 21}, on, &plain, 0, true},
+            {{120, 21}, on | QStyle::State_HasFocus, &plain, 2, true},
+            {{120, 21}, on, &translucent, 2, true},
+            {{57, 21}, on | QStyle::State_ReadOnly, &plain, 2, true},
+            {{3, 3}, on, &plain, 2, true},
+            {{300, BandedStyle::kBandRows}, on, &yellow, 2, true},
+        };
+        const auto background = [](QImage::Format format, const std::function<QColor(int, int)> &colour) {
+            QImage image(340, 50, format);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    image.setPixelColor(x, y, colour(x, y));
+            return image;
+        };
+        const QColor window = plain.color(QPalette::Window);
+        const auto many = [](int x, int y) {
+            return QColor((x * 37 + y * 11) % 256, (y * 53) % 256, (x * y) % 256);
+        };
+        // Whether a panel is kept over that background; the first one gives
+        // every case a panel of its own.
+        struct Under {
+            QImage image;
+            bool keeps;
+        };
+        const Under backgrounds[] = {
+            {background(QImage::Format_RGB32, [&](int, int) { return window; }), true},
+            {background(QImage::Format_ARGB32_Premultiplied, [&](int, int) { return window; }), true},
+            {background(QImage::Format_RGB32, [](int, int) { return QColor(30, 90, 160); }), true},
+            {background(QImage::Format_RGB32, [](int, int) { return QColor(Qt::white); }), true},
+            {background(QImage::Format_ARGB32_Premultiplied, [](int, int) { return QColor(Qt::black); }),
+             true},
+            {background(QImage::Format_RGB32, many), false},
+            {background(QImage::Format_ARGB32_Premultiplied,
+                        [](int, int) { return QColor(30, 90, 160, 200); }),
+             false},
+        };
+        const auto paint = [&](const QStyle &style, const QImage &under, const Case &c, QPoint moved,
+                               bool clipped) {
+            QImage image = under;
+            QPainter painter(&image);
+            painter.translate(moved);
+            if (clipped)
+                painter.setClipRegion(QRegion(0, 0, 40, 50) + QRegion(60, 12, 100, 5));
+            QStyleOptionFrame option;
+            option.initFrom(&edit);
+            option.rect = QRect(QPoint(5, 9), c.size);
+            option.state = c.state;
+            option.palette = *c.palette;
+            option.lineWidth = c.lineWidth;
+            style.drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, &edit);
+            return image;
+        };
+        for (const Case &c : cases)
+            for (const Under &under : backgrounds) {
+                const qsizetype keptBefore = kept.keptPanels();
+                for (const QPoint moved : {QPoint(0, 0), QPoint(13, -4)})
+                    for (const bool clipped : {false, true}) {
+                        const QImage expected = paint(*whole, under.image, c, moved, clipped);
+                        for (const char *time : {"first", "again"})
+                            QVERIFY2(
+                                paint(kept, under.image, c, moved, clipped) == expected,
+                                qPrintable(QStringLiteral("%1x%2, state %3, base %4, under %5 in %6, "
+                                                          "moved %7, clipped %8, drawn %9")
+                                               .arg(c.size.width())
+                                               .arg(c.size.height())
+                                               .arg(uint(c.state), 0, 16)
+                                               .arg(c.palette->color(QPalette::Base).name(QColor::HexArgb))
+                                               .arg(under.image.pixelColor(0, 0).name(QColor::HexArgb))
+                                               .arg(under.image.format())
+                                               .arg(moved.x())
+                                               .arg(clipped)
+                                               .arg(QLatin1String(time))));
+                    }
+                if (&under == backgrounds)
+                    QCOMPARE(kept.keptPanels(), keptBefore + c.ownPanel);
+                else if (!under.keeps)
+                    QCOMPARE(kept.keptPanels(), keptBefore);
+            }
+        // What is kept stays within bounds: wide panels of many sizes make
+        // room by letting the earlier ones go, and are drawn right all the same.
+        const QImage plainUnder = backgrounds[0].image.scaled(2100, 50);
+        for (int width = 2000; width < 2012; ++width) {
+            const Case wide{{width, 30}, on, &plain, 2, true};
+            const QImage expected = paint(*whole, plainUnder, wide, QPoint(0, 0), false);
+            for (int time = 0; time < 2; ++time)
+                QVERIFY2(paint(kept, plainUnder, wide, QPoint(0, 0), false) == expected,
+                         qPrintable(QString::number(width)));
+        }
+        QVERIFY(kept.keptPanels() < 12);
+    }
+
     // Setting a radio group's item or a check box in code fires the click
     // handler (only on a change); setting a combo box's item or a date
     // picker's date in code does not fire the change handler.
