@@ -6,6 +6,8 @@
 
 namespace ui {
 
+class KeptLinePanels;
+
 // A style with tall primitives (the group box frame, frames around pages and
 // lists) drawn in horizontal bands, each the base style's own drawing under a
 // clip to a few dozen rows, so the pixels are the same. The raster engine
@@ -21,7 +23,7 @@ namespace ui {
 // which draw text, are drawn whole, as the text would be laid out again for
 // every band. A line edit's panel on a background of one colour is drawn once
 // for each size, state, palette and colour and copied from then on (see
-// drawKeptPanel). Everything else is the base style's.
+// KeptLinePanels). Everything else is the base style's.
 class BandedStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -44,10 +46,7 @@ public:
     qsizetype keptPanels() const;
 
 private:
-    struct KeptPanels;
-    bool drawKeptPanel(const QStyleOption *option, QPainter *painter, const QWidget *widget) const;
-
-    std::unique_ptr<KeptPanels> panels_;
+    std::unique_ptr<KeptLinePanels> panels_;
 };
 
 } // namespace ui
