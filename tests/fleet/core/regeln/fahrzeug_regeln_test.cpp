@@ -13,6 +13,7 @@
 #include "daten/Aliase.h"
 #include "daten/DataModule1.h"
 #include "dbe/Table.h"
+#include "dbe/lock/TableLocks.h"
 #include "dbe/sqlite/Database.h"
 #include "fenster_attrappe.h"
 #include "full_disk_vfs.h"
@@ -288,6 +289,48 @@ TEST_F(Fahrzeugregeln, TheCountIsWrittenWithOneReadOfTheClientsAndAKeptStatement
     EXPECT_EQ(gesehen.zaehlungen, 1);
     EXPECT_EQ(gesehen.frischGezaehlt, 0);
     EXPECT_EQ(anzahlFahrzeugeMandant1(), 2);
+}
+
+// A count that cannot be written (another workstation edits the client's row, or holds the clients'
+// table locked) is reported, the vehicle stays deleted and the clients' table closed; once the
+// other workstation lets go, the next save writes the count.
+TEST_F(Fahrzeugregeln, ACountThatCannotBeWrittenIsReportedAndTheVehicleStaysDeleted)
+{
+    // The write waits this long for the other workstation's table lock.
+    struct KurzesWarten {
+        KurzesWarten() { dbe::lock::TableLocks::writeWait = std::chrono::milliseconds(300); }
+        ~KurzesWarten() { dbe::lock::TableLocks::writeWait = dbe::lock::TableLocks::kTableLockWait; }
+    } kurz;
+    for (const char *modus : {"bearbeiten", "sperren"}) {
+        SCOPED_TRACE(modus);
+        zeileAnfuegen(s(), kAliasFuhrpark, "KfzStamm.db", {"KfzNr"}, {"C-3"});
+        haupt().Refresh();
+        ASSERT_TRUE(haupt().Locate(QStringLiteral("KfzNr"), QStringLiteral("C-3")));
+        {
+            ui::testing::ScriptedMessages meldungen(
+                [](const QString &r) { ADD_FAILURE() << r.toStdString(); });
+            haupt().Edit();
+            haupt().Post();
+            ASSERT_EQ(anzahlFahrzeugeMandant1(), 3);
+        }
+        {
+            kerntest::ZweiterArbeitsplatz anderer(QString::fromLatin1(modus), fleet::kAliasFuhrpkMand,
+                                                  QStringLiteral("Mandant.db"));
+            ASSERT_TRUE(anderer.bereit());
+            ui::testing::ScriptedMessages meldungen(
+                [](const QString &r) { ADD_FAILURE() << r.toStdString(); });
+            meldungen.expectError(QStringLiteral("Fehler beim Schreiben der Anzahl der Mandantenfahrzeuge"));
+            haupt().Delete();
+            EXPECT_TRUE(meldungen.verifyDone());
+            EXPECT_EQ(zeilenVon(s(), "KfzStamm.db", "C-3"), 0);
+            EXPECT_FALSE(dm->TblMandanten.Active());
+            EXPECT_EQ(anzahlFahrzeugeMandant1(), 3);
+        }
+        ui::testing::ScriptedMessages meldungen([](const QString &r) { ADD_FAILURE() << r.toStdString(); });
+        haupt().Edit();
+        haupt().Post();
+        EXPECT_EQ(anzahlFahrzeugeMandant1(), 2);
+    }
 }
 
 TEST_F(Fahrzeugregeln, ASaveThatLeavesTheCountWritesNothingToTheClients)
