@@ -375,6 +375,19 @@ void KeyOrder::sync()
     } else {
         leadAsked_ = {};
     }
+    // A range not read on (a master's move reads its first row): its later texts are not read, but
+    // a column known whole to lie in a set has the range's texts there too, so that the first row
+    // is the index's first, not a run the collation sorts.
+    if (fixed_ > 0 && !later) {
+        bool looked = false;
+        for (int k = fixed_ + 1; k < n; ++k) {
+            if (!isText(k))
+                continue;
+            if (!std::exchange(looked, true))
+                db_.checkExternalChanges(); // as for a later column read for the range
+            trail[static_cast<size_t>(k)] = db_.wholeTextOrder(info_, keyColumns[k]);
+        }
+    }
     // A whole table whose first key column compares in the collation reads through its key table,
     // where one is ready (filled up to now); else in the collation.
     QString keys;
@@ -546,8 +559,21 @@ void KeyOrder::readOn()
         readsOn_ = range.low.mid(0, std::min<int>(range.low.size(), static_cast<int>(keys().size())));
 }
 
+void KeyOrder::steppedForOrder(quint64 rows)
+{
+    if (fixed_ == 0 || rows == 0)
+        return;
+    for (int k = fixed_ + 1; k < static_cast<int>(keys().size()); ++k)
+        if (isText(k) && trailSets(k) == 0)
+            db_.rangeTextsRead(info_, keys()[k], rows);
+}
+
 void KeyOrder::forgetLeadSets()
 {
+    // A later column's sets taken from what was known of it whole are out of date as well.
+    for (int k = fixed_ + 1; k < static_cast<int>(trailSets_.size()); ++k)
+        if (trailSets_[k] != 0)
+            db_.forgetPlainTextOrder(info_, keys()[k]);
     db_.forgetPlainTextOrder(info_, leadAsked_.field);
     leadAsked_ = {};
     ++leadForgotten_;

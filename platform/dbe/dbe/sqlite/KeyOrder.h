@@ -232,6 +232,10 @@ public:
     // too (once per range), so that the storage's index can serve their order. A move that reads
     // only a range's first rows (a master's move) does not pay for reading all of them.
     void readOn();
+    // A read under a point range stepped `rows` rows past those it asked for, to end a run whose
+    // later key text compares in the collation: they count as read of that column's ranges, so that
+    // enough such reads have the column read whole (PlainTexts::wholeSets) and the index serve.
+    void steppedForOrder(quint64 rows);
     // How often forgetLeadSets was called (a caller sees whether its read had the sets forgotten).
     quint64 leadForgotten() const { return leadForgotten_; }
 

@@ -304,6 +304,9 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
         if (groupTooLarge && grouped)
             continue; // read again in the full order
         if (grouped) {
+            // The rows stepped past those asked for: what the collated later column costs.
+            const auto stepped = static_cast<int>(batch.size()) + (more ? 1 : 0);
+            order_.steppedForOrder(static_cast<quint64>(std::max(stepped - limit, 0)));
             order_.sortGroups(batch, forward);
             for (Record &r : batch)
                 if (take(r))

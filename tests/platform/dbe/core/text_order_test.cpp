@@ -1171,6 +1171,52 @@ TEST_F(VehicleKindsTest, AnotherProgramsTextsEndWhatWasKnownOfTheWholeColumn)
     EXPECT_EQ(kindsOf(149), german(capitals, days));
 }
 
+// A vehicle's first row, as a master's move reads it (its day's kinds are not read): once the kind
+// column is known whole to hold capitals only, the index's first row is the German first, read
+// alone. The first-row reads that had to step through each day's run count towards reading the
+// column whole, as reads of whole vehicles do. A kind another program writes afterwards still takes
+// its German place at the next read.
+TEST_F(VehicleKindsTest, AVehiclesFirstRowIsReadAloneOnceItsKindsAreKnownPlain)
+{
+    const QStringList names = {u("S5"), u("P1"), u("Z2"), u("X9")};
+    write(QStringLiteral("KfzNr;Datum;Art"), names, 2);
+    sqlite3 *db = session->databaseFor(QStringLiteral("Daten")).handle();
+    long long rows = 0; // rows the ordered reads handed out
+    const auto traced = [](unsigned, void *n, void *statement, void *) {
+        if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt *>(statement))).contains("ORDER BY"))
+            ++*static_cast<long long *>(n);
+        return 0;
+    };
+    sqlite3_trace_v2(db, SQLITE_TRACE_ROW, traced, &rows);
+    const auto firstKind = [&](int v) {
+        costs->SetRange({vehicle(v)}, {vehicle(v)});
+        return costs->FieldByName(QStringLiteral("Art"))->AsString();
+    };
+    std::vector<long long> perRound;
+    for (int round = 0; round < 3; ++round) {
+        rows = 0;
+        for (int v = 0; v < kVehicles; ++v)
+            ASSERT_EQ(firstKind(v), u("P1")) << round << ' ' << v;
+        perRound.push_back(rows);
+    }
+    // The first round steps through each day's run until the column is read whole.
+    EXPECT_GT(perRound[0], kVehicles);
+    EXPECT_EQ(perRound[1], kVehicles);
+    EXPECT_EQ(perRound[2], kVehicles);
+
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &other), SQLITE_OK);
+    const QByteArray sql = QStringLiteral("INSERT INTO kosten (KfzNr, Datum, Art) VALUES ('V-150', %1, 'Öl')")
+                               .arg(base::encodeDate(2024, 3, 1))
+                               .toUtf8();
+    EXPECT_EQ(sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(firstKind(150), u("Öl"));
+    EXPECT_EQ(firstKind(149), u("P1"));
+    EXPECT_EQ(kindsOf(150), german(names + QStringList{u("Öl")}) + german(names));
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+}
+
 // Texts another program wrote in bytes that are not UTF-8 (or with a leading U+FEFF): each row is
 // read exactly once whichever row ends a page, forwards and backwards, in either index.
 TEST_F(DbeFixture, TextsAnotherProgramWroteInOtherBytesWalkEachRowOnce)
