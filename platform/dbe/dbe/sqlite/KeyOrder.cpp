@@ -317,13 +317,16 @@ void KeyOrder::sync()
     const int n = static_cast<int>(keyColumns.size());
     const bool leadText = fixed_ < n && isText(fixed_);
     // Under a point range the later text columns count as well: read in the same pass.
-    const bool later = fixed_ > 0 && readsOn_ == range.low.mid(0, fixed_);
+    const bool later = fixed_ > 0 && readsOn_.size() == fixed_ && range.low.size() >= fixed_ &&
+                       std::equal(readsOn_.begin(), readsOn_.end(), range.low.begin());
     std::vector<int> texts;
     for (int k = fixed_; k < n; ++k)
         if (isText(k) && (k == fixed_ || later))
             texts.push_back(k);
     unsigned leadSets = PlainUpper | PlainLower;
-    std::vector<unsigned> trail(static_cast<size_t>(n), 0);
+    // Asked at every move of a master: the list of the last sync is reused.
+    std::vector<unsigned> &trail = trailScratch_;
+    trail.assign(static_cast<size_t>(n), 0);
     if (!texts.empty()) {
         // A later column read as stored cannot have a row of another workstation's spelling found
         // out of place at a page's end (the rows before it are passed): its commits are looked
@@ -378,14 +381,19 @@ void KeyOrder::sync()
     // A range not read on (a master's move reads its first row): its later texts are not read, but
     // a column known whole to lie in a set has the range's texts there too, so that the first row
     // is the index's first, not a run the collation sorts.
+    // Another connection's commits are looked for first where that is known, as for a later
+    // column read for the range (not at a move that reads in the collation anyway).
     if (fixed_ > 0 && !later) {
         bool looked = false;
         for (int k = fixed_ + 1; k < n; ++k) {
             if (!isText(k))
                 continue;
-            if (!std::exchange(looked, true))
-                db_.checkExternalChanges(); // as for a later column read for the range
-            trail[static_cast<size_t>(k)] = db_.wholeTextOrder(info_, keyColumns[k]);
+            unsigned &sets = trail[static_cast<size_t>(k)];
+            sets = db_.wholeTextOrder(info_, keyColumns[k]);
+            if (sets != 0 && !std::exchange(looked, true)) {
+                db_.checkExternalChanges();
+                sets = db_.wholeTextOrder(info_, keyColumns[k]);
+            }
         }
     }
     // A whole table whose first key column compares in the collation reads through its key table,
@@ -398,7 +406,7 @@ void KeyOrder::sync()
     if (baseEpoch_ == view_.filterEpoch() && leadSets == leadSets_ && trail == trailSets_ && keys == keys_)
         return;
     leadSets_ = leadSets;
-    trailSets_ = std::move(trail);
+    trailSets_.swap(trail);
     keys_ = std::move(keys);
     if (keyed()) {
         joined_ = QStringLiteral("%1 JOIN %2 o ON o.\"$id\" = %1.rowid").arg(info_.sqlName, keys_);

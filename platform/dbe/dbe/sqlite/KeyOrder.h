@@ -282,7 +282,8 @@ private:
     // Per key column after the first free one, under a point range: the plain-order sets of its
     // texts among the rows the range holds (0: it compares in the collation).
     std::vector<unsigned> trailSets_;
-    QVariantList readsOn_; // the range's values when its view was read on
+    std::vector<unsigned> trailScratch_; // sync's list before it becomes trailSets_
+    QVariantList readsOn_;               // the range's values when its view was read on
     struct LeadAsked {
         int field = -1;
         // What the texts were read at: the storage's change count (whole table), or under a point
