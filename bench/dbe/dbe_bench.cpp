@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -403,6 +404,27 @@ void MasterDetail1000Walk_layer(benchmark::State &state)
     masterDetailLayer(state, true);
 }
 
+// The same moves once the layer knows the details' later key texts (receipt numbers, tours) to be
+// capitals only, as after an evaluation read every vehicle's rows or where an earlier start left
+// its marks in the file: here a quarter of the vehicles' costs and tours are read through, which
+// has the layer read those columns whole. Runs last, not to change what the others measure.
+void MasterDetail1000Known_layer(benchmark::State &state)
+{
+    static bool known = false;
+    if (!std::exchange(known, true))
+        for (const char *d : {"KfzVar.db", "KfzTour.db"}) {
+            auto master = openTable("KfzStamm.db");
+            auto detail = openTable(d, "KfzNr");
+            for (int i = 0; i < fleet->size.vehicles / 4 && !master->Eof(); ++i, master->Next()) {
+                const QVariantList nr{master->FieldByName(QStringLiteral("KfzNr"))->AsString()};
+                detail->SetRange(nr, nr);
+                for (detail->First(); !detail->Eof(); detail->Next())
+                    benchmark::DoNotOptimize(detail->Fields(0)->AsString());
+            }
+        }
+    masterDetailLayer(state, false);
+}
+
 // The same rows in the same order: the master in key order, and what each detail reads when the
 // master moves, through the index of the layer's order, every column of every row read: its first
 // row while nobody steps past it (as here), or a first page of up to 16 rows (what it read at every
@@ -772,6 +794,7 @@ BENCHMARK(ScanCostsRecordFilter_sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(SumVehicleCosts_layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SumVehicleCosts_sqlite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenCursorMemory)->Iterations(1);
+BENCHMARK(MasterDetail1000Known_layer)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
