@@ -380,9 +380,8 @@ void KeyOrder::sync()
     }
     // A range not read on (a master's move reads its first row): its later texts are not read, but
     // a column known whole to lie in a set has the range's texts there too, so that the first row
-    // is the index's first, not a run the collation sorts.
-    // Another connection's commits are looked for first where that is known, as for a later
-    // column read for the range (not at a move that reads in the collation anyway).
+    // is the index's first, not a run the collation sorts. Where it is known, another connection's
+    // commits are looked for first, as for a later column read for the range.
     if (fixed_ > 0 && !later) {
         bool looked = false;
         for (int k = fixed_ + 1; k < n; ++k) {

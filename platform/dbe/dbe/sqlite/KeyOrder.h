@@ -147,7 +147,8 @@ bool restoreStoredBytes(Database &db, const TableInfo &info, qint64 rowId,
 // value, and a first free column whose stored texts all lie in one plain-order set (TextCollation.h),
 // compare as stored, so that the storage's index serves the order; under a point range so do the
 // later text columns whose texts among the rows it holds lie in one set (a vehicle's receipt
-// numbers, its evaluation years). Rebuilt when the view's
+// numbers, its evaluation years), or, at a read of a range's first row, whose whole column is known
+// to. Rebuilt when the view's
 // definition (the cursor's filter epoch) or those texts change.
 class KeyOrder {
 public:
