@@ -35,13 +35,15 @@ bool MasterValues::typed(const TDataSet &detail, const detail::Cursor &cursor, c
             typing_.fields.push_back(f && f->FieldKind() == TFieldKind::fkData ? f : nullptr);
         }
     }
-    QVariantList typed;
-    typed.reserve(values.size());
+    // In place, and only where the type changes a value: asked at every move of a master, whose
+    // values mostly have the detail's types already, so the list stays shared with the caller's.
     for (int i = 0; i < values.size(); ++i) {
+        const QVariant &was = values.at(i);
         TField *f = typing_.fields[static_cast<size_t>(i)];
-        typed << (f ? f->Normalize(values[i]) : normalizeFor(detail, cursor, idx[i], values[i]));
+        QVariant v = f ? f->Normalize(was) : normalizeFor(detail, cursor, idx[i], was);
+        if (v.typeId() != was.typeId() || v != was)
+            values[i] = std::move(v);
     }
-    values = std::move(typed);
     return true;
 }
 

@@ -58,6 +58,37 @@ TEST_F(MasterDetailTest, DetailIsRerangedBeforeTheMastersAfterScroll)
                                 "detail AfterScroll", "master AfterScroll A: 2 rows, first 1"}));
 }
 
+// A master's value links as the detail's key field reads it: a description longer than the
+// vehicle number's ten characters finds the rows of its first ten, at every move of the master.
+TEST_F(MasterDetailTest, AMastersValueLinksAsTheDetailsKeyFieldReadsIt)
+{
+    auto writer = table(QStringLiteral("Kosten.db"));
+    writer->Open();
+    for (const auto &[nr, betrag] : std::vector<std::pair<QString, double>>{{"Werkstatt-", 10}, {"7", 20}}) {
+        writer->Append();
+        writer->FieldByName(QStringLiteral("KfzNr"))->SetAsString(nr);
+        writer->FieldByName(QStringLiteral("Betrag"))->SetAsFloat(betrag);
+        writer->Post();
+    }
+    const QStringList info = {"Werkstatt-Termin", "7", "Werkstatt"};
+    master->First();
+    for (const QString &text : info) {
+        master->Edit();
+        master->FieldByName(QStringLiteral("Info"))->SetAsString(text);
+        master->Post();
+        master->Next();
+    }
+    detail->SetMasterFields(QStringLiteral("Info"));
+    QStringList shown;
+    for (master->First(); !master->Eof(); master->Next()) {
+        QStringList rows;
+        for (detail->First(); !detail->Eof(); detail->Next())
+            rows << QString::number(detail->FieldByName(QStringLiteral("Betrag"))->AsFloat());
+        shown << rows.join(QLatin1Char(' '));
+    }
+    EXPECT_EQ(shown, QStringList({"10", "20", ""}));
+}
+
 // The detail reads ahead only as far as it was walked after the last moves; whatever it read, a
 // walk, a step back from its end and a count show every row of the vehicle in order.
 TEST_F(MasterDetailTest, DetailsWalkedOrNotShowEveryRowOfTheirVehicle)
