@@ -15,6 +15,7 @@
 
 #include "dbe/Errors.h"
 #include "dbe/lock/TableLocks.h"
+#include "dbe/sqlite/DirectoryNames.h"
 
 namespace dbe::detail {
 
@@ -122,8 +123,7 @@ bool createStorageFile(const QString &file)
 void removeUnfinishedStorageFiles(const QString &directory)
 {
     const QDir dir(directory);
-    const QStringList found =
-        dir.entryList({kPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList found = namesStartingWith(directory, kPrefix, false);
     for (const QString &name : found) {
         if (name.endsWith(kJournal))
             continue;

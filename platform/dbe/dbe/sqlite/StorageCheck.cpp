@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <random>
+#include <sys/random.h>
 #include <thread>
 #include <unistd.h>
 
@@ -13,12 +14,22 @@
 #include <QFile>
 
 #include "dbe/lock/TableLocks.h"
+#include "dbe/sqlite/DirectoryNames.h"
 
 namespace dbe::detail {
 
 namespace {
 
 const QString kInUse = QStringLiteral("in-use-");
+
+// Straight from the kernel: a random device object costs more than the marker's other steps.
+quint32 randomNumber()
+{
+    quint32 n = 0;
+    if (::getrandom(&n, sizeof n, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof n))
+        n = static_cast<quint32>(std::random_device{}());
+    return n;
+}
 
 } // namespace
 
@@ -28,7 +39,7 @@ UseMarker::UseMarker(const QString &directory)
     if (!QDir().mkpath(dir))
         return; // without markers every start counts as after a clean end
     // Markers nobody holds any more: their processes ended without closing.
-    const QStringList found = QDir(dir).entryList({kInUse + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    const QStringList found = namesStartingWith(dir, kInUse, true);
     for (const QString &name : found) {
         const QByteArray path = QFile::encodeName(dir + QLatin1Char('/') + name);
         const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
@@ -41,8 +52,8 @@ UseMarker::UseMarker(const QString &directory)
         ::close(fd);
     }
     // Made under a name no start looks at, locked, then named: never seen unlocked.
-    std::random_device random;
-    const QString unique = QStringLiteral("%1-%2").arg(::getpid()).arg(random(), 8, 16, QLatin1Char('0'));
+    const QString unique =
+        QStringLiteral("%1-%2").arg(::getpid()).arg(randomNumber(), 8, 16, QLatin1Char('0'));
     const QByteArray pending = QFile::encodeName(dir + QStringLiteral("/pending-") + unique);
     const QString path = dir + QLatin1Char('/') + kInUse + unique;
     fd_ = ::open(pending.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

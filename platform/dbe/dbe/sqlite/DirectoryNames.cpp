@@ -1,0 +1,39 @@
+#include "dbe/sqlite/DirectoryNames.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QFile>
+
+namespace dbe::detail {
+
+QStringList namesStartingWith(const QString &directory, const QString &prefix, bool regularOnly)
+{
+    QStringList names;
+    DIR *dir = ::opendir(QFile::encodeName(directory).constData());
+    if (!dir)
+        return names;
+    const int fd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!name.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN || type == DT_LNK) {
+            // Links are followed, as a listing of files follows them.
+            struct stat target = {};
+            if (::fstatat(fd, entry->d_name, &target, 0) == 0)
+                type = S_ISDIR(target.st_mode) ? DT_DIR : S_ISREG(target.st_mode) ? DT_REG : DT_UNKNOWN;
+            else
+                type = DT_UNKNOWN; // a link to nothing
+        }
+        if (type == DT_DIR || (regularOnly && type != DT_REG))
+            continue;
+        names << name;
+    }
+    ::closedir(dir);
+    return names;
+}
+
+} // namespace dbe::detail

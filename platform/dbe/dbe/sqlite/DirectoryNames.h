@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace dbe::detail {
+
+// The names in `directory` that begin with `prefix` (in any case) and are no directories; with
+// `regularOnly`, only files and links to them. Read straight from the directory: every open of a
+// storage asks this twice, and a name pattern would be compiled each time.
+QStringList namesStartingWith(const QString &directory, const QString &prefix, bool regularOnly);
+
+} // namespace dbe::detail
