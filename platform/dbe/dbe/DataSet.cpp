@@ -5,6 +5,7 @@
 
 #include "base/Abort.h"
 #include "dbe/KeySearch.h"
+#include "dbe/ReadScope.h"
 #include "dbe/Session.h"
 #include "dbe/detail/Cursor.h"
 #include "dbe/detail/ValueSet.h"
@@ -175,25 +176,29 @@ void TDataSet::Open()
         session_ = &TSession::Default();
     session_->registerDataSet(this);
     reads_.forgetCursor(); // a new cursor may be at the old one's address
-    cursor_ = openCursor();
-    try {
-        fields_.bind(cursor_->def(), name_);
-        rebuildFilter();
-    } catch (...) {
-        cursor_.reset();
-        closeCursor();
-        throw;
-    }
-    state_ = TDataSetState::dsBrowse;
-    nav_.opened();
-    afterCursorOpened();
     Record r;
-    if (nav_.standsOnFirstRead()) {
-        // A detail went to the first of its master's rows (with the events of First) as it opened:
-        // that row is the one opening reads, nothing moved or changed since.
-        r = current_;
-    } else {
-        hasCurrent_ = cursor_->openFirst(r);
+    {
+        // The storage is locked once for what opening reads, not at each statement.
+        const TReadScope reads(storageWhileOpening());
+        cursor_ = openCursor();
+        try {
+            fields_.bind(cursor_->def(), name_);
+            rebuildFilter();
+        } catch (...) {
+            cursor_.reset();
+            closeCursor();
+            throw;
+        }
+        state_ = TDataSetState::dsBrowse;
+        nav_.opened();
+        afterCursorOpened();
+        if (nav_.standsOnFirstRead()) {
+            // A detail went to the first of its master's rows (with the events of First) as it
+            // opened: that row is the one opening reads, nothing moved or changed since.
+            r = current_;
+        } else {
+            hasCurrent_ = cursor_->openFirst(r);
+        }
     }
     if (hasCurrent_) {
         current_ = r;

@@ -27,6 +27,7 @@ namespace dbe {
 class TSession;
 namespace detail {
 class Cursor;
+class Database;
 class ValueSet;
 struct RowClaim;
 } // namespace detail
@@ -313,6 +314,9 @@ protected:
     virtual void initNewRecord() {}
     // Called after the cursor opened and the fields were bound.
     virtual void afterCursorOpened() {}
+    // The storage whose statements of opening (layout, order, first rows) share one read
+    // transaction; none by default.
+    virtual detail::Database *storageWhileOpening() { return nullptr; }
     // Whether the rows shown depend on the order afterCursorOpened gives the cursor (a range).
     virtual bool rowsFollowOrder() const { return false; }
 

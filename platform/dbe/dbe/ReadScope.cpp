@@ -9,10 +9,15 @@
 namespace dbe {
 
 TReadScope::TReadScope(const TTable &table)
+    : TReadScope(!table.Active() || table.isTextTable() ? nullptr
+                                                        : &table.Session().databaseFor(table.DatabaseName()))
 {
-    if (!table.Active() || table.isTextTable())
+}
+
+TReadScope::TReadScope(detail::Database *db) : db_(db)
+{
+    if (!db_)
         return;
-    db_ = &table.Session().databaseFor(table.DatabaseName());
     db_->enterReads();
     if (QAbstractEventDispatcher *events = QAbstractEventDispatcher::instance()) {
         detail::Database *db = db_;

@@ -19,6 +19,8 @@ class Database;
 class TReadScope {
 public:
     explicit TReadScope(const TTable &table);
+    // The same over a storage itself (none: nothing held).
+    explicit TReadScope(detail::Database *db);
     ~TReadScope();
     TReadScope(const TReadScope &) = delete;
     TReadScope &operator=(const TReadScope &) = delete;

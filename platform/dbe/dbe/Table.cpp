@@ -155,6 +155,14 @@ std::unique_ptr<detail::Cursor> TTable::openCursor()
     return cursor;
 }
 
+detail::Database *TTable::storageWhileOpening()
+{
+    // What openCursor refuses it refuses itself, in its order.
+    if (tableName_.isEmpty() || isTextTable())
+        return nullptr;
+    return &Session().databaseFor(databaseName_);
+}
+
 void TTable::afterCursorOpened()
 {
     masterValuesFound_->forgetTyping();

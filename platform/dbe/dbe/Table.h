@@ -118,6 +118,7 @@ public:
 
 protected:
     std::unique_ptr<detail::Cursor> openCursor() override;
+    detail::Database *storageWhileOpening() override;
     void closeCursor() override;
     void initNewRecord() override;
     void afterCursorOpened() override;

@@ -5,6 +5,10 @@
 
 #include <QDir>
 
+#include <sqlite3.h>
+
+#include "dbe/sqlite/Database.h"
+
 using namespace dbe;
 
 namespace {
@@ -130,6 +134,50 @@ TEST_F(SessionTest, TableNamesWithADirectoryPartAreRefused)
     text->SetTableName(QStringLiteral("EXT.TXT"));
     text->Open();
     EXPECT_EQ(text->Fields(0)->AsString(), "ab");
+}
+
+// Opening a table reads its layout, looks for its order's index and reads its first rows in one
+// read transaction of the storage, not locking the file anew for each statement; none is left
+// open after it, where it would hold other workstations' commits off.
+TEST_F(SessionTest, OpeningATableLocksTheStorageOnce)
+{
+    {
+        auto t = table(QStringLiteral("Kfz.db"));
+        t->Open();
+        addVehicles(*t, {{"A", "x"}, {"B", "y"}});
+        table(QStringLiteral("Kosten.db"))->Open();
+    }
+    TSession next(QString::fromStdString((dir / "next.cfg").string()));
+    next.AddStandardAlias(QStringLiteral("Daten"), QString::fromStdString(dir.str()));
+    sqlite3 *handle = next.databaseFor(QStringLiteral("Daten")).handle();
+    struct Counts {
+        int alone = 0; // statements run outside a transaction, each locking the file itself
+        int held = 0;
+    } counts;
+    sqlite3_trace_v2(
+        handle, SQLITE_TRACE_STMT,
+        [](unsigned, void *c, void *stmt, void *) {
+            auto *s = static_cast<sqlite3_stmt *>(stmt);
+            if (qstrncmp(sqlite3_sql(s), "BEGIN", 5) == 0)
+                return 0;
+            ++(sqlite3_get_autocommit(sqlite3_db_handle(s)) ? static_cast<Counts *>(c)->alone
+                                                            : static_cast<Counts *>(c)->held);
+            return 0;
+        },
+        &counts);
+    for (const auto &[name, order] : {std::pair{"Kfz.db", "Info"}, std::pair{"Kosten.db", "KfzNr;Datum"}}) {
+        SCOPED_TRACE(name);
+        counts = Counts();
+        TTable t(&next);
+        t.SetDatabaseName(QStringLiteral("Daten"));
+        t.SetTableName(QString::fromLatin1(name));
+        t.SetIndexFieldNames(QString::fromLatin1(order));
+        t.Open();
+        EXPECT_EQ(counts.alone, 0);
+        EXPECT_GT(counts.held, 0);
+        EXPECT_EQ(sqlite3_get_autocommit(handle), 1);
+    }
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
 }
 
 } // namespace
