@@ -1,5 +1,5 @@
 // A table's catalogue entry: any bytes are read, and the definition read, written again, reads back
-// the same.
+// the same, and the same as through the JSON document.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,9 +33,12 @@ bool same(const dbe::TableDef &a, const dbe::TableDef &b)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const dbe::TableDef read =
-        dbe::detail::tableDefFromJson(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QByteArray entry(reinterpret_cast<const char *>(data), qsizetype(size));
+    const dbe::TableDef read = dbe::detail::tableDefFromJson(entry);
     if (!same(dbe::detail::tableDefFromJson(dbe::detail::tableDefToJson(read)), read))
+        std::abort();
+    // Read straight from the bytes or through the document: the same definition.
+    if (!same(dbe::detail::tableDefFromJsonDocument(entry), read))
         std::abort();
     return 0;
 }

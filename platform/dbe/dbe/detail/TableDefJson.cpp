@@ -1,5 +1,9 @@
 #include "dbe/detail/TableDefJson.h"
 
+#include <limits>
+#include <optional>
+
+#include <QByteArrayView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -86,6 +90,221 @@ TableDef fromObject(const QJsonObject &o)
     return def;
 }
 
+// The entries tableDefToJson writes, read straight from their bytes: opening a table reads its
+// entry, and the general reader builds a whole document first. It reads only what it can read
+// exactly as the general reader does (plain ASCII texts without escapes, whole numbers in the
+// range of int, the keys written, each once, with the types written, no validity values) and
+// gives nothing for anything else, which the general reader then reads. No recursion: the
+// entry's shape is fixed.
+class EntryReader {
+public:
+    explicit EntryReader(const QByteArray &json) : p_(json.constData()), end_(p_ + json.size()) {}
+
+    std::optional<TableDef> read()
+    {
+        TableDef def;
+        const bool read = object([&](QByteArrayView key) {
+            if (key == "name")
+                return text(def.name);
+            if (key == "alias")
+                return text(def.alias);
+            if (key == "primaryKey")
+                return texts(def.primaryKey);
+            if (key == "fields")
+                return array([&] {
+                    FieldDef f;
+                    f.type = static_cast<FieldType>(0);
+                    if (!fieldObject(f))
+                        return false;
+                    def.fields << f;
+                    return true;
+                });
+            if (key == "indexes")
+                return array([&] {
+                    IndexDef i;
+                    if (!indexObject(i))
+                        return false;
+                    def.indexes << i;
+                    return true;
+                });
+            return false;
+        });
+        space();
+        if (!read || p_ != end_)
+            return std::nullopt;
+        return def;
+    }
+
+private:
+    const char *p_;
+    const char *end_;
+
+    void space()
+    {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r'))
+            ++p_;
+    }
+
+    bool take(char c)
+    {
+        space();
+        if (p_ == end_ || *p_ != c)
+            return false;
+        ++p_;
+        return true;
+    }
+
+    bool takeWord(QByteArrayView word)
+    {
+        space();
+        if (end_ - p_ < word.size() || QByteArrayView(p_, word.size()) != word)
+            return false;
+        p_ += word.size();
+        return true;
+    }
+
+    bool plainText(QByteArrayView &out)
+    {
+        if (!take('"'))
+            return false;
+        const char *start = p_;
+        for (; p_ != end_ && *p_ != '"'; ++p_)
+            if (*p_ < 0x20 || *p_ > 0x7e || *p_ == '\\')
+                return false;
+        if (p_ == end_)
+            return false;
+        out = QByteArrayView(start, p_ - start);
+        ++p_;
+        return true;
+    }
+
+    bool text(QString &out)
+    {
+        QByteArrayView bytes;
+        if (!plainText(bytes))
+            return false;
+        out = QString::fromLatin1(bytes);
+        return true;
+    }
+
+    bool number(int &out)
+    {
+        space();
+        const bool negative = p_ != end_ && *p_ == '-';
+        if (negative)
+            ++p_;
+        const char *start = p_;
+        qint64 n = 0;
+        for (; p_ != end_ && *p_ >= '0' && *p_ <= '9'; ++p_) {
+            if (p_ - start == 10)
+                return false;
+            n = n * 10 + (*p_ - '0');
+        }
+        // Nothing that would be a fraction, an exponent or a leading zero.
+        if (p_ == start || (*start == '0' && p_ - start > 1) ||
+            (p_ != end_ && (*p_ == '.' || *p_ == 'e' || *p_ == 'E')))
+            return false;
+        if (negative)
+            n = -n;
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            return false;
+        out = static_cast<int>(n);
+        return true;
+    }
+
+    bool boolean(bool &out)
+    {
+        if (takeWord("true"))
+            out = true;
+        else if (takeWord("false"))
+            out = false;
+        else
+            return false;
+        return true;
+    }
+
+    template <typename Element> bool array(Element element)
+    {
+        if (!take('['))
+            return false;
+        if (take(']'))
+            return true;
+        do {
+            if (!element())
+                return false;
+        } while (take(','));
+        return take(']');
+    }
+
+    bool texts(QStringList &out)
+    {
+        return array([&] {
+            QString t;
+            if (!text(t))
+                return false;
+            out << t;
+            return true;
+        });
+    }
+
+    // A member's key is read once; a key seen before in the object gives nothing.
+    template <typename Member> bool object(Member member)
+    {
+        if (!take('{'))
+            return false;
+        if (take('}'))
+            return true;
+        QList<QByteArrayView> seen;
+        do {
+            QByteArrayView key;
+            if (!plainText(key) || seen.contains(key) || !take(':'))
+                return false;
+            seen << key;
+            if (!member(key))
+                return false;
+        } while (take(','));
+        return take('}');
+    }
+
+    bool fieldObject(FieldDef &f)
+    {
+        return object([&](QByteArrayView key) {
+            if (key == "name")
+                return text(f.name);
+            if (key == "type") {
+                int type = 0;
+                if (!number(type))
+                    return false;
+                f.type = static_cast<FieldType>(type);
+                return true;
+            }
+            if (key == "size")
+                return number(f.size);
+            if (key == "required")
+                return boolean(f.required);
+            return false;
+        });
+    }
+
+    bool indexObject(IndexDef &i)
+    {
+        return object([&](QByteArrayView key) {
+            if (key == "name")
+                return text(i.name);
+            if (key == "fields")
+                return texts(i.fields);
+            if (key == "options") {
+                int options = 0;
+                if (!number(options))
+                    return false;
+                i.options = static_cast<unsigned>(options);
+                return true;
+            }
+            return false;
+        });
+    }
+};
+
 } // namespace
 
 QByteArray tableDefToJson(const TableDef &def)
@@ -94,6 +313,13 @@ QByteArray tableDefToJson(const TableDef &def)
 }
 
 TableDef tableDefFromJson(const QByteArray &json)
+{
+    if (std::optional<TableDef> def = EntryReader(json).read())
+        return std::move(*def);
+    return tableDefFromJsonDocument(json);
+}
+
+TableDef tableDefFromJsonDocument(const QByteArray &json)
 {
     return fromObject(QJsonDocument::fromJson(json).object());
 }

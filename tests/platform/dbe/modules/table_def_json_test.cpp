@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+
 #include "dbe/detail/TableDefJson.h"
 
 using namespace dbe;
@@ -100,6 +102,58 @@ TEST(TableDefJsonTest, AnyEntryReads)
         EXPECT_EQ(def.name, QString::fromUtf8(c.name));
         EXPECT_EQ(def.fields.size(), c.fields);
     }
+}
+
+// Entries are read straight from their bytes where that reads them exactly as the JSON document
+// does; every other entry is read through the document. Either way the same definition comes out:
+// entries as written, spaced out, cut short at every byte, and each departure from the written form.
+TEST(TableDefJsonTest, StraightReadingAgreesWithTheDocument)
+{
+    TableDef def;
+    def.name = QStringLiteral("KfzStamm.db");
+    def.alias = QStringLiteral("Fuhrpark");
+    def.fields = {field("KfzNr", FieldType::String, 10), field("Datum", FieldType::Date),
+                  field("Nr", FieldType::AutoInc), field("Bemerkung", FieldType::Memo)};
+    def.fields[0].required = true;
+    def.primaryKey = {QStringLiteral("KfzNr"), QStringLiteral("Nr")};
+    def.indexes = {{QStringLiteral("ByDatum"), {QStringLiteral("Datum"), QStringLiteral("KfzNr")}, 5},
+                   {QStringLiteral("Leer"), {}, 0}};
+    const QByteArray written = tableDefToJson(def);
+    QList<QByteArray> entries{
+        written, tableDefToJson(TableDef()),
+        QJsonDocument(QJsonDocument::fromJson(written)).toJson(QJsonDocument::Indented)};
+    for (qsizetype n = 0; n < written.size(); ++n)
+        entries << written.left(n);
+    const char *const departures[] = {
+        R"({"name":"A.db","name":"B.db"})",                        // a key twice
+        R"({"name":"Öl.db"})",                                     // beyond ASCII
+        R"({"name":"AA.db","alias":"x"y"})",                       // escapes
+        R"({"fields":[{"name":"X","type":2,"min":1,"max":2.5}]})", // validity values
+        R"({"fields":[{"name":"X","type":-0,"size":2147483647}]})",
+        R"({"fields":[{"name":"X","type":2,"size":2147483648}]})",
+        R"({"fields":[{"name":"X","type":-2147483649,"size":1}]})",
+        R"({"fields":[{"name":"X","type":1.0,"size":1e1}]})",
+        R"({"fields":[{"name":"X","type":01}]})",
+        R"({"fields":[{"name":"X","type":true,"required":1}]})",
+        R"({"fields":[{"name":"X","type":"2","required":null}]})",
+        R"({"indexes":[{"name":"I","fields":["A",2],"options":4294967295}]})",
+        R"({"indexes":[{"name":"I","fields":"A","options":-1}]})",
+        R"({"primaryKey":["A","B",],"name":"A.db"})",
+        R"({"name":"A.db","extra":{"x":[1,2]}})",
+        R"({"name":"A.db"} trailing)",
+        "\t{ \"name\" :\r\n\"A.db\" , \"fields\":[ ] }  ",
+        "{\"name\":\"A\x01.db\"}",
+        "{\"name\":\"A\x7f.db\"}",
+        "",
+        "[]",
+    };
+    for (const char *d : departures)
+        entries << QByteArray(d);
+    for (const QByteArray &entry : entries) {
+        SCOPED_TRACE(entry.toStdString());
+        expectSame(tableDefFromJson(entry), tableDefFromJsonDocument(entry));
+    }
+    expectSame(tableDefFromJson(written), def);
 }
 
 } // namespace
