@@ -127,10 +127,10 @@ Database::Database(const QString &directory, std::function<void(bool over)> chec
             sqlite3_reset(s);
             return;
         }
+        // The catalogue table is there: checkFile refuses a file without it, and a new one is made
+        // with it.
         exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        exec(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS _dbe_tables (key TEXT PRIMARY KEY, def TEXT NOT NULL)"));
     } catch (...) {
         close();
         throw;
