@@ -103,14 +103,26 @@ void setColors(QWidget *control, std::optional<TColor> background, std::optional
     const QColor font = text ? toQColor(*text) : QColor();
     if (!fill.isValid() && !font.isValid())
         return;
-    QPalette palette = control->palette();
-    if (fill.isValid())
-        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-            palette.setColor(role, fill);
-    if (font.isValid())
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(role, font);
-    control->setPalette(palette);
+    // A form's fields take the same colours one after another, mostly over one and the same
+    // palette (the same key: the same palette data): that palette is coloured once.
+    struct Coloured {
+        qint64 from = 0;
+        QColor fill, font;
+        QPalette palette;
+    };
+    thread_local Coloured last;
+    const QPalette &from = control->palette();
+    if (last.from != from.cacheKey() || last.fill != fill || last.font != font) {
+        QPalette palette = from;
+        if (fill.isValid())
+            for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+                palette.setColor(role, fill);
+        if (font.isValid())
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(role, font);
+        last = {from.cacheKey(), fill, font, palette};
+    }
+    control->setPalette(last.palette);
     if (fill.isValid())
         control->setAutoFillBackground(true);
 }
