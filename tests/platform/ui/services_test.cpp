@@ -201,6 +201,27 @@ private slots:
         QCOMPARE(textOnly.palette().color(QPalette::Base), QPalette().color(QPalette::Base));
     }
 
+    // The coloured palette made for one control serves the next one only where both start from the
+    // same palette and take the same colours: another control's own roles, and other colours, count.
+    void controlsTakeTheirColoursOverTheirOwnPalette()
+    {
+        QLineEdit first, same, own, other;
+        QPalette green = own.palette();
+        green.setColor(QPalette::Highlight, QColor(0, 128, 0));
+        own.setPalette(green);
+        setColors(&first, color::Aqua, color::Red);
+        setColors(&same, color::Aqua, color::Red);
+        setColors(&own, color::Aqua, color::Red);
+        setColors(&other, color::Yellow, color::Red);
+        for (QLineEdit *edit : {&first, &same, &own})
+            QCOMPARE(edit->palette().color(QPalette::Base), QColor(0, 255, 255));
+        QCOMPARE(same.palette().color(QPalette::Text), QColor(255, 0, 0));
+        QCOMPARE(own.palette().color(QPalette::Highlight), QColor(0, 128, 0));
+        QCOMPARE(first.palette().color(QPalette::Highlight), QPalette().color(QPalette::Highlight));
+        QCOMPARE(other.palette().color(QPalette::Base), QColor(255, 255, 0));
+        QCOMPARE(other.palette().color(QPalette::Text), QColor(255, 0, 0));
+    }
+
     void fileFiltersAndDefaultExtension()
     {
         QCOMPARE(toQtFilter(QStringLiteral("*.jpg|*.jpg")), QStringLiteral("*.jpg (*.jpg *.JPG)"));
