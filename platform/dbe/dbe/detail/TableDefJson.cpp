@@ -1,5 +1,6 @@
 #include "dbe/detail/TableDefJson.h"
 
+#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -103,31 +104,23 @@ public:
     std::optional<TableDef> read()
     {
         TableDef def;
-        const bool read = object([&](QByteArrayView key) {
-            if (key == "name")
+        const bool read = object({"name", "alias", "primaryKey", "fields", "indexes"}, [&](int key) {
+            switch (key) {
+            case 0:
                 return text(def.name);
-            if (key == "alias")
+            case 1:
                 return text(def.alias);
-            if (key == "primaryKey")
+            case 2:
                 return texts(def.primaryKey);
-            if (key == "fields")
+            case 3:
                 return array([&] {
-                    FieldDef f;
+                    FieldDef &f = def.fields.emplace_back();
                     f.type = static_cast<FieldType>(0);
-                    if (!fieldObject(f))
-                        return false;
-                    def.fields << f;
-                    return true;
+                    return fieldObject(f);
                 });
-            if (key == "indexes")
-                return array([&] {
-                    IndexDef i;
-                    if (!indexObject(i))
-                        return false;
-                    def.indexes << i;
-                    return true;
-                });
-            return false;
+            default:
+                return array([&] { return indexObject(def.indexes.emplace_back()); });
+            }
         });
         space();
         if (!read || p_ != end_)
@@ -238,29 +231,31 @@ private:
 
     bool texts(QStringList &out)
     {
-        return array([&] {
-            QString t;
-            if (!text(t))
-                return false;
-            out << t;
-            return true;
-        });
+        return array([&] { return text(out.emplace_back()); });
     }
 
-    // A member's key is read once; a key seen before in the object gives nothing.
-    template <typename Member> bool object(Member member)
+    // A member's key is one of `keys`, each read once: another key, or one twice, gives nothing.
+    template <typename Member> bool object(std::initializer_list<QByteArrayView> keys, Member member)
     {
         if (!take('{'))
             return false;
         if (take('}'))
             return true;
-        QList<QByteArrayView> seen;
+        unsigned seen = 0;
         do {
             QByteArrayView key;
-            if (!plainText(key) || seen.contains(key) || !take(':'))
+            if (!plainText(key) || !take(':'))
                 return false;
-            seen << key;
-            if (!member(key))
+            int k = 0;
+            for (const QByteArrayView known : keys) {
+                if (known == key)
+                    break;
+                ++k;
+            }
+            if (k == static_cast<int>(keys.size()) || (seen & (1u << k)) != 0)
+                return false;
+            seen |= 1u << k;
+            if (!member(k))
                 return false;
         } while (take(','));
         return take('}');
@@ -268,39 +263,41 @@ private:
 
     bool fieldObject(FieldDef &f)
     {
-        return object([&](QByteArrayView key) {
-            if (key == "name")
+        return object({"name", "type", "size", "required"}, [&](int key) {
+            switch (key) {
+            case 0:
                 return text(f.name);
-            if (key == "type") {
+            case 1: {
                 int type = 0;
                 if (!number(type))
                     return false;
                 f.type = static_cast<FieldType>(type);
                 return true;
             }
-            if (key == "size")
+            case 2:
                 return number(f.size);
-            if (key == "required")
+            default:
                 return boolean(f.required);
-            return false;
+            }
         });
     }
 
     bool indexObject(IndexDef &i)
     {
-        return object([&](QByteArrayView key) {
-            if (key == "name")
+        return object({"name", "fields", "options"}, [&](int key) {
+            switch (key) {
+            case 0:
                 return text(i.name);
-            if (key == "fields")
+            case 1:
                 return texts(i.fields);
-            if (key == "options") {
+            default: {
                 int options = 0;
                 if (!number(options))
                     return false;
                 i.options = static_cast<unsigned>(options);
                 return true;
             }
-            return false;
+            }
         });
     }
 };
