@@ -217,17 +217,10 @@ void TEinstellungenFormular::rechteAnwenden()
 
 void TEinstellungenFormular::anzeigenamenSetzen()
 {
-    // Reading the labels changes nothing on the main window: one pass over
-    // its components answers them all as the search by each name would.
-    std::optional<QHash<QString, QObject *>> erste;
-    const auto beschriftung = [&erste](const QString &label) {
-        if (!erste) {
-            QWidget *haupt = FormularFinden(QStringLiteral("HauptFormular"));
-            erste = haupt ? ErsteNachNamen(*haupt) : QHash<QString, QObject *>();
-        }
-        QObject *l = erste->value(label);
-        if (!l)
-            l = hauptKomponente(label); // a menu item's caption, a chart's series
+    // Reading the labels changes nothing on the main window: its directory of names, made for the
+    // colours before, answers them as the search by each name would.
+    const auto beschriftung = [](const QString &label) {
+        const QObject *l = hauptKomponente(label); // also a menu item's caption, a chart's series
         return l ? l->property("text").toString() : QString();
     };
     anzeigenamenAnwenden(
