@@ -57,18 +57,6 @@ const QList<Flagge> &flaggen()
     return liste;
 }
 
-void verzeichnen(const QObject &oben, QHash<QString, QObject *> &erste)
-{
-    const QObjectList &kinder = oben.children();
-    for (QObject *k : kinder) {
-        const QString name = k->objectName();
-        if (!name.isEmpty() && !erste.contains(name))
-            erste.insert(name, k);
-    }
-    for (const QObject *k : kinder)
-        verzeichnen(*k, erste);
-}
-
 void setze(QList<Anzeigename> &liste, const char *tabelle, const char *feld, const QString &text)
 {
     liste.append({QString::fromLatin1(tabelle), QString::fromLatin1(feld), text});
@@ -323,13 +311,6 @@ bool KreuzGesetzt(const dbe::TDataSource &quelle, const QString &feld, const QSt
     if (!daten || !quelle.Enabled() || !daten->Active() || feld.isEmpty())
         return false;
     return ui::fieldShowsChecked(daten->FindField(feld), angekreuzt);
-}
-
-QHash<QString, QObject *> ErsteNachNamen(const QObject &oben)
-{
-    QHash<QString, QObject *> erste;
-    verzeichnen(oben, erste);
-    return erste;
 }
 
 QString NachschlagTitel(const QString &bezeichnung)
