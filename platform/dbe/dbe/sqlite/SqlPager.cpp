@@ -266,6 +266,8 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
         sqlite3_bind_int(s, li, grouped ? -1 : limit);
         bool more = false; // the statement had rows after those taken
         std::vector<Record> batch;
+        if (grouped)
+            batch.reserve(static_cast<size_t>(limit) + 1); // a run's second row mostly ends it
         try {
             if (grouped) {
                 // At least `limit` rows, then the rest of the last run (a run larger than
