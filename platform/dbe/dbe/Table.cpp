@@ -353,10 +353,11 @@ void TTable::prefetchForMaster(std::vector<detail::SharedReads *> &held)
     QVariantList from, values;
     masterValuesFound_->read(*masterSource_->DataSet(), masterFieldList_.of(masterFields_), from);
     values = from;
-    if (!masterValuesFound_->typed(*this, *cursor_, IndexFields(), values) ||
+    const QStringList index = IndexFields();
+    if (!masterValuesFound_->typed(*this, *cursor_, index, values) ||
         (masterValuesSet_ && values == masterValues_))
         return;
-    cursor_->setOrder(IndexFields());
+    cursor_->setOrder(index);
     detail::KeyRange r;
     r.active = true;
     r.low = r.high = values;

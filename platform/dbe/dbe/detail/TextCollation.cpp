@@ -273,10 +273,34 @@ QByteArray sortKeyUtf8(const char *text, int length)
     return key;
 }
 
+namespace {
+
+// Whether the bytes are ASCII, looked at eight at a time: most stored texts (numbers, plates,
+// receipt numbers) are, and they need neither the UTF-8 check nor its decoder.
+bool isAscii(const char *text, int length)
+{
+    constexpr quint64 high = 0x8080808080808080ULL;
+    int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, text + i, sizeof word);
+        if (word & high)
+            return false;
+    }
+    unsigned char rest = 0;
+    for (; i < length; ++i)
+        rest |= static_cast<unsigned char>(text[i]);
+    return rest < 0x80;
+}
+
+} // namespace
+
 QString storedText(const char *text, int length)
 {
     if (length <= 0)
         return QString::fromUtf8(text, 0);
+    if (isAscii(text, length))
+        return QString::fromLatin1(text, length);
     // The plain decoder drops a leading mark and shows a broken sequence as U+FFFD: only texts
     // without either are read by it (most are).
     const auto *bytes = reinterpret_cast<const unsigned char *>(text);

@@ -210,6 +210,11 @@ quint64 Database::textWrites(const TableInfo &info, int field, unsigned sets) co
     return plainTexts_->textWrites(info.key, field, sets);
 }
 
+quint64 Database::plainTextsGeneration() const
+{
+    return plainTexts_->generation();
+}
+
 std::shared_ptr<TableInfo> Database::table(const QString &tableName)
 {
     return catalogue_->table(tableName);

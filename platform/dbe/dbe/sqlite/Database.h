@@ -126,6 +126,7 @@ public:
     int stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, const QVariantList &values);
     void forgetPlainTextOrder(const TableInfo &info, int field);
     quint64 textWrites(const TableInfo &info, int field, unsigned sets) const;
+    quint64 plainTextsGeneration() const;
     // The key tables that serve the German order of large tables (see SortKeys).
     SortKeys &sortKeys() { return *sortKeys_; }
     // writeAtOnce for a write that fails by throwing: false when it could not run or failed.

@@ -24,30 +24,24 @@ int bindAll(sqlite3_stmt *s, const std::vector<Bind> &binds, int first)
     return i;
 }
 
-bool KeyOrder::rebindPoint(const KeyRange &from, const KeyRange &to)
+bool KeyOrder::rebindPoint(const KeyRange &to)
 {
-    if (baseEpoch_ != view_.filterEpoch() || !samePointShape(from, to))
+    // The condition reads the same when the new range is a point with blank values where the one
+    // it was built for had them (blank values say IS NULL, the others bind).
+    if (baseEpoch_ != view_.filterEpoch() || pointSize_ < 0 || !to.active || to.lowExclusive ||
+        to.highExclusive || to.low.size() != pointSize_ || to.low != to.high)
         return false;
-    const int n = std::min<int>(to.low.size(), static_cast<int>(keys().size()));
+    const int n = std::min<int>(pointSize_, static_cast<int>(keys().size()));
+    quint64 blanks = 0;
+    for (int i = 0; i < n; ++i)
+        if (isBlank(to.low[i]))
+            blanks |= quint64(1) << i;
+    if (blanks != pointBlanks_)
+        return false;
     size_t b = 0;
     for (int i = 0; i < n; ++i)
-        if (!isBlank(to.low[i]))
+        if (!(blanks & (quint64(1) << i)))
             baseBinds_[b++].value = to.low[i];
-    return true;
-}
-
-// Two point ranges whose condition reads the same (blank values say IS NULL, others bind).
-bool KeyOrder::samePointShape(const KeyRange &a, const KeyRange &b) const
-{
-    auto point = [](const KeyRange &r) {
-        return r.active && r.low == r.high && !r.lowExclusive && !r.highExclusive;
-    };
-    if (!point(a) || !point(b) || a.low.size() != b.low.size())
-        return false;
-    const int n = std::min<int>(a.low.size(), static_cast<int>(keys().size()));
-    for (int i = 0; i < n; ++i)
-        if (isBlank(a.low[i]) != isBlank(b.low[i]))
-            return false;
     return true;
 }
 
@@ -304,9 +298,25 @@ QString KeyOrder::collatedRangeWhere(const KeyRange &range, std::vector<Bind> &b
     return cond;
 }
 
+bool KeyOrder::readOnRange(const KeyRange &range) const
+{
+    return fixed_ > 0 && readsOn_.size() == fixed_ && range.low.size() >= fixed_ &&
+           std::equal(readsOn_.begin(), readsOn_.end(), range.low.begin());
+}
+
 void KeyOrder::sync()
 {
     const KeyRange &range = view_.range();
+    // A master's move keeps the view's shape: where the last sync read no range's texts, what it
+    // decided holds while what is known of the texts does (a later column known whole has other
+    // writers' commits looked for first, as below).
+    if (synced_.epoch == view_.filterEpoch() && baseEpoch_ == synced_.epoch &&
+        readOnRange(range) == synced_.later) {
+        if (synced_.looked)
+            db_.checkExternalChanges();
+        if (synced_.texts == db_.plainTextsGeneration() && synced_.version == db_.dataVersion())
+            return;
+    }
     const std::vector<int> &keyColumns = keys();
     // How the key columns compare in the storage: leading columns a point range holds to one
     // value, and a first free column whose texts the storage's index reads in the layer's
@@ -317,8 +327,7 @@ void KeyOrder::sync()
     const int n = static_cast<int>(keyColumns.size());
     const bool leadText = fixed_ < n && isText(fixed_);
     // Under a point range the later text columns count as well: read in the same pass.
-    const bool later = fixed_ > 0 && readsOn_.size() == fixed_ && range.low.size() >= fixed_ &&
-                       std::equal(readsOn_.begin(), readsOn_.end(), range.low.begin());
+    const bool later = readOnRange(range);
     std::vector<int> texts;
     for (int k = fixed_; k < n; ++k)
         if (isText(k) && (k == fixed_ || later))
@@ -382,8 +391,8 @@ void KeyOrder::sync()
     // a column known whole to lie in a set has the range's texts there too, so that the first row
     // is the index's first, not a run the collation sorts. Where it is known, another connection's
     // commits are looked for first, as for a later column read for the range.
+    bool looked = false;
     if (fixed_ > 0 && !later) {
-        bool looked = false;
         for (int k = fixed_ + 1; k < n; ++k) {
             if (!isText(k))
                 continue;
@@ -402,6 +411,9 @@ void KeyOrder::sync()
         db_.checkExternalChanges(); // another connection's rows are keyed before they are read
         keys = db_.sortKeys().ready(info_, keyColumns);
     }
+    synced_ = {};
+    if (texts.empty())
+        synced_ = {view_.filterEpoch(), db_.plainTextsGeneration(), db_.dataVersion(), later, looked};
     if (baseEpoch_ == view_.filterEpoch() && leadSets == leadSets_ && trail == trailSets_ && keys == keys_)
         return;
     leadSets_ = leadSets;
@@ -475,8 +487,18 @@ void KeyOrder::buildWhere()
 {
     baseBinds_.clear();
     QStringList parts;
-    if (const QString range = rangeWhere(view_.range(), baseBinds_); !range.isEmpty())
-        parts << range;
+    const KeyRange &range = view_.range();
+    if (const QString cond = rangeWhere(range, baseBinds_); !cond.isEmpty())
+        parts << cond;
+    pointSize_ = -1;
+    pointBlanks_ = 0;
+    if (range.active && range.low == range.high && !range.lowExclusive && !range.highExclusive &&
+        range.low.size() <= 64) {
+        pointSize_ = static_cast<int>(range.low.size());
+        for (int i = 0; i < std::min<int>(pointSize_, static_cast<int>(keys().size())); ++i)
+            if (isBlank(range.low[i]))
+                pointBlanks_ |= quint64(1) << i;
+    }
     filter::SqlCondition filters;
     if (const ValueSet *set = view_.valueSet())
         filters = filter::toSql(*set, info_.quotedColumns[view_.valueSlot()]);
@@ -661,8 +683,11 @@ int PlainTexts::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, con
     for (auto it = known_.lower_bound({info.key, 0}); it != known_.end() && it->first.first == info.key;
          ++it) {
         const QVariant v = values.value(it->first.second);
-        if (it->second.sets != 0 && v.isValid() && !v.isNull())
-            it->second.sets &= plainOrderSets(v.toString());
+        if (it->second.sets != 0 && v.isValid() && !v.isNull()) {
+            const unsigned was =
+                std::exchange(it->second.sets, it->second.sets & plainOrderSets(v.toString()));
+            generation_ += was != it->second.sets ? 1 : 0;
+        }
     }
     return rc;
 }
@@ -670,6 +695,7 @@ int PlainTexts::stepRowWrite(const TableInfo &info, sqlite3_stmt *statement, con
 void PlainTexts::forget(const TableInfo &info, int field)
 {
     known_.erase({info.key, field});
+    ++generation_;
 }
 
 unsigned PlainTexts::order(const TableInfo &info, int field, bool indexLeads)
@@ -688,6 +714,7 @@ unsigned PlainTexts::order(const TableInfo &info, int field, bool indexLeads)
     std::optional<TextMarks::Counts> marks = marks_.read(info, field);
     if (marks && marks->held != 0) {
         known_[{info.key, field}] = {marks->held, version, marks};
+        ++generation_;
         return marks->held;
     }
     const quint64 readBefore = textsRead_;
@@ -712,6 +739,7 @@ unsigned PlainTexts::order(const TableInfo &info, int field, bool indexLeads)
             marksDue = !marks;
     }
     known_[{info.key, field}] = {sets, version, sets != 0 ? marks : std::nullopt, marksDue};
+    ++generation_;
     return sets;
 }
 
@@ -719,6 +747,8 @@ bool PlainTexts::current(Known &known, const TableInfo &info, int field, qint64 
 {
     // What another connection wrote since: no set left to lose (another connection's deletions
     // leave what is known true), or the sets whose marks moved lost.
+    if (known.version != version)
+        ++generation_;
     if (known.version != version && known.sets == 0)
         known.version = version;
     if (known.version != version && known.marks) {
@@ -763,7 +793,11 @@ unsigned PlainTexts::wholeSets(const TableInfo &info, int field)
 
 void PlainTexts::rangeRead(const TableInfo &info, int field, quint64 rows)
 {
-    ranges_[{info.key, field}].rows += rows;
+    Ranges &ranges = ranges_[{info.key, field}];
+    // Read far enough, the column is read whole when next asked.
+    if (ranges.rows < ranges.due && ranges.rows + rows >= ranges.due)
+        ++generation_;
+    ranges.rows += rows;
 }
 
 void PlainTexts::markWhatWasRead()

@@ -60,7 +60,12 @@ public:
         known_.clear();
         marks_.forget();
         ++cleared_;
+        ++generation_;
     }
+    // Changes whenever an answer of wholeSets may have changed but for the data version (what is
+    // known of a column, or a column's ranges read far enough to have it read whole): a caller that
+    // asked before keeps its answers while this and the data version stay.
+    quint64 generation() const { return generation_; }
     // How often this connection wrote a text of the field outside one of these plain-order sets, or
     // forgot what it knew (a rollback): what was read of the field's texts holds while this stays
     // and no other connection commits.
@@ -107,6 +112,7 @@ private:
     // Per table key and field: texts written outside PlainUpper, outside PlainLower.
     std::map<std::pair<QString, int>, std::array<quint64, 2>> textWrites_;
     quint64 cleared_ = 0;
+    quint64 generation_ = 0;
 };
 
 // An order's ORDER BY lists as its key columns compare (TableInfo::orderTexts).
@@ -168,9 +174,14 @@ public:
     bool inCpp() const { return checkInCpp_; }
     // A new point range of the same shape as the one the condition holds (blank values where it had
     // blank values): only the values bound change. False when the condition must be built anew.
-    bool rebindPoint(const KeyRange &from, const KeyRange &to);
+    bool rebindPoint(const KeyRange &to);
     // The condition stays as built for the view's filter epoch now (after rebindPoint).
-    void keepSynced() { baseEpoch_ = view_.filterEpoch(); }
+    void keepSynced()
+    {
+        if (synced_.epoch == baseEpoch_)
+            synced_.epoch = view_.filterEpoch();
+        baseEpoch_ = view_.filterEpoch();
+    }
 
     // " WHERE <view's condition> AND <extra>", or empty.
     QString where(const QString &extra) const;
@@ -256,10 +267,11 @@ private:
     bool asStored(int keyIndex, const QVariant *value) const;
     // tupleCond's text; `bound`: the first column's bound in its texts' spelling (empty: none).
     QString tupleText(int n, const QVariantList &vals, Cmp op, bool hint, const QString &bound) const;
-    bool samePointShape(const KeyRange &a, const KeyRange &b) const;
     // A value bound against key column k as keyName compares it.
     Bind keyBind(int keyIndex, const QVariant &value) const;
     void buildWhere();
+    // Whether the point range is the one its view was read on for (readOn).
+    bool readOnRange(const KeyRange &range) const;
     // The ORDER BY lists as the key columns compare now.
     OrderText orderText() const;
     // The plain-order sets of each of these text key columns' texts among the rows the point range
@@ -309,6 +321,21 @@ private:
     std::vector<Bind> baseBinds_;
     quint64 baseEpoch_ = ~0ULL;
     quint64 whereEpoch_ = ~0ULL; // the condition alone built for this filter epoch (syncWhere)
+    // The point range the condition was built for: its number of values (-1: none) and which of
+    // them are blank (IS NULL in the condition), so that a master's move checks only the new one.
+    int pointSize_ = -1;
+    quint64 pointBlanks_ = 0;
+    // What a sync that read no range's texts depended on, so that the next one (a master's move)
+    // finds it holds without asking again: the view's filter epoch, whether the range was read on,
+    // what was known of the texts (PlainTexts::generation) at which data version, and whether a
+    // later column known whole had other writers' commits looked for.
+    struct Synced {
+        quint64 epoch = ~0ULL;
+        quint64 texts = 0;
+        int version = -1;
+        bool later = false;
+        bool looked = false;
+    } synced_;
     bool checkInCpp_ = false;
 };
 

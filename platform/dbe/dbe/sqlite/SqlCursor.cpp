@@ -114,7 +114,7 @@ void SqlCursor::setRange(const KeyRange &range)
         range.lowExclusive == range_.lowExclusive && range.highExclusive == range_.highExclusive)
         return; // the view stays as it is
     // A master move: the same condition with other values, so only the values bound change.
-    if (order_.rebindPoint(range_, range)) {
+    if (order_.rebindPoint(range)) {
         range_ = range;
         rebuildBase();
         order_.keepSynced();

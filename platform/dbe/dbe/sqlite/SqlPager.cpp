@@ -212,7 +212,8 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
     const bool inCpp = order_.checkInCpp();
     const bool sameRun = from && pageForward_ == forward && pageIndex(*from) >= 0;
     pageSize_ = sameRun ? std::clamp(pageSize_ * 2, kPage, 512) : firstPage;
-    std::vector<Record> rows;
+    // In the buffer of the page before last: a master's move reads a page at every move.
+    std::vector<Record> rows = std::move(spare_);
     rows.reserve(static_cast<size_t>(pageSize_));
     Record cursorKey;
     bool haveKey = false;
@@ -266,6 +267,8 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
         sqlite3_bind_int(s, li, grouped ? -1 : limit);
         bool more = false; // the statement had rows after those taken
         std::vector<Record> batch;
+        if (grouped)
+            batch.reserve(static_cast<size_t>(limit) + 1); // a run's second row mostly ends it
         try {
             if (grouped) {
                 // At least `limit` rows, then the rest of the last run (a run larger than
@@ -328,7 +331,9 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
     }
     if (!forward)
         std::reverse(rows.begin(), rows.end());
-    page_ = std::move(rows);
+    page_.swap(rows);
+    rows.clear();
+    spare_ = std::move(rows);
     pageForward_ = forward;
     // A page read under an extra condition (a key search) ran dry where the condition ends: the
     // view goes on after it.

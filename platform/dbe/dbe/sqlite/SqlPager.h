@@ -73,7 +73,8 @@ private:
     const Cursor &view_;
     KeyOrder &order_;
     std::vector<Record> page_;
-    bool prefetched_ = false; // page_ holds the first page read ahead
+    std::vector<Record> spare_; // the last page's buffer, emptied
+    bool prefetched_ = false;   // page_ holds the first page read ahead
     bool pageForward_ = true;
     bool pageAtEnd_ = false;
     quint64 pageChange_ = 0;

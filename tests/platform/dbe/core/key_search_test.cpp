@@ -224,4 +224,42 @@ TEST_F(KeySearchTest, RangesRestrictRowsRecNoAndCount)
     EXPECT_EQ(column(*t, QStringLiteral("KfzNr")), QStringList({"AB-2", "CD-2", "AB-1"}));
 }
 
+// Point ranges one after another, as a master's moves set them: a blank value holds the rows whose
+// field is blank, wherever it lies among the values, and a range of another shape than the one
+// before (blank where it had a value, fewer values) is read as itself.
+TEST_F(DbeFixture, PointRangesWithBlankValuesHoldTheirRowsInEveryOrderOfShapes)
+{
+    auto costs = table(QStringLiteral("Kosten.db"));
+    costs->SetIndexFieldNames(QStringLiteral("KfzNr;Art"));
+    costs->Open();
+    for (const auto &[nr, art] : std::vector<std::pair<QString, QString>>{
+             {"", "a"}, {"", ""}, {"V1", "a"}, {"V1", ""}, {"V2", "b"}, {"V2", "a"}}) {
+        costs->Append();
+        costs->FieldByName(QStringLiteral("KfzNr"))->SetAsString(nr);
+        costs->FieldByName(QStringLiteral("Art"))->SetAsString(art);
+        costs->Post();
+    }
+    struct Case {
+        QVariantList point;
+        QStringList rows; // KfzNr/Art
+    };
+    const std::vector<Case> cases = {
+        {{"V1", "a"}, {"V1/a"}}, {{"V2", "b"}, {"V2/b"}},   {{"", "a"}, {"/a"}},
+        {{"V2", "a"}, {"V2/a"}}, {{"V1", ""}, {"V1/"}},     {{"V2", ""}, {}},
+        {{"", ""}, {"/"}},       {{"V1", "a"}, {"V1/a"}},   {{"V2"}, {"V2/a", "V2/b"}},
+        {{""}, {"/", "/a"}},     {{"V1"}, {"V1/", "V1/a"}}, {{QVariant(), "a"}, {"/a"}},
+    };
+    for (const Case &c : cases) {
+        const QString point =
+            QStringList{c.point.value(0).toString(), c.point.value(1).toString()}.join(u'/');
+        SCOPED_TRACE(point.toStdString());
+        costs->SetRange(c.point, c.point);
+        QStringList rows;
+        for (costs->First(); !costs->Eof(); costs->Next())
+            rows << costs->FieldByName(QStringLiteral("KfzNr"))->AsString() + u'/' +
+                        costs->FieldByName(QStringLiteral("Art"))->AsString();
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
 } // namespace

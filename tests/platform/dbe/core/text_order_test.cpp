@@ -142,6 +142,30 @@ TEST(TextCollation, BytesThatAreNoUtf8CompareEqualOnlyToThemselves)
     }
 }
 
+// A text reads the same whether its bytes are all ASCII or where its first other byte lies (in a
+// word of eight bytes or in the bytes after the last whole word): a letter's UTF-8 as the letter, a
+// byte of no UTF-8 as its Latin-1 letter.
+TEST(TextCollation, AStoredTextReadsTheSameWhereverItsFirstOtherByteLies)
+{
+    for (int length = 1; length <= 19; ++length) {
+        const std::string ascii(static_cast<size_t>(length), 'K');
+        EXPECT_EQ(detail::storedText(ascii.data(), length), QString(length, u'K'));
+        for (int at = 0; at < length; ++at) {
+            SCOPED_TRACE(std::to_string(length) + " " + std::to_string(at));
+            std::string latin1 = ascii;
+            latin1[static_cast<size_t>(at)] = '\xFC';
+            QString expected(length, u'K');
+            expected[at] = QChar(0xFC);
+            EXPECT_EQ(detail::storedText(latin1.data(), length), expected);
+            std::string utf8 = ascii;
+            utf8.replace(static_cast<size_t>(at), 1, "\xC3\xBC");
+            EXPECT_EQ(detail::storedText(utf8.data(), length + 1), expected);
+        }
+    }
+    const std::string zero("A\0B", 3); // a zero byte is a character of the text
+    EXPECT_EQ(detail::storedText(zero.data(), 3), QString::fromUtf16(u"A\u0000B", 3));
+}
+
 // The sort keys an index can hold order as the collation does over any stored bytes, the texts
 // other programs wrote (Latin-1, overlong, truncated, a mark) among them, and differ for any two.
 TEST(TextCollation, SortKeysOrderAsTheCollation)
@@ -1174,8 +1198,8 @@ TEST_F(VehicleKindsTest, AnotherProgramsTextsEndWhatWasKnownOfTheWholeColumn)
 // A vehicle's first row, as a master's move reads it (its day's kinds are not read): once the kind
 // column is known whole to hold capitals only, the index's first row is the German first, read
 // alone. The first-row reads that had to step through each day's run count towards reading the
-// column whole, as reads of whole vehicles do. A kind another program writes afterwards still takes
-// its German place at the next read.
+// column whole, as reads of whole vehicles do. A kind written afterwards, by this connection or
+// another program, still takes its German place at the next read.
 TEST_F(VehicleKindsTest, AVehiclesFirstRowIsReadAloneOnceItsKindsAreKnownPlain)
 {
     const QStringList names = {u("S5"), u("P1"), u("Z2"), u("X9")};
@@ -1204,6 +1228,16 @@ TEST_F(VehicleKindsTest, AVehiclesFirstRowIsReadAloneOnceItsKindsAreKnownPlain)
     EXPECT_EQ(perRound[1], kVehicles);
     EXPECT_EQ(perRound[2], kVehicles);
 
+    // A kind this connection writes, and one another program writes, take their German places.
+    auto writer = table(QStringLiteral("Kosten.db"));
+    writer->Open();
+    writer->Append();
+    writer->FieldByName(QStringLiteral("KfzNr"))->SetAsString(vehicle(120));
+    writer->FieldByName(QStringLiteral("Datum"))->SetAsDateTime(base::encodeDate(2024, 3, 1));
+    writer->FieldByName(QStringLiteral("Art"))->SetAsString(u("äb"));
+    writer->Post();
+    EXPECT_EQ(firstKind(120), u("äb"));
+    EXPECT_EQ(firstKind(119), u("P1"));
     sqlite3 *other = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "dbe.sqlite").string().c_str(), &other), SQLITE_OK);
     const QByteArray sql = QStringLiteral("INSERT INTO kosten (KfzNr, Datum, Art) VALUES ('V-150', %1, 'Öl')")
