@@ -284,6 +284,36 @@ TEST_F(TableLocksTest, RecordLocksOfManyRowsAreTakenAllOrNoneAndSharedWithThePro
     EXPECT_TRUE(locks->lockRecords("KfzTour.db", {3, 4, 7, 8, 9, 10}).isHeld());
 }
 
+// Overlapping handles of this process: a row stays held while any handle that took it lives,
+// whichever order they are taken and released in.
+TEST_F(TableLocksTest, OverlappingRecordHandlesHoldEachRowUntilTheLastOfThemGoes)
+{
+    const auto held = [&](std::initializer_list<qint64> rows) {
+        std::string seen;
+        for (const qint64 row : rows)
+            seen +=
+                Probe(dir.str(), "KfzTermininfo.db", "record:" + std::to_string(row)).answer() == "refused"
+                    ? 'x'
+                    : '.';
+        return seen;
+    };
+    LockHandle late = locks->lockRecords("KfzTermininfo.db", {14, 15, 16});
+    LockHandle early = locks->lockRecords("KfzTermininfo.db", {2, 3, 4, 5, 6});
+    LockHandle across = locks->lockRecords("KfzTermininfo.db", {5, 6, 7, 10, 15});
+    LockHandle single = locks->lockRecord("KfzTermininfo.db", 10);
+    EXPECT_EQ(held({1, 2, 5, 6, 7, 8, 10, 13, 14, 15, 16, 17}), ".xxxx.x.xxx.");
+    across.release();
+    EXPECT_EQ(held({2, 5, 6, 7, 10, 14, 15, 16}), "xxx.xxxx");
+    early.release();
+    EXPECT_EQ(held({2, 5, 6, 10, 15}), "...xx");
+    single.release();
+    late.release();
+    EXPECT_EQ(held({10, 14, 15, 16}), "....");
+    // Taken again after all went: the process's bookkeeping was left empty.
+    LockHandle again = locks->lockRecords("KfzTermininfo.db", {15, 2});
+    EXPECT_EQ(held({2, 10, 15}), "x.x");
+}
+
 TEST_F(TableLocksTest, ExclusiveOpenAgainstCursorsOfThisAndOtherProcesses)
 {
     {
