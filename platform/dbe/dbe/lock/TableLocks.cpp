@@ -284,6 +284,22 @@ public:
     {
         const QString key = tableKey(table);
         std::lock_guard guard(mutex_);
+        return recordsLockedElsewhere(key, table);
+    }
+
+    std::optional<std::vector<qint64>> rowsLockedElsewhereUnderTableLock(const QString &table) override
+    {
+        const QString key = tableKey(table);
+        std::lock_guard guard(mutex_);
+        const auto it = writeStates_.find(key);
+        if (it == writeStates_.end() || it->second.held != Mode::Exclusive)
+            return std::nullopt;
+        return recordsLockedElsewhere(key, table);
+    }
+
+    // With the mutex held: see rowsLockedElsewhere.
+    std::vector<qint64> recordsLockedElsewhere(const QString &key, const QString &table)
+    {
         const int fd = recordState(key, table).file->fd();
         // Each look finds the first lock of another description from `from` on; this process's
         // own record locks are on this description and so never found.
@@ -650,6 +666,10 @@ public:
         return beginWrite(table, false);
     }
     std::vector<qint64> rowsLockedElsewhere(const QString &) override { return {}; }
+    std::optional<std::vector<qint64>> rowsLockedElsewhereUnderTableLock(const QString &) override
+    {
+        return std::nullopt;
+    }
 
 private:
     class ReadLockFile : public LockRelease {

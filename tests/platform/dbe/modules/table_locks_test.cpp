@@ -218,6 +218,16 @@ TEST_F(TableLocksTest, RowsLockedElsewhereAreTheOtherWorkstationsRecordLocks)
     Probe second(dir.str(), "kfzmonat", "record:123456789");
     Probe other(dir.str(), "KfzStamm.db", "record:4");
     EXPECT_EQ(locks->rowsLockedElsewhere("KfzMonat.db"), (std::vector<qint64>{3, 123456789}));
+    // Asked under the table lock only: without it there is no answer, with it the same rows.
+    EXPECT_FALSE(locks->rowsLockedElsewhereUnderTableLock("KfzMonat.db"));
+    {
+        LockHandle table = locks->lockTable("kfzmonat");
+        EXPECT_EQ(locks->rowsLockedElsewhereUnderTableLock("KfzMonat.db"),
+                  (std::vector<qint64>{3, 123456789}));
+        LockHandle write = locks->beginWrite("KfzMonat.db");
+        table.release();
+        EXPECT_FALSE(locks->rowsLockedElsewhereUnderTableLock("KfzMonat.db")); // a write is no table lock
+    }
     first.kill();
     EXPECT_EQ(locks->rowsLockedElsewhere("KfzMonat.db"), (std::vector<qint64>{123456789}));
 }
