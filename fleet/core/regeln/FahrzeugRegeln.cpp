@@ -1,12 +1,16 @@
 #include "regeln/FahrzeugRegeln.h"
 
 #include <memory>
+#include <vector>
 
 #include <QPair>
 
 #include "base/Abort.h"
 #include "daten/DataModule1.h"
 #include "daten/MandantDaten.h"
+#include "dbe/DataSet.h"
+#include "dbe/Field.h"
+#include "dbe/Schema.h"
 #include "dbe/Session.h"
 #include "dienste/HauptFormularZugriff.h"
 #include "dienste/Protokoll.h"
@@ -37,9 +41,23 @@ const QList<TerminFeld> &TerminFelder()
 
 void TermineMerken(const dbe::TDataSet &fahrzeuge)
 {
+    // Run at every move of the vehicle table, a deletion's included: each field is looked for
+    // first where it stood last time, and only then among all of the table's fields by name.
+    static std::vector<int> stellen;
+    const QList<TerminFeld> &felder = TerminFelder();
+    stellen.resize(static_cast<size_t>(felder.size()), -1);
     QStringList werte;
-    for (const TerminFeld &t : TerminFelder())
-        werte << fahrzeuge.FieldByName(t.feld)->AsString();
+    werte.reserve(felder.size());
+    for (int i = 0; i < felder.size(); ++i) {
+        int &stelle = stellen[static_cast<size_t>(i)];
+        dbe::TField *feld =
+            stelle >= 0 && stelle < fahrzeuge.FieldCount() ? fahrzeuge.Fields(stelle) : nullptr;
+        if (!feld || !dbe::sameName(feld->FieldName(), felder[i].feld)) {
+            feld = fahrzeuge.FieldByName(felder[i].feld);
+            stelle = feld->Index();
+        }
+        werte << feld->AsString();
+    }
     TermineBeimScrollen = werte;
 }
 

@@ -583,11 +583,11 @@ int TTable::deleteRangeClosed(const QVariantList &low, const QVariantList &high)
                         .arg(QDir(Session().DirectoryOf(databaseName_)).filePath(tableName_)));
     }
     // Held as an open holds it: an exclusive open elsewhere refuses the deletion.
-    const TableLock open(db.locks(), tableKey(), exclusive_);
-    const std::unique_ptr<detail::Cursor> cursor = detail::makeSqlCursor(db, info, tableKey());
+    const QString key = tableKey();
+    const TableLock open(db.locks(), key, exclusive_);
     const QStringList fields = IndexFields();
-    cursor->setOrder(fields);
-    return cursor->removeRange(deletionRange(*this, *cursor, fields, low, high));
+    detail::Cursor &cursor = db.deletionCursor(info, key, fields);
+    return cursor.removeRange(deletionRange(*this, cursor, fields, low, high));
 }
 
 void TTable::GotoCurrent(TTable &other)

@@ -228,13 +228,15 @@ public:
         const QString key = tableKey(table);
         std::lock_guard guard(mutex_);
         RecordState &state = recordState(key, table);
-        int &count = state.counts[rowId];
-        if (count == 0 && (rowId < 0 || rowId > kLastLockableRow ||
-                           !setLock(state.file->fd(), kRecordBase + rowId, Mode::Exclusive))) {
-            state.counts.erase(rowId);
-            throw LockError(LockError::Reason::RecordLocked, table, recordLockedText(table));
+        const auto it = state.find(rowId);
+        if (it != state.counts.end() && it->first == rowId) {
+            ++it->second;
+        } else {
+            if (rowId < 0 || rowId > kLastLockableRow ||
+                !setLock(state.file->fd(), kRecordBase + rowId, Mode::Exclusive))
+                throw LockError(LockError::Reason::RecordLocked, table, recordLockedText(table));
+            state.counts.insert(it, {rowId, 1});
         }
-        ++count;
         return LockHandle(std::make_unique<RecordRelease>(shared_from_this(), key, rowId));
     }
 
@@ -246,16 +248,23 @@ public:
         std::lock_guard guard(mutex_);
         RecordState &state = recordState(key, table);
         const int fd = state.file->fd();
+        // Both lists ascending: one pass along the rows held already finds those this process holds.
+        auto held = state.counts.begin();
+        const auto heldHere = [&](qint64 rowId) {
+            while (held != state.counts.end() && held->first < rowId)
+                ++held;
+            return held != state.counts.end() && held->first == rowId;
+        };
         // The runs locked so far, given back when one is refused.
         std::vector<std::pair<qint64, qint64>> taken;
         for (size_t i = 0; i < rowIds.size();) {
-            if (state.counts.contains(rowIds[i])) {
+            if (heldHere(rowIds[i])) {
                 ++i;
                 continue;
             }
             size_t last = i;
             while (last + 1 < rowIds.size() && rowIds[last + 1] == rowIds[last] + 1 &&
-                   !state.counts.contains(rowIds[last + 1]))
+                   !heldHere(rowIds[last + 1]))
                 ++last;
             const qint64 from = rowIds[i], to = rowIds[last];
             if (from < 0 || to > kLastLockableRow ||
@@ -267,8 +276,7 @@ public:
             taken.emplace_back(from, to);
             i = last + 1;
         }
-        for (const qint64 rowId : rowIds)
-            ++state.counts[rowId];
+        state.add(rowIds);
         return LockHandle(std::make_unique<RecordsRelease>(shared_from_this(), key, std::move(rowIds)));
     }
 
@@ -276,6 +284,22 @@ public:
     {
         const QString key = tableKey(table);
         std::lock_guard guard(mutex_);
+        return recordsLockedElsewhere(key, table);
+    }
+
+    std::optional<std::vector<qint64>> rowsLockedElsewhereUnderTableLock(const QString &table) override
+    {
+        const QString key = tableKey(table);
+        std::lock_guard guard(mutex_);
+        const auto it = writeStates_.find(key);
+        if (it == writeStates_.end() || it->second.held != Mode::Exclusive)
+            return std::nullopt;
+        return recordsLockedElsewhere(key, table);
+    }
+
+    // With the mutex held: see rowsLockedElsewhere.
+    std::vector<qint64> recordsLockedElsewhere(const QString &key, const QString &table)
+    {
         const int fd = recordState(key, table).file->fd();
         // Each look finds the first lock of another description from `from` on; this process's
         // own record locks are on this description and so never found.
@@ -305,14 +329,16 @@ public:
         auto it = recordStates_.find(key);
         if (it == recordStates_.end())
             return;
-        auto count = it->second.counts.find(rowId);
-        if (count == it->second.counts.end() || --count->second > 0)
+        RecordState &state = it->second;
+        const auto count = state.find(rowId);
+        if (count == state.counts.end() || count->first != rowId || --count->second > 0)
             return;
-        it->second.counts.erase(count);
-        setLock(it->second.file->fd(), kRecordBase + rowId, Mode::None);
+        state.counts.erase(count);
+        setLock(state.file->fd(), kRecordBase + rowId, Mode::None);
     }
 
-    // `rowIds` ascending: the bytes no handle of the process holds any more, unlocked a run at a time.
+    // `rowIds` ascending: the bytes no handle of the process holds any more, unlocked a run at a time,
+    // in one pass along the rows held.
     void releaseRecords(const QString &key, const std::vector<qint64> &rowIds)
     {
         std::lock_guard guard(mutex_);
@@ -325,11 +351,14 @@ public:
             if (from >= 0)
                 setLock(state.file->fd(), kRecordBase + from, Mode::None, to - from + 1);
         };
+        auto held = state.counts.begin();
+        bool freed = false;
         for (const qint64 rowId : rowIds) {
-            auto count = state.counts.find(rowId);
-            if (count == state.counts.end() || --count->second > 0)
+            while (held != state.counts.end() && held->first < rowId)
+                ++held;
+            if (held == state.counts.end() || held->first != rowId || --held->second > 0)
                 continue;
-            state.counts.erase(count);
+            freed = true;
             if (from >= 0 && rowId == to + 1) {
                 to = rowId;
                 continue;
@@ -338,6 +367,8 @@ public:
             from = to = rowId;
         }
         unlockRun();
+        if (freed)
+            std::erase_if(state.counts, [](const std::pair<qint64, int> &c) { return c.second == 0; });
     }
 
     void releaseWrite(const QString &key, int WriteState::*counter)
@@ -535,10 +566,44 @@ private:
     }
 
     // The process's record locks of one table: one description, one byte per locked row, with
-    // the number of handles of the process that hold it.
+    // the number of handles of the process that hold it, ascending by row: a deletion's rows are
+    // claimed and released in one pass each, not a tree node per row.
     struct RecordState {
         std::unique_ptr<LockFile> file;
-        std::map<qint64, int> counts;
+        std::vector<std::pair<qint64, int>> counts;
+
+        // The first row held at or after `rowId`.
+        std::vector<std::pair<qint64, int>>::iterator find(qint64 rowId)
+        {
+            return std::lower_bound(counts.begin(), counts.end(), rowId,
+                                    [](const std::pair<qint64, int> &c, qint64 r) { return c.first < r; });
+        }
+        // One more holder of each of `rowIds` (ascending, without repeats), merged in one pass.
+        void add(const std::vector<qint64> &rowIds)
+        {
+            if (rowIds.empty())
+                return;
+            if (counts.empty() || counts.back().first < rowIds.front()) {
+                // The usual case: rows after every one held (or none held).
+                counts.reserve(counts.size() + rowIds.size());
+                for (const qint64 r : rowIds)
+                    counts.emplace_back(r, 1);
+                return;
+            }
+            std::vector<std::pair<qint64, int>> merged;
+            merged.reserve(counts.size() + rowIds.size());
+            auto c = counts.begin();
+            for (const qint64 r : rowIds) {
+                while (c != counts.end() && c->first < r)
+                    merged.push_back(*c++);
+                if (c != counts.end() && c->first == r)
+                    merged.emplace_back(r, (c++)->second + 1);
+                else
+                    merged.emplace_back(r, 1);
+            }
+            merged.insert(merged.end(), c, counts.end());
+            counts = std::move(merged);
+        }
     };
     // The process's waits for a table lock.
     struct GateState {
@@ -601,6 +666,10 @@ public:
         return beginWrite(table, false);
     }
     std::vector<qint64> rowsLockedElsewhere(const QString &) override { return {}; }
+    std::optional<std::vector<qint64>> rowsLockedElsewhereUnderTableLock(const QString &) override
+    {
+        return std::nullopt;
+    }
 
 private:
     class ReadLockFile : public LockRelease {

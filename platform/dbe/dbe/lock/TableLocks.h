@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <sys/types.h>
 #include <vector>
 
@@ -99,6 +100,9 @@ public:
     // The rows of a table whose record lock another process holds, in ascending order: one lock
     // call per such row, however many rows the table has.
     virtual std::vector<qint64> rowsLockedElsewhere(const QString &table) = 0;
+    // The same while this process holds the table's lock (isLockedByThisProcess), in one look at
+    // the process's state; nothing when it does not.
+    virtual std::optional<std::vector<qint64>> rowsLockedElsewhereUnderTableLock(const QString &table) = 0;
 
     // Name of the lock file of a table ("kfzstamm.lck").
     static QString lockFileName(const QString &table);

@@ -22,6 +22,7 @@
 #include "dbe/sqlite/NewStorageFile.h"
 #include "dbe/sqlite/RowFeed.h"
 #include "dbe/sqlite/SortKeys.h"
+#include "dbe/sqlite/SqlCursor.h"
 #include "dbe/sqlite/SqlFilter.h"
 #include "dbe/sqlite/StorageCheck.h"
 #include "dbe/sqlite/StorageErrors.h"
@@ -242,6 +243,7 @@ void Database::forgetIndexes(const TableInfo &info)
 
 void Database::close()
 {
+    deletionCursors_.clear();
     for (sqlite3_stmt *s : std::as_const(statements_))
         sqlite3_finalize(s);
     statements_.clear();
@@ -673,6 +675,20 @@ std::shared_ptr<lock::TableLocks> Database::locks()
         locks_ = readOnly_ ? lock::TableLocks::forReadOnlyDirectory(directory_, readOnlyText(QString()))
                            : lock::TableLocks::forDirectory(directory_);
     return locks_;
+}
+
+Cursor &Database::deletionCursor(const std::shared_ptr<TableInfo> &info, const QString &lockTable,
+                                 const QStringList &fields)
+{
+    DeletionCursor &kept = deletionCursors_[info->key];
+    // A table made anew (another layout) gets a cursor of its own.
+    if (!kept.cursor || kept.info != info) {
+        kept.cursor.reset();
+        kept.info = info;
+        kept.cursor = makeSqlCursor(*this, info, lockTable);
+    }
+    kept.cursor->setOrder(fields);
+    return *kept.cursor;
 }
 
 bool Database::holdsTransactionWrite(const QString &table) const

@@ -25,6 +25,7 @@ struct sqlite3_stmt;
 namespace dbe::detail {
 
 struct OrderText;
+class Cursor;
 
 // The layout of one stored table: its definition and the names used in SQL.
 struct TableInfo {
@@ -186,6 +187,12 @@ public:
     // How long a write waits for another workstation's write to end.
     static constexpr std::chrono::seconds kWriteWait{30};
 
+    // A cursor that deletes ranges of a table no dataset has open, in the order of `fields`: kept
+    // for the connection's life (per table, while the catalogue gives the same layout), so that
+    // its statements and order are made once, not at every deletion. It reads nothing itself.
+    Cursor &deletionCursor(const std::shared_ptr<TableInfo> &info, const QString &lockTable,
+                           const QStringList &fields);
+
     // The locks between processes of this directory.
     std::shared_ptr<lock::TableLocks> locks();
     // Inside an explicit transaction a table's write lock is taken once and
@@ -250,6 +257,11 @@ private:
     std::map<QString, lock::LockHandle> txWrites_;
     std::vector<lock::LockHandle> txRecords_;
     int writeDepth_ = 0;
+    struct DeletionCursor {
+        std::shared_ptr<TableInfo> info;
+        std::unique_ptr<Cursor> cursor;
+    };
+    std::map<QString, DeletionCursor> deletionCursors_; // by table key
 };
 
 QString quoteIdent(const QString &name);

@@ -269,15 +269,13 @@ int RowWriter::removeRange(const KeyRange &range)
     // None of the rows another workstation edits goes. Under this process's table lock no
     // other can write meanwhile, so only the rows locked elsewhere are looked at; else every
     // row that goes is claimed first, all with one handle.
-    const bool tableLocked = db_.locks()->isLockedByThisProcess(info_.def.name);
-    std::vector<qint64> lockedElsewhere;
-    if (tableLocked) {
-        try {
-            lockedElsewhere = db_.locks()->rowsLockedElsewhere(info_.def.name);
-        } catch (const lock::LockError &e) {
-            engineError(ErrorCode::General, e.message());
-        }
+    std::optional<std::vector<qint64>> lockedElsewhere;
+    try {
+        lockedElsewhere = db_.locks()->rowsLockedElsewhereUnderTableLock(info_.def.name);
+    } catch (const lock::LockError &e) {
+        engineError(ErrorCode::General, e.message());
     }
+    const bool tableLocked = lockedElsewhere.has_value();
     std::vector<qint64> going;
     const auto readRows = [&](sqlite3_stmt *s) {
         int rc;
@@ -287,17 +285,23 @@ int RowWriter::removeRange(const KeyRange &range)
         if (rc != SQLITE_DONE)
             db_.raise(info_.def.name);
     };
+    // The statements of the last condition are kept: a cascade deletes by the same one each time.
+    if (cond != ranged_.cond)
+        ranged_ = {cond};
+    const auto kept = [this](sqlite3_stmt *&s, const char *text) {
+        if (s)
+            return db_.again(s);
+        return s = db_.prepare(QString::fromLatin1(text).arg(info_.sqlName, ranged_.cond));
+    };
     if (!tableLocked) {
-        sqlite3_stmt *rows =
-            db_.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(info_.sqlName, cond));
+        sqlite3_stmt *rows = kept(ranged_.rows, "SELECT rowid FROM %1 WHERE %2");
         bindAll(rows, binds, 1);
         readRows(rows);
-    } else if (!lockedElsewhere.empty()) {
+    } else if (!lockedElsewhere->empty()) {
         // Only the rows locked elsewhere are looked up: with none, as a rule, no statement is made.
-        sqlite3_stmt *rows = db_.prepare(
-            QStringLiteral("SELECT rowid FROM %1 WHERE (%2) AND rowid = ?").arg(info_.sqlName, cond));
+        sqlite3_stmt *rows = kept(ranged_.rowsById, "SELECT rowid FROM %1 WHERE (%2) AND rowid = ?");
         const int rowIdMark = bindAll(rows, binds, 1);
-        for (const qint64 rowId : lockedElsewhere) {
+        for (const qint64 rowId : *lockedElsewhere) {
             sqlite3_bind_int64(rows, rowIdMark, rowId);
             readRows(rows);
         }
@@ -305,7 +309,7 @@ int RowWriter::removeRange(const KeyRange &range)
     lock::LockHandle claim;
     if (!going.empty())
         claim = lockRows(std::move(going));
-    sqlite3_stmt *s = db_.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(info_.sqlName, cond));
+    sqlite3_stmt *s = kept(ranged_.remove, "DELETE FROM %1 WHERE %2");
     bindAll(s, binds, 1);
     if (sqlite3_step(s) != SQLITE_DONE) {
         sqlite3_reset(s);

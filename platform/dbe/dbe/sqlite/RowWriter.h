@@ -66,6 +66,13 @@ private:
     bool uniqueKeysBuilt_ = false;
     std::vector<std::vector<int>> uniqueKeys_;
     QHash<quint64, sqlite3_stmt *> uniqueStatements_; // by unique key and its blank fields
+    // The statements of removeRange's last condition.
+    struct RangedStatements {
+        QString cond;
+        sqlite3_stmt *rows = nullptr;     // the rows that go
+        sqlite3_stmt *rowsById = nullptr; // one of them, by identity
+        sqlite3_stmt *remove = nullptr;
+    } ranged_;
 };
 
 } // namespace dbe::detail

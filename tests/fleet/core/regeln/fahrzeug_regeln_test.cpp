@@ -392,6 +392,26 @@ TEST_F(Fahrzeugregeln, ScrollingRefreshesTheVehicleDisplays)
     EXPECT_EQ(fleet::MonatsSummen.SummeGefKilometer, base::Currency());
 }
 
+// The appointments are remembered by field name, also after the table's fields were moved between
+// two scrolls.
+TEST_F(Fahrzeugregeln, AppointmentsAreRememberedByNameWhereverTheFieldsStand)
+{
+    const QList<fleet::TerminFeld> &felder = fleet::TerminFelder();
+    fleet::TermineMerken(haupt());
+    haupt().FieldByName(felder.last().feld)->SetIndex(0);
+    haupt().FieldByName(felder[3].feld)->SetIndex(haupt().FieldCount() - 1);
+    haupt().Edit();
+    QStringList erwartet;
+    for (int i = 0; i < felder.size(); ++i) {
+        dbe::TField *f = haupt().FieldByName(felder[i].feld);
+        f->SetAsDateTime(base::encodeDate(2030, 1, 1 + i));
+        erwartet << f->AsString();
+    }
+    fleet::TermineMerken(haupt());
+    EXPECT_EQ(fleet::TermineBeimScrollen, erwartet);
+    haupt().Cancel();
+}
+
 TEST_F(Fahrzeugregeln, TheSkippedScrollAfterAClientSwitchStillRemembersTheAppointments)
 {
     ui::testing::ScriptedMessages meldungen([](const QString &r) { ADD_FAILURE() << r.toStdString(); });

@@ -191,6 +191,43 @@ TEST_F(SetOperationsTest, DeleteRangeOnAClosedTableReadsNoRowAndOpenViewsFollow)
     EXPECT_EQ(numbers(), QStringList({"A", "C", "C"}));
 }
 
+// Closed tables' deletions one after another, by other key orders of the same table and by other
+// tables in turn: each deletes its own range and nothing else.
+TEST_F(SetOperationsTest, ClosedDeletionsByChangingOrdersAndTablesEachTakeTheirOwnRange)
+{
+    auto codes = table(QStringLiteral("Codes.db"));
+    codes->Open();
+    for (const char *code : {"A", "B"}) {
+        codes->Append();
+        codes->FieldByName(QStringLiteral("Code"))->SetAsString(QString::fromLatin1(code));
+        codes->Post();
+    }
+    codes->Close();
+    kosten->Close();
+    const struct {
+        const char *table, *order;
+        QVariant key;
+        int deleted;
+        QStringList left; // the numbers of Kosten.db left
+    } steps[] = {
+        {"Kosten.db", "KfzNr", "B", 3, {"", "A", "A", "A", "C", "C", "C"}},
+        {"Kosten.db", "Datum", 45001.0, 3, {"A", "A", "C", "C"}},
+        {"Codes.db", "Code", "A", 1, {"A", "A", "C", "C"}},
+        {"Kosten.db", "KfzNr;Datum", "C", 2, {"A", "A"}},
+        {"Kosten.db", "Datum", 45001.0, 0, {"A", "A"}},
+    };
+    for (const auto &s : steps) {
+        auto zu = table(QString::fromLatin1(s.table));
+        zu->SetIndexFieldNames(QString::fromLatin1(s.order));
+        EXPECT_EQ(zu->DeleteRange({s.key}, {s.key}), s.deleted) << s.table << " " << s.order;
+        QStringList left = numbers();
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, s.left) << s.table << " " << s.order;
+    }
+    codes->Open();
+    EXPECT_EQ(column(*codes, QStringLiteral("Code")), QStringList({"B"}));
+}
+
 // What refuses a deletion on an open table refuses it on a closed one, and nothing goes.
 TEST_F(SetOperationsTest, DeleteRangeOnAClosedTableIsRefusedAsOnAnOpenOne)
 {

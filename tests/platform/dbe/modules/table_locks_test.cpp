@@ -218,6 +218,16 @@ TEST_F(TableLocksTest, RowsLockedElsewhereAreTheOtherWorkstationsRecordLocks)
     Probe second(dir.str(), "kfzmonat", "record:123456789");
     Probe other(dir.str(), "KfzStamm.db", "record:4");
     EXPECT_EQ(locks->rowsLockedElsewhere("KfzMonat.db"), (std::vector<qint64>{3, 123456789}));
+    // Asked under the table lock only: without it there is no answer, with it the same rows.
+    EXPECT_FALSE(locks->rowsLockedElsewhereUnderTableLock("KfzMonat.db"));
+    {
+        LockHandle table = locks->lockTable("kfzmonat");
+        EXPECT_EQ(locks->rowsLockedElsewhereUnderTableLock("KfzMonat.db"),
+                  (std::vector<qint64>{3, 123456789}));
+        LockHandle write = locks->beginWrite("KfzMonat.db");
+        table.release();
+        EXPECT_FALSE(locks->rowsLockedElsewhereUnderTableLock("KfzMonat.db")); // a write is no table lock
+    }
     first.kill();
     EXPECT_EQ(locks->rowsLockedElsewhere("KfzMonat.db"), (std::vector<qint64>{123456789}));
 }
@@ -282,6 +292,36 @@ TEST_F(TableLocksTest, RecordLocksOfManyRowsAreTakenAllOrNoneAndSharedWithThePro
         EXPECT_EQ(elsewhere(row), "ok") << row;
     editor.kill();
     EXPECT_TRUE(locks->lockRecords("KfzTour.db", {3, 4, 7, 8, 9, 10}).isHeld());
+}
+
+// Overlapping handles of this process: a row stays held while any handle that took it lives,
+// whichever order they are taken and released in.
+TEST_F(TableLocksTest, OverlappingRecordHandlesHoldEachRowUntilTheLastOfThemGoes)
+{
+    const auto held = [&](std::initializer_list<qint64> rows) {
+        std::string seen;
+        for (const qint64 row : rows)
+            seen +=
+                Probe(dir.str(), "KfzTermininfo.db", "record:" + std::to_string(row)).answer() == "refused"
+                    ? 'x'
+                    : '.';
+        return seen;
+    };
+    LockHandle late = locks->lockRecords("KfzTermininfo.db", {14, 15, 16});
+    LockHandle early = locks->lockRecords("KfzTermininfo.db", {2, 3, 4, 5, 6});
+    LockHandle across = locks->lockRecords("KfzTermininfo.db", {5, 6, 7, 10, 15});
+    LockHandle single = locks->lockRecord("KfzTermininfo.db", 10);
+    EXPECT_EQ(held({1, 2, 5, 6, 7, 8, 10, 13, 14, 15, 16, 17}), ".xxxx.x.xxx.");
+    across.release();
+    EXPECT_EQ(held({2, 5, 6, 7, 10, 14, 15, 16}), "xxx.xxxx");
+    early.release();
+    EXPECT_EQ(held({2, 5, 6, 10, 15}), "...xx");
+    single.release();
+    late.release();
+    EXPECT_EQ(held({10, 14, 15, 16}), "....");
+    // Taken again after all went: the process's bookkeeping was left empty.
+    LockHandle again = locks->lockRecords("KfzTermininfo.db", {15, 2});
+    EXPECT_EQ(held({2, 10, 15}), "x.x");
 }
 
 TEST_F(TableLocksTest, ExclusiveOpenAgainstCursorsOfThisAndOtherProcesses)
