@@ -442,23 +442,19 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
         const size_t at = runSize;
         run.ids[at] = row.int64(0);
         run.keyRead[at] = 0;
-        // The first leading column whose stored value is not the run's decides.
-        int k = 0;
+        // The first leading column whose stored value is not the run's decides; it and the columns
+        // after it are the next run's.
+        int k = 0, next = 1;
         if (runSize > 0)
-            while (k < leading && run.last[static_cast<size_t>(k)].sameAs(row, 1 + k))
+            while (k < leading && (next = run.last[static_cast<size_t>(k)].takeNext(row, 1 + k)) == 0)
                 ++k;
-        bool joins = runSize > 0 && k == leading;
-        if (checked && runSize > 0 && !joins) {
-            // Values that compare equal without being the same (1 and 1.0) leave the order of their
-            // rows open: only the view's own order places them.
-            int c = 0;
-            for (int j = k; j < leading && c == 0; ++j)
-                c = run.last[static_cast<size_t>(j)].compareWith(row, 1 + j, false);
-            if (c >= 0)
-                return false;
-        }
-        for (int j = k; j < leading; ++j)
+        // A row before the run, or equal to it in order without being the same (1 and 1.0, whose
+        // order only the view's own order decides), is not the leading columns' order.
+        if (checked && next < 0)
+            return false;
+        for (int j = runSize > 0 ? k + 1 : 0; j < leading; ++j)
             run.last[static_cast<size_t>(j)].read(row, 1 + j);
+        bool joins = runSize > 0 && k == leading;
         // A tie: the rest of both keys tells the run's order.
         if (joins)
             joins = (run.keyRead[0] || lookUpKey(0)) && lookUpKey(at);
