@@ -328,36 +328,43 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
     const int groupKeys = order_.groupKeys();
     // Columns a point range holds to one value tell no runs apart and are not read.
     const int fixed = std::min(order_.fixedKeys(), groupKeys);
-    const int leading = groupKeys - fixed;
     TotalsSql &kept = runsSql_;
     if (kept.sql.isEmpty() || kept.where != order_.baseWhere() || kept.order != order_.groupAsc() ||
         kept.fields != fields) {
         QStringList keys;
         for (int k = fixed; k < keyCount; ++k)
             keys << order_.colName(k);
-        // The leading key columns are read with every row; the rest of a key is looked up on a tie.
-        QStringList cols{order_.rowId()};
-        for (int k = fixed; k < groupKeys; ++k)
-            cols << order_.colName(k);
-        for (int f : fields)
-            cols << quoteIdent(info_.def.fields[f].name);
-        const QString list = cols.join(QStringLiteral(", "));
+        // The leading key columns are read with every row (in the order's statement the last one
+        // alone); the rest of a key is looked up on a tie.
+        const auto list = [&](int from) {
+            QStringList cols{order_.rowId()};
+            for (int k = from; k < groupKeys; ++k)
+                cols << order_.colName(k);
+            for (int f : fields)
+                cols << quoteIdent(info_.def.fields[f].name);
+            return cols.join(QStringLiteral(", "));
+        };
         kept = {order_.baseWhere(),
                 order_.groupAsc(),
                 fields,
                 true,
                 true,
                 QStringLiteral("SELECT %1(?, %2) FROM %3%4")
-                    .arg(QLatin1String(kRowFeedFunction), list, order_.from(true), order_.where(QString())),
+                    .arg(QLatin1String(kRowFeedFunction), list(fixed), order_.from(true),
+                         order_.where(QString())),
                 nullptr};
-        runsSteppedSql_ = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-                              .arg(list, order_.from(true), order_.where(QString()), order_.groupAsc());
+        runsSteppedSql_ =
+            QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                .arg(list(groupKeys - 1), order_.from(true), order_.where(QString()), order_.groupAsc());
         runKeysSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                           .arg(keys.join(QStringLiteral(", ")), info_.sqlName);
         runsFeedUnordered_ = false;
     }
-    // Row columns: the row identity, the leading key columns but those the range fixes, the fields.
-    const int firstField = 1 + leading;
+    // Row columns: the row identity, the leading key columns from readFrom on, the fields. Handed
+    // over, the rows come with every leading column the range does not fix; stepped through in the
+    // order's statement, with the last one alone, and a tie there compares the columns before it in
+    // the keys looked up.
+    int readFrom = fixed, read = 0;
     const size_t n = fields.size();
     std::vector<FieldType> types;
     bool allReal = true;
@@ -370,12 +377,15 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
     // its key and the run's first row's are looked up. The slots are kept for the next run and the
     // next read, so that a run costs no allocation.
     RunSlots &run = runSlots_;
-    run.last.resize(static_cast<size_t>(leading));
     size_t runSize = 0;
-    // out comes sized and zero (see totals); a read begun anew sets it so again.
+    // A read begins with the leading columns it reads from `from` on; out comes sized and zero (see
+    // totals), a read begun anew sets it so again.
     double *const sums = out.sums.data();
     base::Currency *const amounts = out.amounts.data();
-    const auto restart = [&] {
+    const auto restart = [&](int from) {
+        readFrom = from;
+        read = groupKeys - from;
+        run.last.resize(static_cast<size_t>(read));
         out.count = 0;
         std::fill(out.sums.begin(), out.sums.end(), 0.0);
         std::fill(out.amounts.begin(), out.amounts.end(), base::Currency());
@@ -446,18 +456,22 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
         // after it are the next run's.
         int k = 0, next = 1;
         if (runSize > 0)
-            while (k < leading && (next = run.last[static_cast<size_t>(k)].takeNext(row, 1 + k)) == 0)
+            while (k < read && (next = run.last[static_cast<size_t>(k)].takeNext(row, 1 + k)) == 0)
                 ++k;
         // A row before the run, or equal to it in order without being the same (1 and 1.0, whose
         // order only the view's own order decides), is not the leading columns' order.
         if (checked && next < 0)
             return false;
-        for (int j = runSize > 0 ? k + 1 : 0; j < leading; ++j)
+        for (int j = runSize > 0 ? k + 1 : 0; j < read; ++j)
             run.last[static_cast<size_t>(j)].read(row, 1 + j);
-        bool joins = runSize > 0 && k == leading;
-        // A tie: the rest of both keys tells the run's order.
-        if (joins)
+        bool joins = runSize > 0 && k == read;
+        // A tie: the rest of both keys tells whether the row joins the run and the run's order.
+        if (joins) {
             joins = (run.keyRead[0] || lookUpKey(0)) && lookUpKey(at);
+            for (int c = fixed; c < readFrom && joins; ++c)
+                joins = run.keys[0][static_cast<size_t>(c - fixed)].sameAs(
+                    run.keys[at][static_cast<size_t>(c - fixed)]);
+        }
         if (!joins && at != 0) {
             flush();
             // The row begins the next run.
@@ -465,6 +479,7 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
             run.keyRead[0] = run.keyRead[at];
             run.ids[0] = run.ids[at];
         }
+        const int firstField = 1 + read;
         double *v = run.values.data() + runSize * n;
         if (allReal) {
             for (size_t i = 0; i < n; ++i)
@@ -481,6 +496,7 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
     // leading columns' index, unless its plan reads otherwise; then the rows are read again in the
     // view's order, and so is every range of the view after it. A whole table is read in order.
     if (fixed > 0 && !runsFeedUnordered_) {
+        restart(fixed);
         RowFeed feed;
         bool ordered = true;
         feed.onRow = [&](sqlite3_value **values, int) {
@@ -501,8 +517,8 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
             return;
         }
         runsFeedUnordered_ = true;
-        restart();
     }
+    restart(groupKeys - 1);
     sqlite3_stmt *s = db_.prepare(runsSteppedSql_);
     bindAll(s, order_.baseBinds(), 1);
     try {
