@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include <sqlite3.h>
@@ -9,6 +10,7 @@
 #include "dbe/sqlite/Database.h"
 #include "dbe/sqlite/GroupedTotals.h"
 #include "dbe/sqlite/KeyOrder.h"
+#include "dbe/sqlite/RowFeed.h"
 #include "dbe/sqlite/SqlPager.h"
 #include "dbe/sqlite/StatementView.h"
 #include "dbe/sqlite/StorageErrors.h"
@@ -332,26 +334,37 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
         QStringList keys;
         for (int k = fixed; k < keyCount; ++k)
             keys << order_.colName(k);
-        // Only the runs' last column is read with every row; the rest of a key is looked up on a tie.
-        QStringList cols{order_.rowId(), order_.colName(groupKeys - 1)};
-        for (int f : fields)
-            cols << quoteIdent(info_.def.fields[f].name);
+        // The leading key columns are read with every row (in the order's statement the last one
+        // alone); the rest of a key is looked up on a tie.
+        const auto list = [&](int from) {
+            QStringList cols{order_.rowId()};
+            for (int k = from; k < groupKeys; ++k)
+                cols << order_.colName(k);
+            for (int f : fields)
+                cols << quoteIdent(info_.def.fields[f].name);
+            return cols.join(QStringLiteral(", "));
+        };
         kept = {order_.baseWhere(),
                 order_.groupAsc(),
                 fields,
                 true,
                 true,
-                QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-                    .arg(cols.join(QStringLiteral(", ")), order_.from(true), order_.where(QString()),
-                         order_.groupAsc()),
+                QStringLiteral("SELECT %1(?, %2) FROM %3%4")
+                    .arg(QLatin1String(kRowFeedFunction), list(fixed), order_.from(true),
+                         order_.where(QString())),
                 nullptr};
+        runsSteppedSql_ =
+            QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                .arg(list(groupKeys - 1), order_.from(true), order_.where(QString()), order_.groupAsc());
         runKeysSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                           .arg(keys.join(QStringLiteral(", ")), info_.sqlName);
+        runsFeedUnordered_ = false;
     }
-    // Statement columns: the row identity, the runs' last key column, where they mostly differ, then
-    // the fields.
-    const int lastGroup = 1;
-    const int firstField = 2;
+    // Row columns: the row identity, the leading key columns from readFrom on, the fields. Handed
+    // over, the rows come with every leading column the range does not fix; stepped through in the
+    // order's statement, with the last one alone, and a tie there compares the columns before it in
+    // the keys looked up.
+    int readFrom = fixed, read = 0;
     const size_t n = fields.size();
     std::vector<FieldType> types;
     bool allReal = true;
@@ -360,108 +373,157 @@ void BulkReads::totalsByRuns(const std::vector<int> &fields, TFieldTotals &out, 
         allReal = allReal && readsAsDouble(types.back());
     }
     // One run of rows equal in the leading key columns: mostly a single row, whose order needs no
-    // sort and whose key is then never read but for the run's last column. When a row ties with the
-    // run there, its key and the run's first row's are looked up. The slots are kept for the next
-    // run, so that a run costs no allocation.
-    std::vector<qint64> ids;                    // the run's rows
-    std::vector<double> values;                 // their fields, n a row
-    std::vector<std::vector<StoredValue>> keys; // read for the rows of a run of several only
-    std::vector<char> keyRead;
-    std::vector<size_t> order;
+    // sort and whose key is then never read but for those columns. When a row ties with the run,
+    // its key and the run's first row's are looked up. The slots are kept for the next run and the
+    // next read, so that a run costs no allocation.
+    RunSlots &run = runSlots_;
     size_t runSize = 0;
-    StoredValue runLast; // the run's value in its last column
-    double *sums = out.sums.data();
-    base::Currency *amounts = out.amounts.data();
+    // A read begins with the leading columns it reads from `from` on; out comes sized and zero (see
+    // totals), a read begun anew sets it so again.
+    double *const sums = out.sums.data();
+    base::Currency *const amounts = out.amounts.data();
+    const auto restart = [&](int from) {
+        readFrom = from;
+        read = groupKeys - from;
+        run.last.resize(static_cast<size_t>(read));
+        out.count = 0;
+        std::fill(out.sums.begin(), out.sums.end(), 0.0);
+        std::fill(out.amounts.begin(), out.amounts.end(), base::Currency());
+        runSize = 0;
+    };
     const auto add = [&](size_t r) {
-        const double *v = values.data() + r * n;
+        const double *v = run.values.data() + r * n;
         for (size_t i = 0; i < n; ++i) {
             sums[i] += v[i];
             amounts[i] += v[i];
         }
         if (lastRowId)
-            *lastRowId = ids[r];
+            *lastRowId = run.ids[r];
     };
     const auto flush = [&] {
         out.count += static_cast<int>(runSize);
         if (runSize == 1) {
             add(0);
         } else if (runSize > 1) {
+            std::vector<size_t> &order = run.order;
             order.resize(runSize);
             for (size_t r = 0; r < runSize; ++r)
                 order[r] = r;
             std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
                 for (int k = groupKeys; k < keyCount; ++k)
-                    if (const int c =
-                            StoredValue::compare(keys[a][k - fixed], keys[b][k - fixed], order_.isText(k)))
+                    if (const int c = StoredValue::compare(run.keys[a][k - fixed], run.keys[b][k - fixed],
+                                                           order_.isText(k)))
                         return c < 0;
-                return ids[a] < ids[b];
+                return run.ids[a] < run.ids[b];
             });
             for (const size_t r : order)
                 add(r);
         }
         runSize = 0;
     };
-    // The key of a row the statement has read, looked up by its identity in the same read, so that
-    // the row is there still.
+    // The key of a row being read, looked up by its identity in the same read, so that the row is
+    // there still.
     const auto lookUpKey = [&](size_t r) {
         sqlite3_stmt *k = db_.prepare(runKeysSql_);
-        sqlite3_bind_int64(k, 1, ids[r]);
+        sqlite3_bind_int64(k, 1, run.ids[r]);
         const int rc = sqlite3_step(k);
         if (rc == SQLITE_ROW) {
-            keys[r].resize(static_cast<size_t>(keyCount - fixed));
+            run.keys[r].resize(static_cast<size_t>(keyCount - fixed));
             for (int c = fixed; c < keyCount; ++c)
-                keys[r][c - fixed].read(k, c - fixed);
-            keyRead[r] = 1;
+                run.keys[r][c - fixed].read(k, c - fixed);
+            run.keyRead[r] = 1;
         }
         sqlite3_reset(k);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             raiseStorageError(rc, info_.def.name, db_.directory());
         return rc == SQLITE_ROW;
     };
-    sqlite3_stmt *s = kept.stmt ? db_.again(kept.stmt) : (kept.stmt = db_.prepare(kept.sql));
+    // One row in the read's order. checked: the order is the storage's own reading order, which must
+    // follow the leading columns as the view's order does (false when a row comes before the run's).
+    const auto onRow = [&](const auto &row, bool checked) {
+        if (runSize == run.ids.size()) {
+            run.ids.push_back(0);
+            run.values.resize(run.values.size() + n);
+            run.keys.emplace_back();
+            run.keyRead.push_back(0);
+        }
+        // The slot after the run's last row: the row's own, whether it joins the run or begins the
+        // next one.
+        const size_t at = runSize;
+        run.ids[at] = row.int64(0);
+        run.keyRead[at] = 0;
+        // The first leading column whose stored value is not the run's decides; it and the columns
+        // after it are the next run's.
+        int k = 0, next = 1;
+        if (runSize > 0)
+            while (k < read && (next = run.last[static_cast<size_t>(k)].takeNext(row, 1 + k)) == 0)
+                ++k;
+        // A row before the run, or equal to it in order without being the same (1 and 1.0, whose
+        // order only the view's own order decides), is not the leading columns' order.
+        if (checked && next < 0)
+            return false;
+        for (int j = runSize > 0 ? k + 1 : 0; j < read; ++j)
+            run.last[static_cast<size_t>(j)].read(row, 1 + j);
+        bool joins = runSize > 0 && k == read;
+        // A tie: the rest of both keys tells whether the row joins the run and the run's order.
+        if (joins) {
+            joins = (run.keyRead[0] || lookUpKey(0)) && lookUpKey(at);
+            for (int c = fixed; c < readFrom && joins; ++c)
+                joins = run.keys[0][static_cast<size_t>(c - fixed)].sameAs(
+                    run.keys[at][static_cast<size_t>(c - fixed)]);
+        }
+        if (!joins && at != 0) {
+            flush();
+            // The row begins the next run.
+            std::swap(run.keys[0], run.keys[at]);
+            run.keyRead[0] = run.keyRead[at];
+            run.ids[0] = run.ids[at];
+        }
+        const int firstField = 1 + read;
+        double *v = run.values.data() + runSize * n;
+        if (allReal) {
+            for (size_t i = 0; i < n; ++i)
+                v[i] = row.number(firstField + static_cast<int>(i));
+        } else {
+            for (size_t i = 0; i < n; ++i)
+                v[i] = numberAt(row, firstField + static_cast<int>(i), types[i]);
+        }
+        ++runSize;
+        return true;
+    };
+    // The rows of a point range (a vehicle's) are handed over from inside the storage's loop in the
+    // order it reads them (one call for the read, not a step and a column call per value): the
+    // leading columns' index, unless its plan reads otherwise; then the rows are read again in the
+    // view's order, and so is every range of the view after it. A whole table is read in order.
+    if (fixed > 0 && !runsFeedUnordered_) {
+        restart(fixed);
+        RowFeed feed;
+        bool ordered = true;
+        feed.onRow = [&](sqlite3_value **values, int) {
+            if (ordered)
+                ordered = onRow(FedRow{values}, true);
+        };
+        sqlite3_stmt *s = kept.stmt ? db_.again(kept.stmt) : (kept.stmt = db_.prepare(kept.sql));
+        bindRowFeed(s, 1, &feed);
+        bindAll(s, order_.baseBinds(), 2);
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        if (feed.error)
+            std::rethrow_exception(feed.error);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            raiseStorageError(rc, info_.def.name, db_.directory());
+        if (ordered) {
+            flush();
+            return;
+        }
+        runsFeedUnordered_ = true;
+    }
+    restart(groupKeys - 1);
+    sqlite3_stmt *s = db_.prepare(runsSteppedSql_);
     bindAll(s, order_.baseBinds(), 1);
     try {
-        while (stepRow(s)) {
-            if (runSize == ids.size()) {
-                ids.push_back(0);
-                values.resize(values.size() + n);
-                keys.emplace_back();
-                keyRead.push_back(0);
-            }
-            // The slot after the run's last row: the row's own, whether it joins the run or begins
-            // the next one.
-            const size_t at = runSize;
-            ids[at] = sqlite3_column_int64(s, 0);
-            keyRead[at] = 0;
-            // A tie in the run's last column: whether the row joins the run needs the rest.
-            const bool tied = !runLast.take(StatementRow{s}, lastGroup) && runSize > 0;
-            bool joins = false;
-            if (tied) {
-                joins = (keyRead[0] || lookUpKey(0)) && lookUpKey(at);
-                for (int k = fixed; k < groupKeys - 1 && joins; ++k)
-                    joins = keys[0][k - fixed].sameAs(keys[at][k - fixed]);
-            }
-            if (!joins && at != 0) {
-                flush();
-                // The row begins the next run.
-                if (tied) {
-                    std::swap(keys[0], keys[at]);
-                    keyRead[0] = keyRead[at];
-                } else {
-                    keyRead[0] = 0;
-                }
-                ids[0] = ids[at];
-            }
-            double *v = values.data() + runSize * n;
-            if (allReal) {
-                for (size_t i = 0; i < n; ++i)
-                    v[i] = sqlite3_column_double(s, firstField + static_cast<int>(i));
-            } else {
-                for (size_t i = 0; i < n; ++i)
-                    v[i] = numberAt(s, firstField + static_cast<int>(i), types[i]);
-            }
-            ++runSize;
-        }
+        while (stepRow(s))
+            onRow(StatementRow{s}, false);
         flush();
     } catch (...) {
         sqlite3_reset(s);

@@ -11,6 +11,7 @@
 #include "dbe/FieldTotals.h"
 #include "dbe/Record.h"
 #include "dbe/detail/Cursor.h"
+#include "dbe/sqlite/StoredRow.h"
 
 struct sqlite3_stmt;
 
@@ -77,7 +78,18 @@ private:
         QString sql;
         sqlite3_stmt *stmt = nullptr; // the connection's, kept while it lives (runsSql_)
     } totalsSql_, runsSql_;
-    QString runKeysSql_; // the key columns runsSql_ reads, of one row by its identity
+    QString runKeysSql_;             // the key columns runsSql_ reads, of one row by its identity
+    QString runsSteppedSql_;         // runsSql_'s rows stepped through in the view's order
+    bool runsFeedUnordered_ = false; // runsSql_'s plan reads otherwise than the leading columns' order
+    // totalsByRuns' slots, kept from one read to the next.
+    struct RunSlots {
+        std::vector<qint64> ids;                    // the run's rows
+        std::vector<double> values;                 // their fields, one after the other
+        std::vector<std::vector<StoredValue>> keys; // read for the rows of a run of several only
+        std::vector<char> keyRead;
+        std::vector<size_t> order;
+        std::vector<StoredValue> last; // the run's leading columns
+    } runSlots_;
 };
 
 } // namespace dbe::detail

@@ -129,6 +129,19 @@ struct StoredValue {
         assign(v);
         return true;
     }
+    // Takes the row's column in place of this value where it is not the same stored value and tells
+    // where it stands in the storage's order (no collation): 0 the same, 1 after this value, -1
+    // before it or equal in order without being the same value (1 and 1.0).
+    template <class Row> int takeNext(const Row &row, int column)
+    {
+        const Raw v = raw(row, column);
+        if (equals(v))
+            return 0;
+        const int c = compareRaw(type, integer, number, bytes.data(), bytes.size(), v.type, v.integer,
+                                 v.number, v.bytes, v.size, false);
+        assign(v);
+        return c < 0 ? 1 : -1;
+    }
     bool sameAs(const StoredValue &other) const
     {
         return equals({other.type, other.integer, other.number, other.bytes.data(), other.bytes.size()});

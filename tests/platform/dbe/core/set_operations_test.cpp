@@ -867,19 +867,28 @@ TEST_F(SetOperationsTest, SumFieldsInOrderAddsTheRowsOfADayAnotherProgramWroteIn
     kosten->SetIndexFieldNames(QStringLiteral("KfzNr;Datum;Art"));
     kosten->Open();
     const QStringList fields{QStringLiteral("Betrag")};
-    for (const char *nr : {"M", "N", ""}) {
-        SCOPED_TRACE(nr);
-        kosten->CancelRange();
-        if (*nr)
-            kosten->SetRange({QString::fromLatin1(nr)}, {QString::fromLatin1(nr)});
-        const auto [sum, last] = added(nr, true);
-        const TFieldTotals got = kosten->SumFieldsToLast(fields);
-        EXPECT_EQ(got.count, kosten->RecordCount());
-        EXPECT_EQ(got.sums[0], sum);
-        EXPECT_EQ(kosten->FieldByName(QStringLiteral("Art"))->AsString(), last);
-        // The rows tell the orders apart: in stored order they add up or end otherwise.
-        EXPECT_NE(added(nr, false), std::pair(sum, last));
+    // The same where the storage reads rows no order asks for backwards (as a plan of its own may
+    // read them otherwise than the index of the order).
+    sqlite3 *handle = session->databaseFor(QStringLiteral("Daten")).handle();
+    for (const char *reads :
+         {"PRAGMA reverse_unordered_selects = 0", "PRAGMA reverse_unordered_selects = 1"}) {
+        SCOPED_TRACE(reads);
+        ASSERT_EQ(sqlite3_exec(handle, reads, nullptr, nullptr, nullptr), SQLITE_OK);
+        for (const char *nr : {"M", "N", ""}) {
+            SCOPED_TRACE(nr);
+            kosten->CancelRange();
+            if (*nr)
+                kosten->SetRange({QString::fromLatin1(nr)}, {QString::fromLatin1(nr)});
+            const auto [sum, last] = added(nr, true);
+            const TFieldTotals got = kosten->SumFieldsToLast(fields);
+            EXPECT_EQ(got.count, kosten->RecordCount());
+            EXPECT_EQ(got.sums[0], sum);
+            EXPECT_EQ(kosten->FieldByName(QStringLiteral("Art"))->AsString(), last);
+            // The rows tell the orders apart: in stored order they add up or end otherwise.
+            EXPECT_NE(added(nr, false), std::pair(sum, last));
+        }
     }
+    sqlite3_exec(handle, "PRAGMA reverse_unordered_selects = 0", nullptr, nullptr, nullptr);
 }
 
 // A read the storage breaks off (here interrupted at one of its steps, as a damaged page or a drive
@@ -916,6 +925,13 @@ TEST_F(SetOperationsTest, AReadTheStorageBreaksOffFailsInsteadOfGivingPartOfTheR
         {"sum in order", "KfzNr;Datum", [&] { return text(kosten->SumFields(fields)); }},
         {"sum in German order of a later key", "KfzNr;Datum;Art",
          [&] { return text(kosten->SumFieldsToLast(fields)); }},
+        {"sum in German order of a later key over a vehicle's rows", "KfzNr;Datum;Art",
+         [&] {
+             kosten->SetRange({QStringLiteral("C")}, {QStringLiteral("C")});
+             const QString sum = text(kosten->SumFieldsToLast(fields));
+             kosten->CancelRange();
+             return sum;
+         }},
         {"distinct values", "KfzNr;Datum",
          [&] {
              QStringList values;
