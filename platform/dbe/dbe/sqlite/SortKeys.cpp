@@ -143,7 +143,9 @@ void SortKeys::makeRefused()
         try {
             const std::shared_ptr<TableInfo> info = db_.table(s.table);
             const quint64 now = db_.changeCount();
-            if (info && db_.tryWrite([&] { create(*info, s.keyColumns, side); })) {
+            const QString &name = side; // a lambda may not name a structured binding (clang 14)
+            const auto &columns = s.keyColumns;
+            if (info && db_.tryWrite([&] { create(*info, columns, name); })) {
                 s.exists = true;
                 s.looked = s.verified = now;
                 s.refused.reset();
@@ -160,9 +162,12 @@ void SortKeys::fillWithin(const TableInfo &info)
     if (sides_.empty() || db_.inTransaction())
         return;
     const QString prefix = info.key + QStringLiteral("$s_");
-    for (auto &[side, s] : sides_)
-        if (s.exists && side.startsWith(prefix) && noted(side) == Noted::Some)
-            db_.tryWrite([&] { fill(info, s.keyColumns, side); });
+    for (auto &[side, s] : sides_) {
+        const QString &name = side; // a lambda may not name a structured binding (clang 14)
+        const auto &columns = s.keyColumns;
+        if (s.exists && name.startsWith(prefix) && noted(name) == Noted::Some)
+            db_.tryWrite([&] { fill(info, columns, name); });
+    }
 }
 
 void SortKeys::emptyTable(const TableInfo &info)
