@@ -2,7 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <random>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 
@@ -34,6 +37,15 @@ QStringList namesStartingWith(const QString &directory, const QString &prefix, b
     }
     ::closedir(dir);
     return names;
+}
+
+QString uniqueNamePart()
+{
+    // Straight from the kernel: a random device object costs more than a use marker's other steps.
+    quint32 n = 0;
+    if (::getrandom(&n, sizeof n, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof n))
+        n = static_cast<quint32>(std::random_device{}());
+    return QStringLiteral("%1-%2").arg(::getpid()).arg(n, 8, 16, QLatin1Char('0'));
 }
 
 } // namespace dbe::detail

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,10 +77,8 @@ void syncDirectory(const QString &directory)
 bool createStorageFile(const QString &file)
 {
     const QString directory = QFileInfo(file).absolutePath();
-    std::random_device random;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const QString name =
-            kPrefix + QStringLiteral("%1-%2").arg(::getpid()).arg(random(), 8, 16, QLatin1Char('0'));
+        const QString name = kPrefix + uniqueNamePart();
         const QByteArray path = QFile::encodeName(QDir(directory).filePath(name));
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd == -1)

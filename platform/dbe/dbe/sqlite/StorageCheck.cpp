@@ -5,8 +5,6 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
-#include <random>
-#include <sys/random.h>
 #include <thread>
 #include <unistd.h>
 
@@ -21,15 +19,6 @@ namespace dbe::detail {
 namespace {
 
 const QString kInUse = QStringLiteral("in-use-");
-
-// Straight from the kernel: a random device object costs more than the marker's other steps.
-quint32 randomNumber()
-{
-    quint32 n = 0;
-    if (::getrandom(&n, sizeof n, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof n))
-        n = static_cast<quint32>(std::random_device{}());
-    return n;
-}
 
 } // namespace
 
@@ -52,8 +41,7 @@ UseMarker::UseMarker(const QString &directory)
         ::close(fd);
     }
     // Made under a name no start looks at, locked, then named: never seen unlocked.
-    const QString unique =
-        QStringLiteral("%1-%2").arg(::getpid()).arg(randomNumber(), 8, 16, QLatin1Char('0'));
+    const QString unique = uniqueNamePart();
     const QByteArray pending = QFile::encodeName(dir + QStringLiteral("/pending-") + unique);
     const QString path = dir + QLatin1Char('/') + kInUse + unique;
     fd_ = ::open(pending.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
