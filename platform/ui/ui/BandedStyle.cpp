@@ -1,8 +1,12 @@
 #include "ui/BandedStyle.h"
 
+#include <QGroupBox>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyleOption>
+
+#include <optional>
 
 #include "ui/KeptLinePanels.h"
 
@@ -41,6 +45,106 @@ template <typename Draw> void drawInBands(QPainter *painter, const QRect &rect, 
     inBand = false;
 }
 
+// The picture the base style stretches over a group box's frame, its border
+// and the colour of its middle, where every pixel of the middle has one.
+struct GroupBoxPicture {
+    QPixmap pixmap;
+    int border = 6;
+    std::optional<QRgb> middle; // premultiplied
+};
+
+const GroupBoxPicture &groupBoxPicture()
+{
+    static const GroupBoxPicture picture = [] {
+        GroupBoxPicture p;
+        p.pixmap = QPixmap(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+        const QImage image = p.pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QRect middle = image.rect().adjusted(p.border, p.border, -p.border, -p.border);
+        if (middle.isEmpty())
+            return p;
+        const QRgb first = image.pixel(middle.topLeft());
+        // A fill takes its colour unpremultiplied.
+        if (qPremultiply(qUnpremultiply(first)) != first)
+            return p;
+        for (int y = middle.top(); y <= middle.bottom(); ++y)
+            for (int x = middle.left(); x <= middle.right(); ++x)
+                if (image.pixel(x, y) != first)
+                    return p;
+        p.middle = first;
+        return p;
+    }();
+    return picture;
+}
+
+// The middle of a group box frame the base style (Fusion) would cover with
+// the middle of its picture, stretched: a rectangle of one colour, which a
+// fill blends to the same pixels at a fraction of the cost of scaling the
+// picture over the whole box. Empty where that cannot be told or the fill
+// could come out otherwise (painter not at whole pixels, translucent, or
+// with a picture of several colours in the middle).
+QRect groupBoxMiddle(const QStyle *base, const QStyleOption *option, const QPainter *painter,
+                     const QWidget *widget)
+{
+    if (!option || !painter || base->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0 ||
+        painter->opacity() != 1.0 || painter->transform().type() > QTransform::TxTranslate ||
+        painter->transform().dx() != qRound(painter->transform().dx()) ||
+        painter->transform().dy() != qRound(painter->transform().dy()) || !groupBoxPicture().middle)
+        return {};
+    // The frame's top as the base style sets it: below the title, if any.
+    constexpr int topMargin = 3;
+    const auto *box = qobject_cast<const QGroupBox *>(widget);
+    const int top =
+        box && !box->isCheckable() && box->title().isEmpty()
+            ? topMargin
+            : qMax(base->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight), option->fontMetrics.height()) +
+                  topMargin;
+    const int border = groupBoxPicture().border;
+    return option->rect.adjusted(border, top + border, -border, -border);
+}
+
+// A group box frame whose picture has a middle of one colour: the base
+// style's drawing under clips round the middle, so that the stretched middle
+// is cut before any pixel of it is fetched, and the middle filled with its
+// colour, which blends to the same pixels. The fill goes in bands as the
+// other tall primitives (cut by the opaque fields in the box, it makes several
+// spans a row), the sides in bands three times as tall (a span a row); above
+// and below the middle lie only the frame's few rows. Parts outside the
+// painter's clip are left out.
+template <typename Draw>
+void drawGroupBoxFrame(QPainter *painter, const QRect &middle, QRgb colour, Draw base)
+{
+    const bool clipped = painter->hasClipping();
+    const QRectF open = clipped ? painter->clipBoundingRect() : QRectF();
+    const auto seen = [&](const QRect &part) { return !clipped || open.intersects(part); };
+    const auto under = [&](const QRect &part) {
+        if (!seen(part))
+            return;
+        painter->save();
+        painter->setClipRect(part, Qt::IntersectClip);
+        base();
+        painter->restore();
+    };
+    constexpr int far = QWIDGETSIZE_MAX / 2;
+    inBand = true;
+    under(QRect(QPoint(-far, -far), QPoint(far, middle.top() - 1)));
+    under(QRect(QPoint(-far, middle.bottom() + 1), QPoint(far, far)));
+    // The sides make a span a row: bands just under the pool's threshold.
+    constexpr int sideRows = 3 * BandedStyle::kBandRows - 1;
+    for (int top = middle.top(); top <= middle.bottom(); top += sideRows) {
+        const int bottom = qMin(top + sideRows - 1, middle.bottom());
+        under(QRect(QPoint(-far, top), QPoint(middle.left() - 1, bottom)));
+        under(QRect(QPoint(middle.right() + 1, top), QPoint(far, bottom)));
+    }
+    const QColor fill = QColor::fromRgba(qUnpremultiply(colour));
+    for (int top = middle.top(); top <= middle.bottom(); top += BandedStyle::kBandRows) {
+        const QRect band(QPoint(middle.left(), top),
+                         QPoint(middle.right(), qMin(top + BandedStyle::kBandRows - 1, middle.bottom())));
+        if (seen(band))
+            painter->fillRect(band, fill);
+    }
+    inBand = false;
+}
+
 } // namespace
 
 BandedStyle::BandedStyle(const QString &baseKey)
@@ -54,6 +158,11 @@ BandedStyle::BandedStyle(QStyle *base)
 }
 
 BandedStyle::~BandedStyle() = default;
+
+bool BandedStyle::fillsGroupBoxMiddles()
+{
+    return groupBoxPicture().middle.has_value();
+}
 
 qsizetype BandedStyle::keptPanels() const
 {
@@ -69,6 +178,13 @@ void BandedStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *op
                                                                                     onPanel, widget);
                                                      }))
         return;
+    if (element == PE_FrameGroupBox && !inBand) {
+        if (const QRect middle = groupBoxMiddle(baseStyle(), option, painter, widget); !middle.isEmpty()) {
+            drawGroupBoxFrame(painter, middle, *groupBoxPicture().middle,
+                              [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
+            return;
+        }
+    }
     const auto draw = [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); };
     if (option && option->rect.height() > kBandRows)
         drawInBands(painter, option->rect, kBandRows, draw);

@@ -42,6 +42,11 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget = nullptr) const override;
 
+    // Whether group box frames over the base style (Fusion) have their
+    // middle filled with its one colour instead of the style's picture
+    // stretched over it.
+    static bool fillsGroupBoxMiddles();
+
     // Line edit panels kept as drawn over a background colour, now.
     qsizetype keptPanels() const;
 

@@ -203,6 +203,56 @@ private slots:
         compare(QStringLiteral("horizontal scroll bar"), QRect(4, 6, 230, 16), scrollBar(Qt::Horizontal, 30));
     }
 
+    // A group box frame, its middle filled instead of the picture stretched
+    // over it, is pixel for pixel what the base style draws: with and without
+    // a title, checkable, short and taller than a band of the fill, on a
+    // moved painter, inside a clip the painter already had, on a background
+    // of many colours and on a translucent one.
+    void groupBoxFramePaintsWhatTheBaseStylePaints()
+    {
+        std::unique_ptr<QStyle> whole(QStyleFactory::create(QStringLiteral("Fusion")));
+        BandedStyle banded(QStyleFactory::create(QStringLiteral("Fusion")));
+        QVERIFY(BandedStyle::fillsGroupBoxMiddles());
+        QGroupBox titled(QStringLiteral("Fahrzeug")), untitled, checkable;
+        checkable.setCheckable(true);
+        const auto paint = [](const QStyle &style, QGroupBox &box, const QRect &rect, QImage::Format format,
+                              QPoint moved, bool clipped) {
+            QImage image(rect.right() + 20, rect.bottom() + 20, format);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    image.setPixelColor(x, y,
+                                        QColor((x * 37 + y * 11) % 256, (y * 53) % 256, (x * y) % 256,
+                                               format == QImage::Format_RGB32 ? 255 : 90 + y % 160));
+            QPainter painter(&image);
+            painter.translate(moved);
+            if (clipped)
+                painter.setClipRegion(QRegion(0, 10, 50, rect.height()) + QRegion(70, 120, 60, 9));
+            QStyleOptionFrame option;
+            option.initFrom(&box);
+            option.rect = rect;
+            option.lineWidth = 1;
+            style.drawPrimitive(QStyle::PE_FrameGroupBox, &option, &painter, &box);
+            return image;
+        };
+        for (QGroupBox *box : {&titled, &untitled, &checkable})
+            for (const QRect &rect : {QRect(4, 6, 120, 40), QRect(3, 5, 230, 340)})
+                for (const QImage::Format format :
+                     {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+                    for (const QPoint moved : {QPoint(0, 0), QPoint(7, -5)})
+                        for (const bool clipped : {false, true})
+                            QVERIFY2(
+                                paint(banded, *box, rect, format, moved, clipped) ==
+                                    paint(*whole, *box, rect, format, moved, clipped),
+                                qPrintable(QStringLiteral("title '%1', checkable %2, height %3, format %4, "
+                                                          "moved %5, clipped %6")
+                                               .arg(box->title())
+                                               .arg(box->isCheckable())
+                                               .arg(rect.height())
+                                               .arg(int(format))
+                                               .arg(moved.y())
+                                               .arg(clipped)));
+    }
+
     // A line edit's panel kept as drawn over one colour is, copied, what the
     // base style draws over that colour: in the states and palettes of a
     // form's edits, drawn first and again, moved and clipped. Palettes of the
