@@ -26,11 +26,20 @@ void DBEdit::showValue()
         setText(QString());
         return;
     }
-    setMaxLength(maxTextLength(*field));
+    // Setting the length or the text lays the text out anew, even when they
+    // stay as they are; the state and every property change shows the value
+    // again, so what is unchanged is left alone.
+    if (const int length = maxTextLength(*field); maxLength() != length)
+        setMaxLength(length);
     setAlignment(field->Alignment() == dbe::TAlignment::taRightJustify ? Qt::AlignRight | Qt::AlignVCenter
                  : field->Alignment() == dbe::TAlignment::taCenter     ? Qt::AlignCenter
                                                                        : Qt::AlignLeft | Qt::AlignVCenter);
-    setText(hasFocus() && writable ? field->Text() : field->DisplayText());
+    const QString shown = hasFocus() && writable ? field->Text() : field->DisplayText();
+    // Out of the edit, with nothing to undo, nothing selected and not
+    // modified, setting the same text again changes nothing but the cursor.
+    if (hasFocus() || shown != text() || isModified() || hasSelectedText() || isUndoAvailable() ||
+        isRedoAvailable())
+        setText(shown);
     // A text longer than the box shows its start until the user is in it.
     if (!hasFocus())
         setCursorPosition(0);
