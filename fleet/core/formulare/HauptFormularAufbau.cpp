@@ -16,6 +16,7 @@
 #include "formulare/seiten/Bausteine.h"
 #include "ui/Connect.h"
 #include "ui/DBEdit.h"
+#include "ui/Label.h"
 #include "ui/PageControl.h"
 
 namespace fleet {
@@ -63,7 +64,7 @@ void THauptFormular::aufbauen()
     auto *status = new QHBoxLayout;
     status->setSpacing(4);
     const auto feld = [this](const char *name, int breite) {
-        auto *l = ui::make<QLabel>(this, name);
+        auto *l = ui::make<ui::Label>(this, name);
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         l->setMinimumWidth(breite);

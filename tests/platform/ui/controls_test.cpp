@@ -28,6 +28,7 @@
 #include "ui/Connect.h"
 #include "ui/DatePicker.h"
 #include "ui/FormBase.h"
+#include "ui/Label.h"
 #include "ui/PageControl.h"
 #include "ui/PopupMenu.h"
 #include "ui/RadioGroup.h"
@@ -201,6 +202,108 @@ private slots:
             compare(QStringLiteral("vertical scroll bar"), QRect(4, 6, 16, height),
                     scrollBar(Qt::Vertical, 60));
         compare(QStringLiteral("horizontal scroll bar"), QRect(4, 6, 230, 16), scrollBar(Qt::Horizontal, 30));
+    }
+
+    // A label measuring its line once gives the sizes Qt's label gives, in
+    // every setting that enters them, and what Qt's label gives where it
+    // measures itself; measured, it follows a change of text, font, frame,
+    // alignment or minimum size as a layout sees it.
+    void labelHintsAreQtsLabelHints()
+    {
+        using Setup = std::function<void(QLabel &)>;
+        const auto framed = [](QLabel &l) { l.setFrameStyle(QFrame::Panel | QFrame::Sunken); };
+        const struct {
+            const char *what;
+            QString text;
+            Setup setup;
+        } cases[] = {
+            {"plain", QStringLiteral("Kennzeichen:"), [](QLabel &) {}},
+            {"umlauts", QStringLiteral("Monatsübersicht Größe"), [](QLabel &) {}},
+            {"right", QStringLiteral("12.000 km"), [](QLabel &l) { l.setAlignment(Qt::AlignRight); }},
+            {"centred", QStringLiteral("Lesen"), [](QLabel &l) { l.setAlignment(Qt::AlignCenter); }},
+            {"top right", QStringLiteral("x"),
+             [](QLabel &l) { l.setAlignment(Qt::AlignTop | Qt::AlignRight); }},
+            {"bottom", QStringLiteral("unten"), [](QLabel &l) { l.setAlignment(Qt::AlignBottom); }},
+            {"framed", QStringLiteral("1 von 10000"), framed},
+            {"framed, centred, wide", QStringLiteral("Filter"),
+             [&](QLabel &l) {
+                 framed(l);
+                 l.setAlignment(Qt::AlignCenter);
+                 l.setMinimumWidth(120);
+             }},
+            {"framed, margin", QStringLiteral("Ändern"),
+             [&](QLabel &l) {
+                 framed(l);
+                 l.setMargin(3);
+             }},
+            {"indent", QStringLiteral("eingerückt"), [](QLabel &l) { l.setIndent(7); }},
+            {"indent, top", QStringLiteral("eingerückt"),
+             [](QLabel &l) {
+                 l.setIndent(7);
+                 l.setAlignment(Qt::AlignTop | Qt::AlignLeft);
+             }},
+            {"contents margins", QStringLiteral("Rand"), [](QLabel &l) { l.setContentsMargins(2, 3, 4, 5); }},
+            {"minimum size", QStringLiteral("kurz"), [](QLabel &l) { l.setMinimumSize(200, 40); }},
+            {"bold, large", QStringLiteral("Fahrzeug"),
+             [](QLabel &l) {
+                 QFont f = l.font();
+                 f.setBold(true);
+                 f.setPointSize(15);
+                 l.setFont(f);
+             }},
+            {"tab", QStringLiteral("a\tb"), [](QLabel &) {}},
+            {"right to left", QStringLiteral("\u05e9\u05dc\u05d5\u05dd"), [](QLabel &) {}},
+            {"long", QStringLiteral("Bitte geben Sie anschließend das neue Kennzeichen ein!"),
+             [](QLabel &) {}},
+            // Measured by Qt's label.
+            {"wrapping", QStringLiteral("ein langer Satz, der umbricht, wenn er muss"),
+             [](QLabel &l) { l.setWordWrap(true); }},
+            {"rich", QStringLiteral("<b>fett</b> und mehr"), [](QLabel &) {}},
+            {"mnemonic", QStringLiteral("&Ende"), [](QLabel &l) { l.setBuddy(new QLineEdit(&l)); }},
+            {"empty", QString(), framed},
+            {"selectable", QStringLiteral("markierbar"),
+             [](QLabel &l) { l.setTextInteractionFlags(Qt::TextSelectableByMouse); }},
+        };
+        const auto hints = [](const QLabel &l) { return std::make_pair(l.sizeHint(), l.minimumSizeHint()); };
+        // What a layout takes of them (Qt's label keeps its hints over a change of the minimum size,
+        // which the layout adds).
+        const auto laidOut = [](QLabel &l) {
+            const QWidgetItem item(&l);
+            return std::make_pair(item.sizeHint(), item.minimumSize());
+        };
+        for (const auto &c : cases) {
+            QLabel qt(c.text);
+            Label own(c.text);
+            c.setup(qt);
+            c.setup(own);
+            QCOMPARE_EQ(hints(own), hints(qt));
+            // Measured once, changed: measured again as Qt's label is.
+            const std::vector<Setup> changes = {
+                [](QLabel &l) { l.setText(l.text() + QStringLiteral(" länger")); },
+                [](QLabel &l) {
+                    QFont f = l.font();
+                    f.setItalic(true);
+                    f.setPointSize(f.pointSize() + 3);
+                    l.setFont(f);
+                },
+                [](QLabel &l) { l.setFrameStyle(QFrame::Box | QFrame::Plain); },
+                [](QLabel &l) { l.setLineWidth(3); },
+                [](QLabel &l) { l.setMinimumWidth(300); },
+                [](QLabel &l) { l.setAlignment(Qt::AlignRight | Qt::AlignBottom); },
+            };
+            for (const Setup &change : changes) {
+                change(qt);
+                change(own);
+                QVERIFY2(laidOut(own) == laidOut(qt),
+                         qPrintable(QStringLiteral("%1, change %2: %3x%4 for %5x%6")
+                                        .arg(QLatin1String(c.what))
+                                        .arg(&change - changes.data())
+                                        .arg(laidOut(own).first.width())
+                                        .arg(laidOut(own).first.height())
+                                        .arg(laidOut(qt).first.width())
+                                        .arg(laidOut(qt).first.height())));
+            }
+        }
     }
 
     // A group box frame, its middle filled instead of the picture stretched

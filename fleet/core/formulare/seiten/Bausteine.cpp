@@ -17,6 +17,7 @@
 #include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupComboBox.h"
+#include "ui/Label.h"
 #include "ui/RadioGroup.h"
 
 namespace fleet::seiten {
@@ -67,7 +68,7 @@ void SpaltenordnungSpeichern(const QString &tabKz)
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new ui::Label(text, parent);
     l->setObjectName(name);
     return l;
 }
