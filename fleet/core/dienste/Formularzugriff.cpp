@@ -28,7 +28,11 @@ struct Verzeichnis {
     QPointer<QWidget> form;
     QHash<QString, QPointer<QObject>> namen;
     QSet<QString> mehrfach;
+    unsigned lauf = 0; // the run of lookups it was read in (0: none)
 };
+
+// The run of lookups under way (KomponentenLauf), 0 when none.
+unsigned laufJetzt = 0;
 
 QHash<const QWidget *, Verzeichnis> &verzeichnisse()
 {
@@ -42,6 +46,7 @@ Verzeichnis &verzeichnisVon(QWidget *form)
     if (v.form != form) {
         v = Verzeichnis();
         v.form = form;
+        v.lauf = laufJetzt;
         for (QObject *o : form->findChildren<QObject *>()) {
             const QString name = o->objectName();
             if (name.isEmpty() || v.mehrfach.contains(name))
@@ -116,13 +121,44 @@ bool FormularErzeugen(const QString &name)
     return e && e(name);
 }
 
+KomponentenLauf::KomponentenLauf() : innen_(laufJetzt != 0)
+{
+    static unsigned laeufe = 0;
+    if (!innen_) {
+        if (++laeufe == 0) // 0 is no run
+            ++laeufe;
+        laufJetzt = laeufe;
+    }
+}
+
+KomponentenLauf::~KomponentenLauf()
+{
+    if (!innen_)
+        laufJetzt = 0;
+}
+
 QObject *KomponenteImFormular(QWidget *form, const QString &komponente)
 {
-    Verzeichnis &v = verzeichnisVon(form);
-    if (v.mehrfach.contains(komponente))
+    Verzeichnis *v = &verzeichnisVon(form);
+    // In a run, a name missing from a directory read before the run has the
+    // directory read anew once; missing from one read in the run, it is not
+    // there.
+    const auto gueltig = [&](const QPointer<QObject> &o) {
+        return o && o->objectName() == komponente && liegtIn(o, form);
+    };
+    if (laufJetzt && v->lauf != laufJetzt && !v->mehrfach.contains(komponente) &&
+        !gueltig(v->namen.value(komponente))) {
+        v->form = nullptr;
+        v = &verzeichnisVon(form);
+    }
+    if (v->mehrfach.contains(komponente))
         return form->findChild<QObject *>(komponente);
-    QPointer<QObject> &bekannt = v.namen[komponente];
-    if (bekannt && bekannt->objectName() == komponente && liegtIn(bekannt, form))
+    if (laufJetzt && v->lauf == laufJetzt) {
+        const QPointer<QObject> o = v->namen.value(komponente);
+        return gueltig(o) ? o.data() : nullptr;
+    }
+    QPointer<QObject> &bekannt = v->namen[komponente];
+    if (gueltig(bekannt))
         return bekannt;
     bekannt = form->findChild<QObject *>(komponente);
     return bekannt;

@@ -64,6 +64,21 @@ QObject *KomponenteFinden(const QString &formular, const QString &komponente);
 // part; nullptr when none.
 QObject *KomponenteImFormular(QWidget *form, const QString &komponente);
 
+// A run of lookups by name in which no named component is made but by a part
+// of a form made on demand (see KomponentenNeuErfassen), such as a run of
+// settings: a name a form's directory of names, read in the run, lacks is not
+// looked for through the whole form again. Runs nest; the outermost counts.
+class KomponentenLauf {
+public:
+    KomponentenLauf();
+    ~KomponentenLauf();
+    KomponentenLauf(const KomponentenLauf &) = delete;
+    KomponentenLauf &operator=(const KomponentenLauf &) = delete;
+
+private:
+    bool innen_; // inside another run
+};
+
 // Makes the parts of `form` that it makes on demand and has not made yet;
 // true when it made one.
 bool FormularVervollstaendigen(QWidget *form);

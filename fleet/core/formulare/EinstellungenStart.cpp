@@ -51,6 +51,8 @@ QObject *hauptKomponente(const QString &name)
 void anwenden(const QList<Wirkung> &wirkungen)
 {
     const QString haupt = QStringLiteral("HauptFormular");
+    // The effects show, hide and release components and make none.
+    const KomponentenLauf lauf;
     for (const Wirkung &w : wirkungen) {
         switch (w.art) {
         case Wirkung::Zeigen:

@@ -74,6 +74,9 @@ void NurLeseModusSetzen(bool nurLesen)
     nurLeseModusAn = nurLesen;
     const QString haupt = QStringLiteral("HauptFormular");
     const QString enabled = QStringLiteral("enabled");
+    // Setting "enabled" makes no component: most of the buttons lie on pages
+    // not made yet, which are not looked for through the whole window each.
+    const KomponentenLauf lauf;
     for (const char *name : kBearbeitungsKnoepfe) {
         const bool an = !nurLesen;
         // Copying a booking needs the dispatch page on the current vehicle;

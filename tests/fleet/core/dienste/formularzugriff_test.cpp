@@ -11,6 +11,9 @@
 
 using fleet::FormularFinden;
 using fleet::KomponenteFinden;
+using fleet::KomponenteImFormular;
+using fleet::KomponentenLauf;
+using fleet::KomponentenNeuErfassen;
 
 class FormularzugriffTest : public QObject {
     Q_OBJECT
@@ -72,6 +75,44 @@ private slots:
         form.reset();
         QCOMPARE(FormularFinden("Anders"), nullptr);
         QCOMPARE(KomponenteFinden("Anders", "Gruppe1"), nullptr);
+    }
+
+    // In a run of lookups a name is looked for in the directory of names,
+    // read anew once in the run: what was made before the run is found,
+    // renamed or deleted in the run is gone, made in a part the form says it
+    // made is found; after the run, what is made is found as before.
+    void aRunLooksInTheDirectoryReadInIt()
+    {
+        QWidget form;
+        form.setObjectName("HauptFormular");
+        QLabel *da = label(&form, "LblDa");
+        QCOMPARE(KomponenteImFormular(&form, "LblDa"), da); // the directory read
+        QLabel *spaeter = label(&form, "LblSpaeter");
+        {
+            const KomponentenLauf lauf;
+            QCOMPARE(KomponenteImFormular(&form, "LblFehlt"), nullptr);
+            QCOMPARE(KomponenteImFormular(&form, "LblSpaeter"), spaeter);
+            QCOMPARE(KomponenteImFormular(&form, "LblDa"), da);
+            da->setObjectName("LblUmbenannt");
+            QCOMPARE(KomponenteImFormular(&form, "LblDa"), nullptr);
+            delete spaeter;
+            QCOMPARE(KomponenteImFormular(&form, "LblSpaeter"), nullptr);
+            {
+                const KomponentenLauf innen; // the outer run counts
+                QCOMPARE(KomponenteImFormular(&form, "LblFehlt"), nullptr);
+            }
+            auto *seite = new QWidget(&form);
+            QLabel *aufSeite = label(seite, "LblAufSeite");
+            KomponentenNeuErfassen(&form);
+            QCOMPARE(KomponenteImFormular(&form, "LblAufSeite"), aufSeite);
+        }
+        QLabel *danach = label(&form, "LblDanach");
+        QCOMPARE(KomponenteImFormular(&form, "LblDanach"), danach);
+        QCOMPARE(KomponenteImFormular(&form, "LblUmbenannt"), da);
+        // A later run reads the directory anew again.
+        QLabel *neu = label(&form, "LblNeu");
+        const KomponentenLauf lauf;
+        QCOMPARE(KomponenteImFormular(&form, "LblNeu"), neu);
     }
 };
 
