@@ -310,7 +310,7 @@ private slots:
     // over it, is pixel for pixel what the base style draws: with and without
     // a title, checkable, short and taller than a band of the fill, on a
     // moved painter, inside a clip the painter already had, on a background
-    // of many colours and on a translucent one.
+    // of many colours and on a translucent one; and whole boxes on a form.
     void groupBoxFramePaintsWhatTheBaseStylePaints()
     {
         std::unique_ptr<QStyle> whole(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -354,6 +354,38 @@ private slots:
                                                .arg(int(format))
                                                .arg(moved.y())
                                                .arg(clipped)));
+        // Whole boxes with fields in them as a form paints them, at widths and
+        // places where the base style's border lands a fraction of a pixel
+        // off its picture, over the form's colour and over dark ones, where
+        // another way of blending rounds otherwise.
+        const auto grabbed = [](QStyle &style, int width, int x, const QColor &under) {
+            QWidget form;
+            form.setStyle(&style);
+            form.resize(width + 2 * x, 330);
+            if (under.isValid()) {
+                QPalette dark = form.palette();
+                dark.setColor(QPalette::Window, under);
+                form.setPalette(dark);
+                form.setAutoFillBackground(true);
+            }
+            auto *box = new QGroupBox(QStringLiteral("Fahrzeug"), &form);
+            box->setGeometry(x, 3, width, 320);
+            auto *felder = new QVBoxLayout(box);
+            for (int i = 0; i < 4; ++i)
+                felder->addWidget(new QLineEdit(box));
+            // A style set on a widget is not its children's.
+            for (QWidget *w : form.findChildren<QWidget *>())
+                w->setStyle(&style);
+            return form.grab().toImage();
+        };
+        for (const int width : {120, 233, 301, 378})
+            for (const int x : {0, 5})
+                for (const QColor &under : {QColor(), QColor(22, 22, 22), QColor(68, 68, 68)})
+                    QVERIFY2(grabbed(banded, width, x, under) == grabbed(*whole, width, x, under),
+                             qPrintable(QStringLiteral("box of width %1 at %2 over %3")
+                                            .arg(width)
+                                            .arg(x)
+                                            .arg(under.name())));
     }
 
     // A line edit's panel kept as drawn over one colour is, copied, what the
