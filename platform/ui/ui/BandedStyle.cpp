@@ -6,7 +6,9 @@
 #include <QPixmap>
 #include <QStyleOption>
 
+#include <map>
 #include <optional>
+#include <tuple>
 
 #include "ui/KeptLinePanels.h"
 
@@ -62,13 +64,17 @@ const GroupBoxPicture &groupBoxPicture()
         const QRect middle = image.rect().adjusted(p.border, p.border, -p.border, -p.border);
         if (middle.isEmpty())
             return p;
-        const QRgb first = image.pixel(middle.topLeft());
+        // The pixels as stored, premultiplied.
+        const auto pixel = [&image](int x, int y) {
+            return reinterpret_cast<const QRgb *>(image.constScanLine(y))[x];
+        };
+        const QRgb first = pixel(middle.left(), middle.top());
         // A fill takes its colour unpremultiplied.
         if (qPremultiply(qUnpremultiply(first)) != first)
             return p;
         for (int y = middle.top(); y <= middle.bottom(); ++y)
             for (int x = middle.left(); x <= middle.right(); ++x)
-                if (image.pixel(x, y) != first)
+                if (pixel(x, y) != first)
                     return p;
         p.middle = first;
         return p;
@@ -80,12 +86,14 @@ const GroupBoxPicture &groupBoxPicture()
 // the middle of its picture, stretched: a rectangle of one colour, which a
 // fill blends to the same pixels at a fraction of the cost of scaling the
 // picture over the whole box. Empty where that cannot be told or the fill
-// could come out otherwise (painter not at whole pixels, translucent, or
-// with a picture of several colours in the middle).
+// could come out otherwise (a painter not on the raster engine, not at whole
+// pixels or translucent, a picture of several colours in the middle).
 QRect groupBoxMiddle(const QStyle *base, const QStyleOption *option, const QPainter *painter,
                      const QWidget *widget)
 {
-    if (!option || !painter || base->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0 ||
+    if (!option || !painter || !painter->isActive() ||
+        painter->paintEngine()->type() != QPaintEngine::Raster ||
+        base->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0 ||
         painter->opacity() != 1.0 || painter->transform().type() > QTransform::TxTranslate ||
         painter->transform().dx() != qRound(painter->transform().dx()) ||
         painter->transform().dy() != qRound(painter->transform().dy()) || !groupBoxPicture().middle)
@@ -145,15 +153,105 @@ void drawGroupBoxFrame(QPainter *painter, const QRect &middle, QRgb colour, Draw
     inBand = false;
 }
 
+// Whether a painter draws on the raster engine at whole pixels, unscaled and
+// opaque: where a fill of a colour blends as the base style's drawing does.
+bool atWholePixels(const QPainter *painter)
+{
+    if (!painter || !painter->isActive() || painter->paintEngine()->type() != QPaintEngine::Raster ||
+        painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QTransform &t = painter->transform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == qRound(t.dx()) && t.dy() == qRound(t.dy());
+}
+
+// A frame that is a line of one opaque colour round its rectangle, drawn as
+// four fills, which copy the colour as the base style's outline does; its
+// sides (a span a row) in bands just under the thread pool's threshold.
+void drawFrameLine(QPainter *painter, const QRect &r, QRgb colour)
+{
+    const QColor line = QColor::fromRgba(colour);
+    painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), line);
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), line);
+    constexpr int rows = 3 * BandedStyle::kBandRows - 1;
+    for (int top = r.top() + 1; top < r.bottom(); top += rows) {
+        const int height = qMin(rows, r.bottom() - top);
+        painter->fillRect(QRect(r.left(), top, 1, height), line);
+        painter->fillRect(QRect(r.right(), top, 1, height), line);
+    }
+}
+
 } // namespace
 
+// The line of one opaque colour a pixel wide round the rectangle that the base
+// style draws as the frame (PE_Frame) of that option on that widget, learnt
+// from its drawing of a small frame on nothing; none where that drawing is
+// anything else. Kept by what enters it.
+class FrameLines {
+public:
+    std::optional<QRgb> line(const QStyle *base, const QStyleOption *option, const QWidget *widget)
+    {
+        const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+        const Key key{option->palette.cacheKey(),
+                      int(option->state),
+                      option->direction,
+                      frame ? frame->lineWidth : -1,
+                      frame ? frame->midLineWidth : -1,
+                      frame ? int(frame->features) : -1,
+                      frame ? int(frame->frameShape) : -1,
+                      widget ? widget->metaObject() : nullptr};
+        const auto found = lines_.find(key);
+        if (found != lines_.end())
+            return found->second;
+        if (lines_.size() > 64)
+            lines_.clear();
+        return lines_[key] = learn(base, option, frame, widget);
+    }
+
+private:
+    using Key = std::tuple<qint64, int, int, int, int, int, int, const QMetaObject *>;
+
+    static std::optional<QRgb> learn(const QStyle *base, const QStyleOption *option,
+                                     const QStyleOptionFrame *frame, const QWidget *widget)
+    {
+        QImage probe(8, 7, QImage::Format_ARGB32_Premultiplied);
+        probe.fill(Qt::transparent);
+        const QRect ring(1, 1, 6, 5);
+        {
+            QPainter painter(&probe);
+            if (frame) {
+                QStyleOptionFrame small = *frame;
+                small.rect = ring;
+                base->drawPrimitive(QStyle::PE_Frame, &small, &painter, widget);
+            } else {
+                QStyleOption small = *option;
+                small.rect = ring;
+                base->drawPrimitive(QStyle::PE_Frame, &small, &painter, widget);
+            }
+        }
+        const QRgb colour = reinterpret_cast<const QRgb *>(probe.constScanLine(ring.top()))[ring.left()];
+        if (qAlpha(colour) != 255)
+            return std::nullopt;
+        for (int y = 0; y < probe.height(); ++y)
+            for (int x = 0; x < probe.width(); ++x) {
+                const bool onLine = ring.contains(x, y) && !ring.adjusted(1, 1, -1, -1).contains(x, y);
+                if (reinterpret_cast<const QRgb *>(probe.constScanLine(y))[x] != (onLine ? colour : 0u))
+                    return std::nullopt;
+            }
+        return colour;
+    }
+
+    std::map<Key, std::optional<QRgb>> lines_;
+};
+
 BandedStyle::BandedStyle(const QString &baseKey)
-    : QProxyStyle(baseKey), panels_(std::make_unique<KeptLinePanels>(kBandRows))
+    : QProxyStyle(baseKey), panels_(std::make_unique<KeptLinePanels>(kBandRows)),
+      frameLines_(std::make_unique<FrameLines>())
 {
 }
 
 BandedStyle::BandedStyle(QStyle *base)
-    : QProxyStyle(base), panels_(std::make_unique<KeptLinePanels>(kBandRows))
+    : QProxyStyle(base), panels_(std::make_unique<KeptLinePanels>(kBandRows)),
+      frameLines_(std::make_unique<FrameLines>())
 {
 }
 
@@ -178,6 +276,13 @@ void BandedStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *op
                                                                                     onPanel, widget);
                                                      }))
         return;
+    if (element == PE_Frame && !inBand && option && option->rect.width() >= 3 && option->rect.height() >= 3 &&
+        atWholePixels(painter)) {
+        if (const std::optional<QRgb> line = frameLines_->line(baseStyle(), option, widget)) {
+            drawFrameLine(painter, option->rect, *line);
+            return;
+        }
+    }
     if (element == PE_FrameGroupBox && !inBand) {
         if (const QRect middle = groupBoxMiddle(baseStyle(), option, painter, widget); !middle.isEmpty()) {
             drawGroupBoxFrame(painter, middle, *groupBoxPicture().middle,

@@ -7,6 +7,7 @@
 namespace ui {
 
 class KeptLinePanels;
+class FrameLines;
 
 // A style with tall primitives (the group box frame, frames around pages and
 // lists) drawn in horizontal bands, each the base style's own drawing under a
@@ -23,7 +24,11 @@ class KeptLinePanels;
 // which draw text, are drawn whole, as the text would be laid out again for
 // every band. A line edit's panel on a background of one colour is drawn once
 // for each size, state, palette and colour and copied from then on (see
-// KeptLinePanels). Everything else is the base style's.
+// KeptLinePanels). A frame the base style draws as a line of one opaque
+// colour round its rectangle is drawn as four fills of that colour, and a
+// group box frame's middle, one colour in the base style's picture, is filled
+// instead of the picture stretched over it: the same pixels without the
+// stroking and the scaling. Everything else is the base style's.
 class BandedStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -52,6 +57,7 @@ public:
 
 private:
     std::unique_ptr<KeptLinePanels> panels_;
+    std::unique_ptr<FrameLines> frameLines_;
 };
 
 } // namespace ui

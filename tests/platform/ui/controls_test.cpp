@@ -191,7 +191,7 @@ private slots:
                       QStyle::State_KeyboardFocusChange,
                   QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_On |
                       QStyle::State_Selected | QStyle::State_Active})
-                for (const int height : {BandedStyle::kBandRows + 1, 97}) {
+                for (const int height : {BandedStyle::kBandRows + 1, 97, 230}) {
                     compare(QStringLiteral("primitive %1").arg(element), QRect(4, 6, 120, height),
                             primitive(element, state));
                     if (QTest::currentTestFailed())
