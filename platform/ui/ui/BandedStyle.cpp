@@ -51,7 +51,7 @@ template <typename Draw> void drawInBands(QPainter *painter, const QRect &rect, 
 // and the colour of its middle, where every pixel of the middle has one.
 struct GroupBoxPicture {
     QPixmap pixmap;
-    int border = 6;
+    static constexpr int border = 6;
     std::optional<QRgb> middle; // premultiplied
 };
 
@@ -61,7 +61,8 @@ const GroupBoxPicture &groupBoxPicture()
         GroupBoxPicture p;
         p.pixmap = QPixmap(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
         const QImage image = p.pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QRect middle = image.rect().adjusted(p.border, p.border, -p.border, -p.border);
+        const int b = GroupBoxPicture::border;
+        const QRect middle = image.rect().adjusted(b, b, -b, -b);
         if (middle.isEmpty())
             return p;
         // The pixels as stored, premultiplied.
@@ -106,7 +107,7 @@ QRect groupBoxMiddle(const QStyle *base, const QStyleOption *option, const QPain
             ? topMargin
             : qMax(base->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight), option->fontMetrics.height()) +
                   topMargin;
-    const int border = groupBoxPicture().border;
+    const int border = GroupBoxPicture::border;
     return option->rect.adjusted(border, top + border, -border, -border);
 }
 
@@ -137,11 +138,32 @@ void drawGroupBoxFrame(QPainter *painter, const QRect &middle, QRgb colour, Draw
     under(QRect(QPoint(-far, -far), QPoint(far, middle.top() - 1)));
     under(QRect(QPoint(-far, middle.bottom() + 1), QPoint(far, far)));
     // The sides make a span a row: bands just under the pool's threshold.
+    // Each is the base style's piece of its picture for that side, stretched
+    // as it stretches it (qDrawBorderPixmap), without the other pieces.
+    const QPixmap &picture = groupBoxPicture().pixmap;
+    const int b = GroupBoxPicture::border;
+    const int sourceHeight = picture.height() - 2 * b;
+    const auto side = [&](int sourceLeft, qreal centre, int top, int bottom) {
+        const QRect band(QPoint(centre < middle.left() ? -far : middle.right() + 1, top),
+                         QPoint(centre < middle.left() ? middle.left() - 1 : far, bottom));
+        if (!seen(band))
+            return;
+        const auto piece = QPainter::PixmapFragment::create(
+            QPointF(centre, 0.5 * (middle.top() + middle.bottom() + 1)),
+            QRectF(sourceLeft, b, b, sourceHeight), 1.0, qreal(middle.height()) / sourceHeight);
+        painter->save();
+        painter->setClipRect(band, Qt::IntersectClip);
+        // The base style's drawing turns antialiasing off on a moved painter.
+        if (painter->combinedTransform().type() != QTransform::TxNone)
+            painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->drawPixmapFragments(&piece, 1, picture);
+        painter->restore();
+    };
     constexpr int sideRows = 3 * BandedStyle::kBandRows - 1;
     for (int top = middle.top(); top <= middle.bottom(); top += sideRows) {
         const int bottom = qMin(top + sideRows - 1, middle.bottom());
-        under(QRect(QPoint(-far, top), QPoint(middle.left() - 1, bottom)));
-        under(QRect(QPoint(middle.right() + 1, top), QPoint(far, bottom)));
+        side(0, middle.left() - 0.5 * b, top, bottom);
+        side(picture.width() - b, middle.right() + 1 + 0.5 * b, top, bottom);
     }
     const QColor fill = QColor::fromRgba(qUnpremultiply(colour));
     for (int top = middle.top(); top <= middle.bottom(); top += BandedStyle::kBandRows) {
