@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -17,6 +19,7 @@
 #include "ui/Messages.h"
 
 class QAction;
+class QChartView;
 class QActionGroup;
 class QLabel;
 class QMenuBar;
@@ -274,8 +277,11 @@ private:
     SchadenSeite *schaden_ = nullptr;
     DispoSeite *dispo_ = nullptr;
     std::vector<HauptSeite *> seiten_; // the pages made, in the order made
-    bool angefangen_ = false;          // FormCreate has set the pages made then
-    bool gezeigt_ = false;             // FormShow has run
+    // The charts of the pages made, whose series are found by name too; a
+    // page makes its charts with itself.
+    QList<QPointer<QChartView>> diagramme_;
+    bool angefangen_ = false; // FormCreate has set the pages made then
+    bool gezeigt_ = false;    // FormShow has run
     // The captions FormCreate applied, for the pages made later.
     QList<std::pair<QString, QString>> beschriftungen_;
     struct Vormerkung {

@@ -75,6 +75,8 @@ void THauptFormular::seiteMachen(ui::TabSheet *tab)
         return;
     seiten_.push_back(seite);
     seite->aufbauen();
+    for (QChartView *diagramm : seite->findChildren<QChartView *>())
+        diagramme_.append(diagramm);
     seiteEinrichten(*seite);
     KomponentenNeuErfassen(this);
     if (angefangen_)
@@ -127,11 +129,10 @@ QObject *THauptFormular::GemachteKomponente(const QString &name) const
     for (QAction *a : findChildren<QAction *>(Qt::FindDirectChildrenOnly))
         if (a->text() == name)
             return a;
-    for (const HauptSeite *seite : seiten_)
-        for (const QChartView *ansicht : seite->findChildren<QChartView *>())
-            if (ansicht->chart())
-                if (QObject *serie = ansicht->chart()->findChild<QObject *>(name))
-                    return serie;
+    for (const QPointer<QChartView> &ansicht : diagramme_)
+        if (ansicht && ansicht->chart())
+            if (QObject *serie = ansicht->chart()->findChild<QObject *>(name))
+                return serie;
     return nullptr;
 }
 

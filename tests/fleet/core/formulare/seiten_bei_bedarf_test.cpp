@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QMetaProperty>
 #include <QPalette>
+#include <QPieSeries>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSizePolicy>
@@ -28,6 +29,7 @@
 #include "formulare/EinstellungenFormular.h"
 #include "formulare/HauptFormular.h"
 #include "formulare/HauptNavigation.h"
+#include "formulare/seiten/MonatsauswertungSeite.h"
 #include "formulare/seiten/MonatsuebersichtSeite.h"
 #include "kern_umgebung.h"
 #include "navigation/leiste/NavigateBtn.h"
@@ -288,6 +290,23 @@ private slots:
                 abweichend << QStringLiteral("  mit dem Fenster: %1\n  später:          %2").arg(a, b);
         }
         QVERIFY2(abweichend.isEmpty(), qPrintable(QLatin1Char('\n') + abweichend.join('\n')));
+    }
+
+    // A chart's series is a component of the window by its name once the
+    // page with the chart is made, and not before.
+    void aChartsSeriesIsFoundOnceItsPageIsMade()
+    {
+        dm = std::make_unique<fleet::TDataModule1>(&umgebung->session());
+        fleet::DataModule1 = dm.get();
+        fenster = std::make_unique<THauptFormular>();
+        QCOMPARE(fenster->GemachteKomponente(QStringLiteral("Series10")), nullptr);
+        QVERIFY(fenster->AlleTeileMachen());
+        QObject *serie = fenster->GemachteKomponente(QStringLiteral("Series10"));
+        QVERIFY(serie);
+        QCOMPARE(serie, fenster->Monatsauswertung().Series10);
+        fenster.reset();
+        dm.reset();
+        fleet::DataModule1 = nullptr;
     }
 };
 
