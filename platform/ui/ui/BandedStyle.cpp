@@ -111,14 +111,15 @@ QRect groupBoxMiddle(const QStyle *base, const QStyleOption *option, const QPain
     return option->rect.adjusted(border, top + border, -border, -border);
 }
 
-// A group box frame whose picture has a middle of one colour: the base
-// style's drawing under clips round the middle, so that the stretched middle
-// is cut before any pixel of it is fetched, and the middle filled with its
-// colour, which blends to the same pixels. The fill goes in bands as the
-// other tall primitives (cut by the opaque fields in the box, it makes several
-// spans a row), the sides in bands three times as tall (a span a row); above
-// and below the middle lie only the frame's few rows. Parts outside the
-// painter's clip are left out.
+// A group box frame whose picture has a middle of one colour: above and below
+// the middle the base style's drawing under a clip, so that the stretched
+// middle is cut before any pixel of it is fetched, at the sides the pieces of
+// the picture it stretches there, and the middle filled with its colour,
+// which blends to the same pixels. The fill goes in bands as the other tall
+// primitives (cut by the opaque fields in the box, it makes several spans a
+// row), the sides in bands three times as tall (a span a row); above and
+// below the middle lie only the frame's few rows. Parts outside the painter's
+// clip are left out.
 template <typename Draw>
 void drawGroupBoxFrame(QPainter *painter, const QRect &middle, QRgb colour, Draw base)
 {
@@ -137,9 +138,8 @@ void drawGroupBoxFrame(QPainter *painter, const QRect &middle, QRgb colour, Draw
     inBand = true;
     under(QRect(QPoint(-far, -far), QPoint(far, middle.top() - 1)));
     under(QRect(QPoint(-far, middle.bottom() + 1), QPoint(far, far)));
-    // The sides make a span a row: bands just under the pool's threshold.
-    // Each is the base style's piece of its picture for that side, stretched
-    // as it stretches it (qDrawBorderPixmap), without the other pieces.
+    // Each side is the base style's piece of its picture for that side,
+    // stretched as it stretches it (qDrawBorderPixmap), without the others.
     const QPixmap &picture = groupBoxPicture().pixmap;
     const int b = GroupBoxPicture::border;
     const int sourceHeight = picture.height() - 2 * b;
