@@ -379,10 +379,18 @@ void THauptFormular::MenueFreigeben()
     // A command that cannot run sits in a disabled group, so that the
     // read-only switch, which enables the editing commands by name, cannot
     // enable it either.
+    // The commands are the window's own actions, found by name among them in
+    // one pass; a name not among them is looked for below as before.
+    QHash<QString, QAction *> eigene;
+    for (QAction *a : findChildren<QAction *>(Qt::FindDirectChildrenOnly))
+        if (!eigene.contains(a->objectName()))
+            eigene.insert(a->objectName(), a);
     for (const Menuebefehl &b : HauptMenueBefehle()) {
         if (b.art != Menuebefehl::Befehl)
             continue;
-        auto *aktion = findChild<QAction *>(b.name);
+        QAction *aktion = eigene.value(b.name);
+        if (!aktion)
+            aktion = findChild<QAction *>(b.name);
         if (!aktion)
             continue;
         // Only the group changes: calling setEnabled here would overwrite
