@@ -22,3 +22,21 @@ function(karvenfp_program_link_order target)
     "$<TARGET_LINKER_FILE:Qt6::Widgets>"
     "LINKER:--pop-state")
 endfunction()
+
+# SQLite built into the binaries rather than loaded beside them. The shared
+# library resolves about 1,500 references to its own functions through the
+# loader at every start; the archive of the same build (the same version and
+# options) costs nothing at load. Every binary takes the same copy, so that no
+# process holds two SQLites whose locks would not know of each other. The
+# fuzz build keeps the shared library.
+macro(karvenfp_sqlite_in_binaries)
+  find_package(SQLite3 REQUIRED)
+  if(NOT KARVENFP_FUZZ AND TARGET SQLite::SQLite3)
+    get_filename_component(_karvenfp_sqlite_dir "${SQLite3_LIBRARY}" DIRECTORY)
+    if(EXISTS "${_karvenfp_sqlite_dir}/libsqlite3.a")
+      set_target_properties(SQLite::SQLite3 PROPERTIES
+        IMPORTED_LOCATION "${_karvenfp_sqlite_dir}/libsqlite3.a"
+        INTERFACE_LINK_LIBRARIES "m")
+    endif()
+  endif()
+endmacro()
