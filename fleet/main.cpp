@@ -174,18 +174,19 @@ void SchliessenBeendetProgramm(ui::FormBase &fenster)
 // `mitHauptfenster` follows a successful start and gives the exit code.
 int ProgrammAusfuehren(const std::function<int()> &mitHauptfenster)
 {
+    // The fonts are read while the program's files are put in place and the
+    // data opens; the main window waits for them, so they are begun first.
+    ui::FontsAhead schriften;
+    schriftenVoraus = &schriften;
+    const struct Vorbei {
+        ~Vorbei() { schriftenVoraus = nullptr; }
+    } vorbei;
     // The shipped report projects go into the program directory where the
     // engine and the designer find them; projects already there are kept. The
     // manual goes there too, where "Hilfe > Handbuch" looks for it.
     reporting::StandardProjekteKopieren(ProgrammVerzeichnisPfad());
     reporting::HandbuchKopieren(ProgrammVerzeichnisPfad());
     dbe::TSession &session = dbe::TSession::Default();
-    // The fonts are read while the data opens; the main window waits for them.
-    ui::FontsAhead schriften;
-    schriftenVoraus = &schriften;
-    const struct Vorbei {
-        ~Vorbei() { schriftenVoraus = nullptr; }
-    } vorbei;
     Programmkoerper koerper;
     SingletonsEintragen(koerper, session);
     return ProgrammStarten(koerper, mitHauptfenster, session);

@@ -270,22 +270,24 @@ void TSession::RegisterTables(const QList<TableDef> &tables)
 void TSession::RegisterTable(const TableDef &table)
 {
     const QString key = detail::tableKeyOf(table.name);
-    catalogue_.erase(std::remove_if(catalogue_.begin(), catalogue_.end(),
-                                    [&](const TableDef &t) {
-                                        return detail::tableKeyOf(t.name) == key &&
-                                               t.alias.compare(table.alias, Qt::CaseInsensitive) == 0;
-                                    }),
-                     catalogue_.end());
+    for (qsizetype i = catalogue_.size() - 1; i >= 0; --i)
+        if (catalogueKeys_.at(i) == key &&
+            catalogue_.at(i).alias.compare(table.alias, Qt::CaseInsensitive) == 0) {
+            catalogue_.removeAt(i);
+            catalogueKeys_.removeAt(i);
+        }
     catalogue_.append(table);
+    catalogueKeys_.append(key);
 }
 
 const TableDef *TSession::FindTableDef(const QString &databaseName, const QString &tableName) const
 {
     const QString key = detail::tableKeyOf(tableName);
     const TableDef *any = nullptr;
-    for (const TableDef &t : catalogue_) {
-        if (detail::tableKeyOf(t.name) != key)
+    for (qsizetype i = 0; i < catalogue_.size(); ++i) {
+        if (catalogueKeys_.at(i) != key)
             continue;
+        const TableDef &t = catalogue_.at(i);
         if (t.alias.isEmpty())
             any = &t;
         else if (t.alias.compare(databaseName, Qt::CaseInsensitive) == 0 ||

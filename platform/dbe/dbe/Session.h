@@ -106,6 +106,8 @@ private:
     bool active_ = true;
     QList<Alias> aliases_;
     QList<TableDef> catalogue_;
+    // Each entry's table key, made once: every registration and look-up compares against all.
+    QStringList catalogueKeys_;
     std::map<QString, std::unique_ptr<detail::Database>> databases_; // by canonical directory
     std::map<QString, detail::Database *> byName_;                   // alias or path as given
     std::vector<TDataSet *> dataSets_;

@@ -41,6 +41,35 @@ TEST_F(SessionTest, AliasesAreSavedAndReadBackByANewSession)
     EXPECT_TRUE(s.GetAliasParams(QStringLiteral("Nix")).isEmpty());
 }
 
+TEST_F(SessionTest, ARegisteredTableReplacesTheSameTableUnderTheSameAliasOnly)
+{
+    TSession s(QString::fromStdString((dir / "cfg" / "dbe.cfg").string()));
+    const auto def = [](const char *name, const char *alias, const char *field) {
+        TableDef d;
+        d.name = QString::fromLatin1(name);
+        d.alias = QString::fromLatin1(alias);
+        FieldDef f;
+        f.name = QString::fromLatin1(field);
+        d.fields = {f};
+        return d;
+    };
+    s.RegisterTables({def("Kfz.db", "Fuhrpark", "Alt"), def("Fahrer.db", "Fuhrpark", "Name"),
+                      def("Kfz.db", "FuhrpkMand", "Mandant")});
+    // The same table by another spelling of its name and alias: the earlier definition goes.
+    s.RegisterTable(def("KFZ", "fuhrpark", "Neu"));
+    struct Fall {
+        const char *database, *table, *field;
+    };
+    for (const Fall &f : {Fall{"Fuhrpark", "kfz.db", "Neu"}, Fall{"FUHRPARK", "Kfz", "Neu"},
+                          Fall{"FuhrpkMand", "Kfz.db", "Mandant"}, Fall{"Fuhrpark", "Fahrer.db", "Name"}}) {
+        const TableDef *found = s.FindTableDef(QString::fromLatin1(f.database), QString::fromLatin1(f.table));
+        ASSERT_NE(found, nullptr) << f.database << " " << f.table;
+        ASSERT_EQ(found->fields.size(), 1);
+        EXPECT_EQ(found->fields.first().name, QString::fromLatin1(f.field)) << f.database << " " << f.table;
+    }
+    EXPECT_EQ(s.FindTableDef(QStringLiteral("Fuhrpark"), QStringLiteral("Tour.db")), nullptr);
+}
+
 TEST_F(SessionTest, ClosingTheSessionClosesItsDatasetsAndAPathWorksLikeAnAlias)
 {
     auto a = table(QStringLiteral("Kfz.db"));
