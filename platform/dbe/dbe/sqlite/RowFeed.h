@@ -24,4 +24,20 @@ inline constexpr const char *kRowFeedFunction = "dbe_rows";
 void registerRowFeed(sqlite3 *db);
 void bindRowFeed(sqlite3_stmt *statement, int index, RowFeed *feed);
 
+// A row stepped to for the columns of the index a statement reads alone (where a run of rows ends)
+// need not have its table row read: a select list naming a column as "CASE WHEN dbe_whole_row()
+// THEN col END" reads it while no KeyColumnsOnly of this thread is in force, and gives blank for it
+// while one is. Registered with the row feed.
+inline constexpr const char *kWholeRowFunction = "dbe_whole_row";
+class KeyColumnsOnly {
+public:
+    KeyColumnsOnly();
+    ~KeyColumnsOnly();
+    KeyColumnsOnly(const KeyColumnsOnly &) = delete;
+    KeyColumnsOnly &operator=(const KeyColumnsOnly &) = delete;
+
+private:
+    bool was_;
+};
+
 } // namespace dbe::detail
