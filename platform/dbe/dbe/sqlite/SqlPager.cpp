@@ -135,6 +135,18 @@ bool SqlPager::fetch(qint64 rowId, Record &out)
     return fetchRow(db_, info_.def, fetchSql_, rowId, out);
 }
 
+bool SqlPager::fetchSameKey(Record &row)
+{
+    Record whole;
+    if (!fetch(row.rowId, whole))
+        return false;
+    for (const int f : view_.keyColumns())
+        if (whole.values.value(f) != row.values.value(f))
+            return false;
+    row = std::move(whole);
+    return true;
+}
+
 QString fetchSql(const TableInfo &info)
 {
     return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(info.selectList, info.sqlName);
@@ -323,10 +335,10 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
             order_.steppedForOrder(static_cast<quint64>(std::max(stepped - limit, 0)));
             const qint64 readWhole = batch.empty() ? 0 : batch.front().rowId;
             order_.sortGroups(batch, forward);
-            // The run's first in the order read in its key columns alone: read whole. It stays
-            // while the read holds; were it gone, the full order reads the page.
+            // The run's first in the order read in its key columns alone: read whole. Gone or
+            // moved meanwhile (a read transaction renewed in between), the full order reads the page.
             if (keysPast && !batch.empty() && batch.front().rowId != readWhole &&
-                !fetch(batch.front().rowId, batch.front())) {
+                !fetchSameKey(batch.front())) {
                 groupTooLarge = true;
                 continue;
             }

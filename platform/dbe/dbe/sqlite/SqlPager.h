@@ -64,6 +64,8 @@ private:
     int pageIndex(const Record &from);
     // keysPast: selecting keyColumnsSelect (KeyOrder), for a read of one row.
     sqlite3_stmt *endStatement(bool forward, const QString &order, bool keysPast);
+    // The row read whole by its identity, when its key columns still hold the values read.
+    bool fetchSameKey(Record &row);
     bool fillPage(bool forward, const Record *from, const QString &extra, std::vector<Bind> extraBinds,
                   Record &out, int firstPage = kPage);
     bool readPage(bool forward, const Record *from, const QString &extra, const std::vector<Bind> &extraBinds,
