@@ -33,7 +33,7 @@ void feedDone(sqlite3_context *context)
     sqlite3_result_null(context);
 }
 
-// Statements are stepped on the thread that made the KeyColumnsOnly, and only while it stands.
+// What the step under way on this thread asked for.
 thread_local bool keyColumnsOnly = false;
 
 void wholeRow(sqlite3_context *context, int, sqlite3_value **)
@@ -43,7 +43,7 @@ void wholeRow(sqlite3_context *context, int, sqlite3_value **)
 
 } // namespace
 
-KeyColumnsOnly::KeyColumnsOnly() : was_(std::exchange(keyColumnsOnly, true)) {}
+KeyColumnsOnly::KeyColumnsOnly(bool only) : was_(std::exchange(keyColumnsOnly, only)) {}
 
 KeyColumnsOnly::~KeyColumnsOnly()
 {

@@ -26,12 +26,13 @@ void bindRowFeed(sqlite3_stmt *statement, int index, RowFeed *feed);
 
 // A row stepped to for the columns of the index a statement reads alone (where a run of rows ends)
 // need not have its table row read: a select list naming a column as "CASE WHEN dbe_whole_row()
-// THEN col END" reads it while no KeyColumnsOnly of this thread is in force, and gives blank for it
-// while one is. Registered with the row feed.
+// THEN col END" reads it at a step made under KeyColumnsOnly(false), and gives blank for it at one
+// made under KeyColumnsOnly(true). Each step says which (a read the step itself runs, as a wait for
+// another workstation may, says its own). Registered with the row feed.
 inline constexpr const char *kWholeRowFunction = "dbe_whole_row";
 class KeyColumnsOnly {
 public:
-    KeyColumnsOnly();
+    explicit KeyColumnsOnly(bool only);
     ~KeyColumnsOnly();
     KeyColumnsOnly(const KeyColumnsOnly &) = delete;
     KeyColumnsOnly &operator=(const KeyColumnsOnly &) = delete;

@@ -1,7 +1,6 @@
 #include "dbe/sqlite/SqlPager.h"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 #include <sqlite3.h>
@@ -293,8 +292,11 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
             if (grouped) {
                 // At least `limit` rows, then the rest of the last run (a run larger than
                 // kGroupRows is left to the statement's own sort).
-                std::optional<KeyColumnsOnly> keysOnly;
-                while (db_.stepRow(s, info_.def.name)) {
+                const auto step = [&] {
+                    const KeyColumnsOnly only(keysPast && !batch.empty());
+                    return db_.stepRow(s, info_.def.name);
+                };
+                while (step()) {
                     // The row after a full batch is read only as far as it tells whether it ends
                     // the last run.
                     if (static_cast<int>(batch.size()) >= limit && !order_.sameGroup(batch.back(), s)) {
@@ -308,8 +310,6 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
                     Record r;
                     readRecord(s, info_.def, r);
                     batch.push_back(std::move(r));
-                    if (keysPast && !keysOnly)
-                        keysOnly.emplace();
                 }
             } else {
                 int got = 0;
