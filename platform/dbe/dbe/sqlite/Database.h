@@ -48,6 +48,7 @@ struct TableInfo {
     // the comparison: every cursor opened on the table would otherwise spell them out anew.
     mutable std::map<std::vector<int>, std::shared_ptr<const OrderText>> orderTexts;
     mutable std::map<std::vector<int>, QString> sortKeyNames; // the key tables' by key columns (SortKeys)
+    mutable std::map<std::vector<int>, QString> keySelects;   // KeyOrder::keyColumnsSelect by key columns
 };
 
 class UseMarker;

@@ -10,6 +10,7 @@
 
 #include "dbe/detail/TextCollation.h"
 #include "dbe/sqlite/Database.h"
+#include "dbe/sqlite/RowFeed.h"
 #include "dbe/sqlite/SortKeys.h"
 #include "dbe/sqlite/SqlFilter.h"
 #include "dbe/sqlite/StoredRow.h"
@@ -69,6 +70,21 @@ const QString &KeyOrder::from(bool ordered) const
 const QString &KeyOrder::selectList() const
 {
     return keyed() ? keyedSelect_ : info_.selectList;
+}
+
+const QString &KeyOrder::keyColumnsSelect() const
+{
+    QString &text = info_.keySelects[keys()];
+    if (text.isEmpty()) {
+        QStringList columns{QStringLiteral("rowid")};
+        for (int f = 0; f < static_cast<int>(info_.quotedColumns.size()); ++f)
+            columns << (std::find(keys().begin(), keys().end(), f) != keys().end()
+                            ? info_.quotedColumns[f]
+                            : QStringLiteral("CASE WHEN %1() THEN %2 END")
+                                  .arg(QLatin1String(kWholeRowFunction), info_.quotedColumns[f]));
+        text = columns.join(QStringLiteral(", "));
+    }
+    return text;
 }
 
 QString KeyOrder::rowId() const

@@ -207,6 +207,10 @@ public:
     // or the view's condition compares it.
     const QString &from(bool ordered) const;
     const QString &selectList() const;
+    // The table's select list with each column outside the view's key read only for a whole row
+    // (KeyColumnsOnly, RowFeed.h): a row stepped to past those a read takes, to see whether it ends
+    // a run, is then read from the index alone. Not for the key table's join.
+    const QString &keyColumnsSelect() const;
     QString rowId() const;
     bool whereKeyed() const { return keyed() && whereKeyed_; }
     // The key table alone ("<keys> o") answers a statement on the key: the view's condition names

@@ -1,5 +1,7 @@
 #include "dbe/sqlite/RowFeed.h"
 
+#include <utility>
+
 #include <sqlite3.h>
 
 namespace dbe::detail {
@@ -31,12 +33,30 @@ void feedDone(sqlite3_context *context)
     sqlite3_result_null(context);
 }
 
+// What the step under way on this thread asked for.
+thread_local bool keyColumnsOnly = false;
+
+void wholeRow(sqlite3_context *context, int, sqlite3_value **)
+{
+    sqlite3_result_int(context, keyColumnsOnly ? 0 : 1);
+}
+
 } // namespace
+
+KeyColumnsOnly::KeyColumnsOnly(bool only) : was_(std::exchange(keyColumnsOnly, only)) {}
+
+KeyColumnsOnly::~KeyColumnsOnly()
+{
+    keyColumnsOnly = was_;
+}
 
 void registerRowFeed(sqlite3 *db)
 {
     sqlite3_create_function_v2(db, kRowFeedFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr,
                                &feedRow, &feedDone, nullptr);
+    // Not deterministic: asked again for every row, never once for the statement.
+    sqlite3_create_function_v2(db, kWholeRowFunction, 0, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, &wholeRow,
+                               nullptr, nullptr, nullptr);
 }
 
 void bindRowFeed(sqlite3_stmt *statement, int index, RowFeed *feed)

@@ -24,4 +24,21 @@ inline constexpr const char *kRowFeedFunction = "dbe_rows";
 void registerRowFeed(sqlite3 *db);
 void bindRowFeed(sqlite3_stmt *statement, int index, RowFeed *feed);
 
+// A row stepped to for the columns of the index a statement reads alone (where a run of rows ends)
+// need not have its table row read: a select list naming a column as "CASE WHEN dbe_whole_row()
+// THEN col END" reads it at a step made under KeyColumnsOnly(false), and gives blank for it at one
+// made under KeyColumnsOnly(true). Each step says which (a read the step itself runs, as a wait for
+// another workstation may, says its own). Registered with the row feed.
+inline constexpr const char *kWholeRowFunction = "dbe_whole_row";
+class KeyColumnsOnly {
+public:
+    explicit KeyColumnsOnly(bool only);
+    ~KeyColumnsOnly();
+    KeyColumnsOnly(const KeyColumnsOnly &) = delete;
+    KeyColumnsOnly &operator=(const KeyColumnsOnly &) = delete;
+
+private:
+    bool was_;
+};
+
 } // namespace dbe::detail

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "dbe/sqlite/Database.h"
+#include "dbe/sqlite/RowFeed.h"
 #include "dbe/sqlite/StoredRow.h"
 
 namespace dbe::detail {
@@ -133,6 +134,18 @@ bool SqlPager::fetch(qint64 rowId, Record &out)
     return fetchRow(db_, info_.def, fetchSql_, rowId, out);
 }
 
+bool SqlPager::fetchSameKey(Record &row)
+{
+    Record whole;
+    if (!fetch(row.rowId, whole))
+        return false;
+    for (const int f : view_.keyColumns())
+        if (whole.values.value(f) != row.values.value(f))
+            return false;
+    row = std::move(whole);
+    return true;
+}
+
 QString fetchSql(const TableInfo &info)
 {
     return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(info.selectList, info.sqlName);
@@ -162,14 +175,15 @@ void SqlPager::standOnLast(const Record &lastRow)
 
 // The rows of the view from its start or its end, a page at a time: asked at every move of a
 // master, so the text is kept while the view's condition and order stay.
-sqlite3_stmt *SqlPager::endStatement(bool forward, const QString &order)
+sqlite3_stmt *SqlPager::endStatement(bool forward, const QString &order, bool keysPast)
 {
-    EndSql &kept = forward ? firstSql_ : lastSql_;
+    EndSql &kept = keysPast ? firstRowSql_ : forward ? firstSql_ : lastSql_;
     if (kept.stmt && kept.where == order_.baseWhere() && kept.order == order)
         return db_.again(kept.stmt);
     kept = {order_.baseWhere(), order, nullptr};
     kept.stmt = db_.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?")
-                                .arg(order_.selectList(), order_.from(true), order_.where(QString()), order));
+                                .arg(keysPast ? order_.keyColumnsSelect() : order_.selectList(),
+                                     order_.from(true), order_.where(QString()), order));
     return kept.stmt;
 }
 
@@ -256,12 +270,17 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
         const int want = pageSize_ - static_cast<int>(rows.size());
         const int limit = inCpp ? std::max(want, 64) : want;
         const bool grouped = order_.groupKeys() > 0 && !groupTooLarge;
+        // A read of one row (a master's move, a search) steps on to see whether the row ends its run:
+        // the rows past the first are read from the index alone, the run's German first fetched
+        // whole where it is another row.
+        const bool keysPast = grouped && limit == 1;
         const QString &order = grouped ? (forward ? order_.groupAsc() : order_.groupDesc())
                                        : (forward ? order_.orderAsc() : order_.orderDesc());
         sqlite3_stmt *s =
-            conds.isEmpty() ? endStatement(forward, order)
+            conds.isEmpty() ? endStatement(forward, order, keysPast)
                             : db_.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?")
-                                              .arg(order_.selectList(), order_.from(true),
+                                              .arg(keysPast ? order_.keyColumnsSelect() : order_.selectList(),
+                                                   order_.from(true),
                                                    order_.where(conds.join(QStringLiteral(" AND "))), order));
         const int li = bindAll(s, binds, bindAll(s, order_.baseBinds(), 1));
         sqlite3_bind_int(s, li, grouped ? -1 : limit);
@@ -273,7 +292,11 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
             if (grouped) {
                 // At least `limit` rows, then the rest of the last run (a run larger than
                 // kGroupRows is left to the statement's own sort).
-                while (db_.stepRow(s, info_.def.name)) {
+                const auto step = [&] {
+                    const KeyColumnsOnly only(keysPast && !batch.empty());
+                    return db_.stepRow(s, info_.def.name);
+                };
+                while (step()) {
                     // The row after a full batch is read only as far as it tells whether it ends
                     // the last run.
                     if (static_cast<int>(batch.size()) >= limit && !order_.sameGroup(batch.back(), s)) {
@@ -310,7 +333,15 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
             // The rows stepped past those asked for: what the collated later column costs.
             const auto stepped = static_cast<int>(batch.size()) + (more ? 1 : 0);
             order_.steppedForOrder(static_cast<quint64>(std::max(stepped - limit, 0)));
+            const qint64 readWhole = batch.empty() ? 0 : batch.front().rowId;
             order_.sortGroups(batch, forward);
+            // The run's first in the order read in its key columns alone: read whole. Gone or
+            // moved meanwhile (a read transaction renewed in between), the full order reads the page.
+            if (keysPast && !batch.empty() && batch.front().rowId != readWhole &&
+                !fetchSameKey(batch.front())) {
+                groupTooLarge = true;
+                continue;
+            }
             for (Record &r : batch)
                 if (take(r))
                     break;

@@ -62,7 +62,10 @@ private:
     SharedReads *startReads();
     void noticeOtherWriters();
     int pageIndex(const Record &from);
-    sqlite3_stmt *endStatement(bool forward, const QString &order);
+    // keysPast: selecting keyColumnsSelect (KeyOrder), for a read of one row.
+    sqlite3_stmt *endStatement(bool forward, const QString &order, bool keysPast);
+    // The row read whole by its identity, when its key columns still hold the values read.
+    bool fetchSameKey(Record &row);
     bool fillPage(bool forward, const Record *from, const QString &extra, std::vector<Bind> extraBinds,
                   Record &out, int firstPage = kPage);
     bool readPage(bool forward, const Record *from, const QString &extra, const std::vector<Bind> &extraBinds,
@@ -87,7 +90,7 @@ private:
     struct EndSql {
         QString where, order;
         sqlite3_stmt *stmt = nullptr; // the connection's, kept while it lives
-    } firstSql_, lastSql_;
+    } firstSql_, lastSql_, firstRowSql_;
 };
 
 } // namespace dbe::detail

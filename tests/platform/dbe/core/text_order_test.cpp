@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/DateTime.h"
+#include "dbe/DataSource.h"
 #include "dbe/EngineCursor.h"
 #include "dbe/TextOrder.h"
 #include "dbe/detail/TextCollation.h"
@@ -1249,6 +1250,78 @@ TEST_F(VehicleKindsTest, AVehiclesFirstRowIsReadAloneOnceItsKindsAreKnownPlain)
     EXPECT_EQ(firstKind(149), u("P1"));
     EXPECT_EQ(kindsOf(150), german(names + QStringList{u("Öl")}) + german(names));
     sqlite3_trace_v2(db, 0, nullptr, nullptr);
+}
+
+// A vehicle's first row read alone (by its range, by a master's move, by a key search) is followed
+// in the index only to see where its day's run ends. Every field shown is the row's own, whether
+// the run's German first is the index's first row or another, and the rows read after it (a walk
+// on, the next vehicle) are read whole.
+TEST_F(VehicleKindsTest, AFirstRowReadAloneShowsEveryFieldOfItsOwnRow)
+{
+    const std::vector<QStringList> firstDays = {
+        {u("P1"), u("Öl")}, {u("A1"), u("B2")}, {u("X9")}, {u("b1"), u("B2"), u("a4"), u("Ä3")}};
+    costs = table(QStringLiteral("Kosten.db"));
+    costs->SetIndexFieldNames(QStringLiteral("KfzNr;Datum;Art"));
+    costs->Open();
+    auto master = table(QStringLiteral("Kfz.db"));
+    master->Open();
+    // Per vehicle its kinds and amounts as the walk meets them: the first day's in German order,
+    // then one row of the next day.
+    std::vector<QStringList> expected;
+    for (int v = 0; v < static_cast<int>(firstDays.size()); ++v) {
+        addVehicles(*master, {{vehicle(v), QString()}});
+        QStringList rows;
+        const auto add = [&](int day, const QString &kind, int amount) {
+            costs->Append();
+            costs->FieldByName(QStringLiteral("KfzNr"))->SetAsString(vehicle(v));
+            costs->FieldByName(QStringLiteral("Datum"))->SetAsDateTime(base::encodeDate(2024, 3, day));
+            costs->FieldByName(QStringLiteral("Art"))->SetAsString(kind);
+            costs->FieldByName(QStringLiteral("Betrag"))->SetAsFloat(amount);
+            costs->Post();
+        };
+        for (const QString &kind : firstDays[v])
+            add(1, kind, 100 * v + static_cast<int>(kind.at(0).unicode()));
+        add(2, u("Z9"), 100 * v + 99);
+        for (const QString &kind : german(firstDays[v]))
+            rows << kind + QLatin1Char('=') +
+                        QString::number(100 * v + static_cast<int>(kind.at(0).unicode()));
+        rows << u("Z9=") + QString::number(100 * v + 99);
+        expected.push_back(rows);
+    }
+    const auto shown = [](TDataSet &t) {
+        return t.FieldByName(QStringLiteral("Art"))->AsString() + QLatin1Char('=') +
+               QString::number(t.FieldByName(QStringLiteral("Betrag"))->AsFloat());
+    };
+    const auto walk = [&](TDataSet &t) {
+        QStringList out;
+        for (t.First(); !t.Eof(); t.Next())
+            out << shown(t);
+        return out;
+    };
+    auto found = table(QStringLiteral("Kosten.db"));
+    found->SetIndexFieldNames(QStringLiteral("KfzNr;Datum;Art"));
+    found->Open();
+    for (int round = 0; round < 2; ++round)
+        for (int v = 0; v < static_cast<int>(firstDays.size()); ++v) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", vehicle " << v);
+            costs->SetRange({vehicle(v)}, {vehicle(v)});
+            EXPECT_EQ(shown(*costs), expected[v].front());
+            ASSERT_TRUE(found->FindKey({vehicle(v), base::encodeDate(2024, 3, 1)}));
+            EXPECT_EQ(shown(*found), expected[v].front());
+            EXPECT_EQ(walk(*costs), expected[v]);
+        }
+    costs->CancelRange();
+    TDataSource source(master.get());
+    costs->SetMasterSource(&source);
+    costs->SetMasterFields(QStringLiteral("KfzNr"));
+    int v = 0;
+    for (master->First(); !master->Eof(); master->Next(), ++v) {
+        SCOPED_TRACE(testing::Message() << "master on vehicle " << v);
+        EXPECT_EQ(shown(*costs), expected[v].front());
+    }
+    EXPECT_EQ(v, static_cast<int>(firstDays.size()));
+    EXPECT_EQ(walk(*costs), expected.back());
+    costs->SetMasterSource(nullptr);
 }
 
 // Texts another program wrote in bytes that are not UTF-8 (or with a leading U+FEFF): each row is
