@@ -18,6 +18,7 @@
 #include "dbe/detail/TableDefJson.h"
 #include "dbe/detail/TextCollation.h"
 #include "dbe/sqlite/Catalogue.h"
+#include "dbe/sqlite/EngineSetup.h"
 #include "dbe/sqlite/KeyOrder.h"
 #include "dbe/sqlite/NewStorageFile.h"
 #include "dbe/sqlite/RowFeed.h"
@@ -148,6 +149,7 @@ void Database::registerFunctions(sqlite3 *db)
 
 void Database::open(const QString &file, int flags)
 {
+    setUpEngineOnce();
     if (sqlite3_open_v2(file.toUtf8().constData(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const int code = db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN;
         if (db_)

@@ -15,6 +15,7 @@
 #include "dbe/Errors.h"
 #include "dbe/lock/TableLocks.h"
 #include "dbe/sqlite/DirectoryNames.h"
+#include "dbe/sqlite/EngineSetup.h"
 
 namespace dbe::detail {
 
@@ -51,6 +52,7 @@ bool renameNoReplace(const QByteArray &from, const QByteArray &to, const QString
 // The built file with its tables: what the storage needs of a directory before its first table.
 bool buildTables(const QByteArray &path)
 {
+    setUpEngineOnce();
     sqlite3 *db = nullptr;
     bool ok = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
               SQLITE_OK;

@@ -105,6 +105,10 @@ int main(int argc, char **argv)
         } else if (cmd == QLatin1String("count")) {
             t.Open();
             std::printf("%d\n", t.RecordCount());
+        } else if (cmd == QLatin1String("memory")) {
+            // The engine's own count of its memory, kept only while its statistics are on.
+            t.Open();
+            std::printf("%d %lld\n", t.RecordCount(), static_cast<long long>(sqlite3_memory_used()));
         } else if (cmd == QLatin1String("post")) {
             t.Open();
             t.Append();

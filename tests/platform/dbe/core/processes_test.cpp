@@ -80,6 +80,13 @@ TEST_F(ProcessesTest, APostIsVisibleAtOnceToASecondCursorAndASecondProcess)
 
 // Inside a write transaction no other process can commit: the storage is asked for other writers'
 // commits once in it, and again after it, so that a post of another process is seen.
+// Keeping the engine's memory statistics takes a process-wide lock at every allocation; the layer
+// turns them off before its first connection, so a program reading through it counts nothing.
+TEST_F(ProcessesTest, AProgramReadingThroughTheLayerKeepsNoEngineMemoryStatistics)
+{
+    EXPECT_EQ(run({QStringLiteral("memory"), dirPath(), QStringLiteral("Kfz.db")}), QStringLiteral("1 0"));
+}
+
 TEST_F(ProcessesTest, AWriteTransactionAsksForOtherWritersOnceAndSeesThemAfterIt)
 {
     auto second = table(QStringLiteral("Kfz.db"));
