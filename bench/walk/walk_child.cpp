@@ -37,6 +37,7 @@
 #include "dbe/Session.h"
 #include "formulare/HauptFormular.h"
 #include "formulare/MonatsauswertungAlleFahrzeugeFormular.h"
+#include "formulare/seiten/Diagramme.h"
 #include "pdf_floor.h"
 #include "process_usage.h"
 #include "programm_rundgang.h"
@@ -816,6 +817,8 @@ int WalkChildMain(int argc, char **argv, const QString &step, const QString &tex
     ui::Application app(argc, argv);
     ui::Application::setApplicationName(QStringLiteral("karvenfp"));
     ui::startGerman();
+    // The charts from the module file the program loads, not the bench's folder.
+    fleet::DiagrammModulPfadSetzen(QStringLiteral(KARVENFP_DIAGRAMM_MODUL));
     FixedClock uhr;
     ui::ScopedSeam<ui::Clock> uhrSeam(uhr);
     rundgang::VorsichtigeMeldungen meldungen;

@@ -19,7 +19,7 @@
 #include "ui/Messages.h"
 
 class QAction;
-class QChartView;
+class QGraphicsView;
 class QActionGroup;
 class QLabel;
 class QMenuBar;
@@ -277,9 +277,9 @@ private:
     SchadenSeite *schaden_ = nullptr;
     DispoSeite *dispo_ = nullptr;
     std::vector<HauptSeite *> seiten_; // the pages made, in the order made
-    // The charts of the pages made, whose series are found by name too; a
-    // page makes its charts with itself.
-    QList<QPointer<QChartView>> diagramme_;
+    // The charts of the pages made (the graphics views among their widgets),
+    // whose series are found by name too; a page makes its charts with itself.
+    QList<QPointer<QGraphicsView>> diagramme_;
     bool angefangen_ = false; // FormCreate has set the pages made then
     bool gezeigt_ = false;    // FormShow has run
     // The captions FormCreate applied, for the pages made later.

@@ -4,12 +4,12 @@
 // and switches kept for its components, and what showing the window and the
 // navigation set gave the other controls.
 #include <QAction>
-#include <QChart>
-#include <QChartView>
+#include <QGraphicsView>
 #include <QPushButton>
 
 #include "daten/DataModule1.h"
 #include "formulare/HauptFormular.h"
+#include "formulare/seiten/Diagramme.h"
 #include "formulare/seiten/DispoSeite.h"
 #include "formulare/seiten/HistorieSeite.h"
 #include "formulare/seiten/KostenSeite.h"
@@ -75,8 +75,10 @@ void THauptFormular::seiteMachen(ui::TabSheet *tab)
         return;
     seiten_.push_back(seite);
     seite->aufbauen();
-    for (QChartView *diagramm : seite->findChildren<QChartView *>())
-        diagramme_.append(diagramm);
+    // Charts come from the chart module; a page without one does not load it.
+    if (DiagrammeGeladen())
+        for (QGraphicsView *diagramm : seite->findChildren<QGraphicsView *>())
+            diagramme_.append(diagramm);
     seiteEinrichten(*seite);
     KomponentenNeuErfassen(this);
     if (angefangen_)
@@ -129,9 +131,9 @@ QObject *THauptFormular::GemachteKomponente(const QString &name) const
     for (QAction *a : findChildren<QAction *>(Qt::FindDirectChildrenOnly))
         if (a->text() == name)
             return a;
-    for (const QPointer<QChartView> &ansicht : diagramme_)
-        if (ansicht && ansicht->chart())
-            if (QObject *serie = ansicht->chart()->findChild<QObject *>(name))
+    if (const DiagrammFabrik *diagramme = DiagrammeGeladen())
+        for (const QPointer<QGraphicsView> &ansicht : diagramme_)
+            if (QObject *serie = ansicht ? diagramme->reiheIn(ansicht, name) : nullptr)
                 return serie;
     return nullptr;
 }

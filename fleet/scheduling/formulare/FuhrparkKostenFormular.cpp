@@ -23,12 +23,13 @@
 #include "dienste/Formularzugriff.h"
 #include "dienste/ReportDienste.h"
 #include "formulare/AuswertungsBausteine.h"
-#include "formulare/BalkenDiagramm.h"
 #include "formulare/HauptFormular.h"
+#include "formulare/seiten/Diagramme.h"
 #include "regeln/AuswertungFilter.h"
 #include "regeln/FeldBezeichnungen.h"
 #include "ui/Connect.h"
 #include "ui/DBGrid.h"
+#include "ui/Guard.h"
 #include "ui/Hourglass.h"
 #include "ui/RadioGroup.h"
 
@@ -102,7 +103,8 @@ TFuhrparkKostenFormular::TFuhrparkKostenFormular(QWidget *parent)
     DBGridFuhrpark->setToolTip(QStringLiteral(
         "Grafikgröße ändern - Maus über die rote Linie halten, linke Maustaste drücken und mit "
         "gedrückter Maustaste nach links oder rechts ziehen.."));
-    DBChartFuhrpark = ui::make<TBalkenDiagramm>(this, "DBChartFuhrpark");
+    DBChartFuhrpark = DiagrammMachen(this, QStringLiteral("DBChartFuhrpark"), balken,
+                                     [this](const DiagrammFabrik &f) { return f.balken(this); });
     SplitterFuhrpark = ui::make<RoteTeilung>(this, "SplitterFuhrpark", Qt::Horizontal);
     SplitterFuhrpark->addWidget(DBGridFuhrpark);
     SplitterFuhrpark->addWidget(DBChartFuhrpark);
@@ -215,7 +217,9 @@ TFuhrparkKostenFormular::TFuhrparkKostenFormular(QWidget *parent)
     ui::on(ComboBoxJahr, &QComboBox::activated, this, &TFuhrparkKostenFormular::RadioGrpSichtClick);
     ui::on(CmbBoxMonat, &QComboBox::activated, this, &TFuhrparkKostenFormular::RadioGrpSichtClick);
     ui::on(DBGridFuhrpark, &ui::DBGrid::onColEnter, this, &TFuhrparkKostenFormular::DBGridFuhrparkColEnter);
-    DBChartFuhrpark->beimDoppelklick = [this] { DBChartFuhrparkDblClick(); };
+    if (balken)
+        balken->beimDoppelklick(
+            [this] { ui::guard(DBChartFuhrpark, [this] { DBChartFuhrparkDblClick(); }); });
     FormCreate();
 }
 
@@ -368,10 +372,12 @@ void TFuhrparkKostenFormular::diagrammFuellen(const QString &feld)
 
 void TFuhrparkKostenFormular::diagrammZeigen(const FuhrparkSpalte &spalte)
 {
+    if (!balken)
+        return;
     const dbe::TTable &t = DataModule1->TTblFuhrparkKosten;
     if (t.Active())
-        DBChartFuhrpark->setTitel(t.FieldByName(spalte.feld)->DisplayLabel());
-    DBChartFuhrpark->setDaten(spalte.kfzNr, spalte.werte);
+        balken->setTitel(t.FieldByName(spalte.feld)->DisplayLabel());
+    balken->setDaten(spalte.kfzNr, spalte.werte);
 }
 
 void TFuhrparkKostenFormular::DBGridFuhrparkColEnter()
@@ -392,13 +398,15 @@ void TFuhrparkKostenFormular::DBGridFuhrparkColEnter()
 
 void TFuhrparkKostenFormular::DBChartFuhrparkDblClick()
 {
-    DBChartFuhrpark->zoomZuruecksetzen();
+    if (balken)
+        balken->zoomZuruecksetzen();
 }
 
 void TFuhrparkKostenFormular::drucken(int modus)
 {
     // The report shows the chart as it stands; a picture that cannot be written is left out.
-    DBChartFuhrpark->bildSpeichern(QDir::current().filePath(QStringLiteral("Fuhrpks~.wmf")));
+    if (balken)
+        balken->bildSpeichern(QDir::current().filePath(QStringLiteral("Fuhrpks~.wmf")));
     reportDienste().PrintReport(kReportFuhrparkKosten, modus);
 }
 

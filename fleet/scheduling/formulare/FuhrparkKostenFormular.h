@@ -17,7 +17,7 @@ class RadioGroup;
 
 namespace fleet {
 
-class TBalkenDiagramm;
+class BalkenDiagramm;
 
 // Costs, kilometres, fuel, pollutant and revenue of every vehicle over a
 // period, the fleet totals and a bar chart of one column; printed as report 8.
@@ -44,7 +44,9 @@ public:
     QLabel *LblAuswertungszeitraum, *LblFilter;
     ui::DBGrid *DBGridFuhrpark;
     QSplitter *SplitterFuhrpark;
-    TBalkenDiagramm *DBChartFuhrpark;
+    // The bars, or the word why the charts are missing in their place.
+    QWidget *DBChartFuhrpark;
+    BalkenDiagramm *balken = nullptr; // null without the charts
     QFrame *PanMonatsuebersichtKosten;
     QLabel *LblSummeFuhrparkGesamtkosten, *LblSummeFuhrparkVarkosten, *LblSummeFuhrparkFixkosten,
         *LBLSummeFuhrparkVerbrauchKosten, *LblSummeFuhrparkReparaturKosten, *LblSummeFuhrparkWartungKosten,

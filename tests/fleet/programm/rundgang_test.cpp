@@ -30,6 +30,7 @@
 #include "daten/ErsterStart.h"
 #include "dbe/Field.h"
 #include "formulare/HauptFormular.h"
+#include "formulare/seiten/Diagramme.h"
 #include "regeln/NurLeseModus.h"
 #include "regeln/StartEinstellungen.h"
 #include "ui/Application.h"
@@ -352,6 +353,8 @@ int main(int argc, char *argv[])
     ui::Application app(argc, argv);
     ui::Application::setApplicationName(QStringLiteral("karvenfp"));
     ui::startGerman();
+    // The charts from the module file the program loads.
+    fleet::DiagrammModulPfadSetzen(QStringLiteral(KARVENFP_DIAGRAMM_MODUL));
     const QString bilder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (!bilder.isEmpty())
         QDir().mkpath(bilder);

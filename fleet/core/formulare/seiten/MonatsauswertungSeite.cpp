@@ -2,14 +2,10 @@
 
 #include <stdexcept>
 
-#include <QChart>
-#include <QChartView>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,7 +15,7 @@
 #include "dbe/Field.h"
 #include "dbe/Table.h"
 #include "formulare/seiten/Bausteine.h"
-#include "formulare/seiten/DiagrammBild.h"
+#include "formulare/seiten/Diagramme.h"
 #include "formulare/seiten/DruckKnoepfe.h"
 #include "formulare/seiten/KostenSeite.h"
 #include "regeln/FeldBezeichnungen.h"
@@ -258,15 +254,11 @@ void MonatsauswertungSeite::wertSpalten()
 
 void MonatsauswertungSeite::grafikAufbauen()
 {
-    auto *chart = new QChart;
-    chart->setTitle(QStringLiteral("Übersicht Kostenanteile"));
-    chart->legend()->setAlignment(Qt::AlignRight);
-    Series10 = new QPieSeries(chart);
-    Series10->setObjectName(QStringLiteral("Series10"));
-    chart->addSeries(Series10);
-    ChartMonatsauswertung = new QChartView(chart, this);
-    ChartMonatsauswertung->setObjectName(QStringLiteral("ChartMonatsauswertung"));
-    ChartMonatsauswertung->setRenderHint(QPainter::Antialiasing);
+    ChartMonatsauswertung =
+        DiagrammMachen(this, QStringLiteral("ChartMonatsauswertung"), torte, [this](const DiagrammFabrik &f) {
+            return f.torte(this, QStringLiteral("Übersicht Kostenanteile"));
+        });
+    Series10 = torte ? torte->reihe(QStringLiteral("Series10")) : nullptr;
     ChartMonatsauswertung->setMinimumSize(420, 260);
     ChartMonatsauswertung->hide();
 }
@@ -275,7 +267,8 @@ void MonatsauswertungSeite::MonatsauswertungDrucken(int modus)
 {
     // The report's picture frame is 186 × 115 mm; the pie is drawn at that shape, shown or not.
     ReportAnfordern(modus, 1, false, QString(), [this] {
-        DiagrammBildSchreiben(ChartMonatsauswertung, QStringLiteral("Monaus~.wmf"), QSize(744, 460));
+        if (torte)
+            torte->bildSchreiben(QStringLiteral("Monaus~.wmf"), QSize(744, 460));
     });
 }
 
@@ -399,20 +392,20 @@ void MonatsauswertungSeite::tortenstueckeZeigen(const MonatsauswertungAusgang &a
                                QStringLiteral("Sonstige3"),
                                QStringLiteral("Sonstige4"),
                                {}};
-    Series10->clear();
     double summe = 0;
     for (const Tortenstueck &t : aus.Torte)
         summe += static_cast<double>(t.Wert);
+    std::vector<TortenTeil> teile;
+    teile.reserve(aus.Torte.size());
     for (const Tortenstueck &t : aus.Torte) {
         const QString name = namen[t.Art].isEmpty() ? vorgabe[t.Art] : namen[t.Art];
-        auto *stueck = Series10->append(name, static_cast<double>(t.Wert));
-        stueck->setBrush(ui::toQColor(t.Farbe));
-        stueck->setPen(QPen(Qt::black, 0.5));
         // The legend names every kind with its share; a slice wide enough carries it beside it too.
         const TortenMarke marke = TortenMarkeZu(name, static_cast<double>(t.Wert), summe);
-        stueck->setLabel(marke.Text);
-        stueck->setLabelVisible(marke.AmStueck);
+        teile.push_back(
+            {name, static_cast<double>(t.Wert), ui::toQColor(t.Farbe), marke.Text, marke.AmStueck});
     }
+    if (torte)
+        torte->setTeile(teile);
     ChartMonatsauswertung->show();
 }
 

@@ -7,9 +7,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-class QChartView;
-class QPieSeries;
-
 namespace ui {
 class ComboBox;
 }
@@ -17,6 +14,7 @@ class ComboBox;
 namespace fleet {
 
 class KostenSeite;
+class TortenDiagramm;
 struct MonatsauswertungAusgang;
 
 // The current vehicle's costs of one month, computed when the page is entered,
@@ -63,8 +61,10 @@ public:
            *TLblSummeGefKmMonat = nullptr, *TLblSummeVerbrauchLiterMonat = nullptr,
            *TLblSummeVerbrauchPro100Km = nullptr, *LblSummeErtragMonat = nullptr,
            *LblSummeUeberschussMonat = nullptr;
-    QChartView *ChartMonatsauswertung = nullptr;
-    QPieSeries *Series10 = nullptr;
+    // The pie, or the word why the charts are missing in its place.
+    QWidget *ChartMonatsauswertung = nullptr;
+    TortenDiagramm *torte = nullptr; // null without the charts
+    QObject *Series10 = nullptr;
 
 private:
     void kopfAufbauen();

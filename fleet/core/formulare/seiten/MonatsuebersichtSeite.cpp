@@ -15,10 +15,9 @@
 #include "dbe/Field.h"
 #include "formulare/HauptFormular.h"
 #include "formulare/seiten/Bausteine.h"
-#include "formulare/seiten/DiagrammBild.h"
+#include "formulare/seiten/Diagramme.h"
 #include "formulare/seiten/DruckKnoepfe.h"
 #include "formulare/seiten/KostenSeite.h"
-#include "formulare/seiten/MonatsuebersichtGrafik.h"
 #include "regeln/MonatsSummen.h"
 #include "regeln/MonatsuebersichtReihen.h"
 #include "ui/CheckBox.h"
@@ -125,7 +124,9 @@ void MonatsuebersichtSeite::aufbauen()
 void MonatsuebersichtSeite::grafikAufbauen(QVBoxLayout *seite)
 {
     auto *zeile = new QHBoxLayout;
-    DBChartMonatsuebersicht = new MonatsuebersichtGrafik(this);
+    DBChartMonatsuebersicht =
+        DiagrammMachen(this, QStringLiteral("DBChartMonatsuebersicht"), grafik,
+                       [this](const DiagrammFabrik &f) { return f.monatsuebersicht(this); });
     DBChartMonatsuebersicht->setMinimumHeight(260);
     DBChartMonatsuebersicht->hide();
     Panel4 = ui::make<QWidget>(this, "Panel4");
@@ -344,9 +345,9 @@ void MonatsuebersichtSeite::RadioGrpMonatsuebersichtTabelleClick()
 
 void MonatsuebersichtSeite::GrafikAktualisieren()
 {
-    if (!DataModule1)
+    if (!DataModule1 || !grafik)
         return;
-    DBChartMonatsuebersicht->fuellen(MonatsuebersichtPunkteLesen(DataModule1->TTblMonatKosten));
+    grafik->fuellen(MonatsuebersichtPunkteLesen(DataModule1->TTblMonatKosten));
 }
 
 void MonatsuebersichtSeite::sichtbareGrafikAktualisieren()
@@ -408,27 +409,28 @@ void MonatsuebersichtSeite::CheckBoxGrafikClick()
     TBtnLoeschen->setEnabled(!an && !LeseModus && !NurLesen);
 }
 
-void MonatsuebersichtSeite::DBChartMonatsuebersichtClickSeries(QAbstractSeries *reihe)
+void MonatsuebersichtSeite::DBChartMonatsuebersichtClickSeries(QObject *reihe)
 {
-    DBChartMonatsuebersicht->ReiheUmschalten(reihe);
+    if (grafik)
+        grafik->ReiheUmschalten(reihe);
 }
 
 void MonatsuebersichtSeite::DBChartMonatsuebersichtDblClick()
 {
-    DBChartMonatsuebersicht->AlleZeigen();
+    if (grafik)
+        grafik->AlleZeigen();
 }
 
 void MonatsuebersichtSeite::BitBtnMonatsuebersichtGrafikDruckenClick()
 {
-    if (!ui::messages().question(QStringLiteral("Möchten Sie die Grafik jetzt drucken?")))
+    if (!grafik || !ui::messages().question(QStringLiteral("Möchten Sie die Grafik jetzt drucken?")))
         return;
     ui::printer().print(
         QStringLiteral("Monatliche Kostenentwicklung"),
         [this](QPrinter &drucker) {
             const QPageLayout::Orientation vorher = drucker.pageLayout().orientation();
             drucker.setPageOrientation(QPageLayout::Landscape);
-            const QImage bild =
-                DiagrammBitmap(DBChartMonatsuebersicht, MonatsuebersichtGrafik::bildGroesse() * 2);
+            const QImage bild = grafik->bitmap(MonatsDiagramm::bildGroesse() * 2);
             QPainter maler(&drucker);
             const QRect seite = maler.viewport();
             const QSize ziel = bild.size().scaled(seite.size(), Qt::KeepAspectRatio);
@@ -441,9 +443,10 @@ void MonatsuebersichtSeite::BitBtnMonatsuebersichtGrafikDruckenClick()
 
 void MonatsuebersichtSeite::BitBtnMonatsuebersichtGrafikKopierenClick()
 {
-    if (!ui::messages().question(QStringLiteral("Möchten Sie die Grafik in die Zwischenablage kopieren?")))
+    if (!grafik ||
+        !ui::messages().question(QStringLiteral("Möchten Sie die Grafik in die Zwischenablage kopieren?")))
         return;
-    ui::clipboard().setImage(DiagrammBitmap(DBChartMonatsuebersicht, MonatsuebersichtGrafik::bildGroesse()));
+    ui::clipboard().setImage(grafik->bitmap(MonatsDiagramm::bildGroesse()));
 }
 
 void MonatsuebersichtSeite::MonatsuebersichtDrucken(int modus)
@@ -453,8 +456,8 @@ void MonatsuebersichtSeite::MonatsuebersichtDrucken(int modus)
                     DataModule1->TTblMonatKosten.IsEmpty(),
                     QStringLiteral("Sie haben noch keine Monatsauswertung gespeichert"), [this] {
                         GrafikAktualisieren();
-                        DiagrammBildSchreiben(DBChartMonatsuebersicht, QStringLiteral("MonUeb~.wmf"),
-                                              QSize(1365, 350));
+                        if (grafik)
+                            grafik->bildSchreiben(QStringLiteral("MonUeb~.wmf"), QSize(1365, 350));
                     });
 }
 

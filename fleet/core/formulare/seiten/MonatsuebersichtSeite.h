@@ -4,7 +4,6 @@
 
 #include "formulare/seiten/HauptSeite.h"
 
-class QAbstractSeries;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -20,7 +19,7 @@ class RadioGroup;
 namespace fleet {
 
 class KostenSeite;
-class MonatsuebersichtGrafik;
+class MonatsDiagramm;
 
 // The current vehicle's saved months side by side, all of them or one year's,
 // with their totals and per-month averages.
@@ -42,7 +41,7 @@ public:
     // The cost page filtered to the selected row's month.
     void TBtnZeigMonatsauswertungClick();
     void CheckBoxGrafikClick();
-    void DBChartMonatsuebersichtClickSeries(QAbstractSeries *reihe);
+    void DBChartMonatsuebersichtClickSeries(QObject *reihe);
     void DBChartMonatsuebersichtDblClick();
     void BitBtnMonatsuebersichtGrafikDruckenClick();
     void BitBtnMonatsuebersichtGrafikKopierenClick();
@@ -62,7 +61,9 @@ public:
                 *BitBtnMonatsuebersichtGrafikDrucken = nullptr,
                 *BitBtnMonatsuebersichtGrafikKopieren = nullptr;
     QWidget *Panel4 = nullptr;
-    MonatsuebersichtGrafik *DBChartMonatsuebersicht = nullptr;
+    // The chart, or the word why the charts are missing in its place.
+    QWidget *DBChartMonatsuebersicht = nullptr;
+    MonatsDiagramm *grafik = nullptr; // null without the charts
     QLabel *LblSummeSchadstoff = nullptr, *TLblErtragMonatsuebersichtUeberschrift = nullptr,
            *TLblSummeErtragMonat = nullptr, *TLblDErtragMonat = nullptr;
 

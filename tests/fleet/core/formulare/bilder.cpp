@@ -17,10 +17,9 @@
 #include "formulare/HauptFormular.h"
 #include "formulare/HilfeFormular.h"
 #include "formulare/Passwort.h"
-#include "formulare/seiten/DiagrammBild.h"
+#include "formulare/seiten/Diagramme.h"
 #include "formulare/seiten/DispoSeite.h"
 #include "formulare/seiten/MonatsauswertungSeite.h"
-#include "formulare/seiten/MonatsuebersichtGrafik.h"
 #include "formulare/seiten/MonatsuebersichtSeite.h"
 #include "formulare/seiten/StammdatenSeite.h"
 #include "formulare/seiten/TourenSeite.h"
@@ -227,14 +226,13 @@ int main(int argc, char **argv)
         QTest::qWait(50);
         fenster.grab().save(QStringLiteral("%1/monatsauswertung_min.png").arg(ziel));
         // The chart pictures the reports read, drawn back from their SVG.
-        const std::pair<QChartView *, const char *> diagramme[] = {
-            {fenster.Monatsauswertung().ChartMonatsauswertung, "Monaus"},
-            {fenster.Monatsuebersicht().DBChartMonatsuebersicht, "MonUeb"}};
-        for (const auto &[ansicht, name] : diagramme) {
+        const std::pair<fleet::Diagramm *, const char *> diagramme[] = {
+            {fenster.Monatsauswertung().torte, "Monaus"}, {fenster.Monatsuebersicht().grafik, "MonUeb"}};
+        for (const auto &[diagramm, name] : diagramme) {
             const QString svg = QStringLiteral("%1/%2.svg").arg(ziel, QString::fromLatin1(name));
-            fleet::DiagrammBildSchreiben(ansicht, svg, fleet::MonatsuebersichtGrafik::bildGroesse());
+            diagramm->bildSchreiben(svg, fleet::MonatsDiagramm::bildGroesse());
             QSvgRenderer leser(svg);
-            QImage bild(fleet::MonatsuebersichtGrafik::bildGroesse(), QImage::Format_ARGB32);
+            QImage bild(fleet::MonatsDiagramm::bildGroesse(), QImage::Format_ARGB32);
             bild.fill(Qt::white);
             QPainter maler(&bild);
             leser.render(&maler);

@@ -3,19 +3,23 @@
 // the month and year lists as the user picks them.
 #include <memory>
 
-#include <QChartView>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPieSeries>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "DiagrammModul.h"
 #include "base/DateTime.h"
 #include "daten/Aliase.h"
 #include "daten/DataModule1.h"
 #include "daten/Einstellungswerte.h"
 #include "formulare/HauptFormular.h"
 #include "formulare/seiten/MonatsauswertungSeite.h"
+#include "formulare/seiten/MonatsuebersichtSeite.h"
 #include "kern_umgebung.h"
+#include "ui/CheckBox.h"
 #include "ui/Colors.h"
 #include "ui/ComboBox.h"
 #include "ui/PageControl.h"
@@ -179,7 +183,7 @@ private slots:
         QVERIFY(gefaerbt(seite().TLblSummeGefKmMonat, kmRot ? ui::color::Red : ui::color::Aqua));
         QCOMPARE(!seite().ChartMonatsauswertung->isHidden(), grafik);
         if (grafik)
-            QVERIFY(seite().Series10->count() > 0);
+            QVERIFY(qobject_cast<QPieSeries *>(seite().Series10)->count() > 0);
         // Revenue and surplus only in tours mode.
         QCOMPARE(seite().PanMonatsauswertungErtrag->isVisible(), touren);
         QCOMPARE(seite().PanMonatsauswertungUeberschuss->isVisible(), touren);
@@ -224,6 +228,46 @@ private slots:
         QVERIFY(meldungen.verifyDone());
         QVERIFY(seite().LblWarnmeldung2->isHidden());
         QCOMPARE(seite().TLblVerbrauchKostenMonat->text(), QString("5,00"));
+    }
+
+    // Without the chart module (missing, or not a library) the pages say why
+    // where the charts would be; the figures are computed all the same.
+    void withoutTheChartModuleThePagesSayWhyAndWork_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt"); // of the module file; empty: no file
+        QTest::newRow("fehlt") << QByteArray();
+        QTest::newRow("keine Bibliothek") << QByteArray("\x7f"
+                                                        "ELF kaputt");
+    }
+    void withoutTheChartModuleThePagesSayWhyAndWork()
+    {
+        QFETCH(QByteArray, inhalt);
+        QTemporaryDir ordner;
+        const QString datei = ordner.filePath(QStringLiteral("libkarvenfp_diagramme.so"));
+        if (!inhalt.isEmpty()) {
+            QFile f(datei);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(inhalt) == inhalt.size());
+        }
+        fleet::DiagrammModulPfadSetzen(datei);
+        struct Zurueck {
+            ~Zurueck() { fleet::DiagrammeVerwenden(&karvenfp_diagramme_v1); }
+        } zurueck;
+        starten();
+        QCOMPARE(seite().TLblSummeGefKmMonat->text(), QString("300"));
+        QVERIFY(!seite().torte && !seite().Series10);
+        auto *hinweis = qobject_cast<QLabel *>(seite().ChartMonatsauswertung);
+        QVERIFY(hinweis && hinweis->isVisible());
+        QCOMPARE(hinweis->text(),
+                 "Die Diagrammfunktion ist nicht verfügbar: " + datei + " konnte nicht geladen werden.");
+        QCOMPARE(fenster->GemachteKomponente(QStringLiteral("Series10")), nullptr);
+
+        fenster->PageCtrlMain->setActivePage(fenster->TabMonatsuebersicht);
+        fenster->PageCtrlMainChange();
+        fleet::MonatsuebersichtSeite &uebersicht = fenster->Monatsuebersicht();
+        uebersicht.CheckBoxGrafik->setChecked(true);
+        auto *hinweis2 = qobject_cast<QLabel *>(uebersicht.DBChartMonatsuebersicht);
+        QVERIFY(hinweis2 && hinweis2->isVisible());
+        QCOMPARE(hinweis2->text(), hinweis->text());
     }
 };
 

@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QValueAxis>
 
+#include "DiagrammBild.h"
+#include "GanzzahlAchse.h"
+#include "MonatsuebersichtGrafik.h"
 #include "base/DateTime.h"
 #include "daten/Aliase.h"
 #include "daten/DataModule1.h"
@@ -26,11 +29,8 @@
 #include "dbe/Field.h"
 #include "dbe/Table.h"
 #include "formulare/HauptFormular.h"
-#include "formulare/seiten/DiagrammBild.h"
-#include "formulare/seiten/GanzzahlAchse.h"
 #include "formulare/seiten/KostenSeite.h"
 #include "formulare/seiten/MonatsauswertungSeite.h"
-#include "formulare/seiten/MonatsuebersichtGrafik.h"
 #include "formulare/seiten/MonatsuebersichtSeite.h"
 #include "kern_umgebung.h"
 #include "ui/CheckBox.h"
@@ -71,6 +71,11 @@ private:
               {kfz, jahr, num, text, km, kosten, liter, kosten / 2, kosten / 10, ertrag});
     }
     MonatsuebersichtSeite &seite() { return fenster->Monatsuebersicht(); }
+    // The chart module's code is linked into the test.
+    fleet::MonatsuebersichtGrafik *grafikDerSeite()
+    {
+        return dynamic_cast<fleet::MonatsuebersichtGrafik *>(seite().grafik);
+    }
     QString text(const char *label) { return seite().findChild<QLabel *>(label)->text(); }
     void starten()
     {
@@ -303,7 +308,7 @@ private slots:
     void theChartShowsTheMonthsAndSwitchesSeries()
     {
         starten();
-        fleet::MonatsuebersichtGrafik *grafik = seite().DBChartMonatsuebersicht;
+        fleet::MonatsuebersichtGrafik *grafik = grafikDerSeite();
         QVERIFY(!grafik->isVisibleTo(&seite()));
         dbe::TTable &monate = dm->TTblMonatKosten;
         QVERIFY(monate.Locate("AuswMonatText", "April", 0));
@@ -370,7 +375,7 @@ private slots:
     void seriesJoinTheChartWhenItFirstGetsData()
     {
         starten();
-        fleet::MonatsuebersichtGrafik *grafik = seite().DBChartMonatsuebersicht;
+        fleet::MonatsuebersichtGrafik *grafik = grafikDerSeite();
         QVERIFY(grafik->chart()->series().isEmpty());
         auto *ertrag = grafik->chart()->findChild<QAbstractSeries *>(QStringLiteral("Series14"));
         QVERIFY(ertrag);
@@ -449,12 +454,12 @@ private slots:
         ui::testing::ScriptedMessages meldungen;
         auswertung.MonatsauswertungBerechnen();
         seite().GrafikAktualisieren();
-        const std::pair<QChartView *, QString> bilder[] = {{auswertung.ChartMonatsauswertung, "Monaus~.wmf"},
-                                                           {seite().DBChartMonatsuebersicht, "MonUeb~.wmf"}};
-        for (const auto &[ansicht, name] : bilder) {
-            QVERIFY(!ansicht->isVisible());
+        const std::pair<fleet::Diagramm *, QString> bilder[] = {{auswertung.torte, "Monaus~.wmf"},
+                                                                {seite().grafik, "MonUeb~.wmf"}};
+        for (const auto &[diagramm, name] : bilder) {
+            QVERIFY(!diagramm->ansicht()->isVisible());
             const QString datei = pfad(name);
-            QVERIFY(fleet::DiagrammBildSchreiben(ansicht, datei, {800, 400}));
+            QVERIFY(diagramm->bildSchreiben(datei, {800, 400}));
             QSvgRenderer svg(datei);
             QVERIFY2(svg.isValid(), qPrintable(name));
             QCOMPARE(svg.viewBox(), QRect(0, 0, 800, 400));
@@ -473,8 +478,7 @@ private slots:
         // A place that cannot take the file is reported, not thrown (a
         // directory of that name stops even a privileged user).
         QVERIFY(QDir().mkpath(pfad("Gesperrt~.wmf")));
-        QVERIFY(
-            !fleet::DiagrammBildSchreiben(seite().DBChartMonatsuebersicht, pfad("Gesperrt~.wmf"), {80, 40}));
+        QVERIFY(!seite().grafik->bildSchreiben(pfad("Gesperrt~.wmf"), {80, 40}));
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "AufzeichnendeDienste.h"
+#include "BalkenDiagramm.h"
 #include "FensterAttrappe.h"
 #include "base/Abort.h"
 #include "base/GermanFormat.h"
@@ -22,7 +23,6 @@
 #include "dbe/Field.h"
 #include "formulare/AlleFahrzeugeFormular.h"
 #include "formulare/AuswertungsBausteine.h"
-#include "formulare/BalkenDiagramm.h"
 #include "formulare/FuhrparkKostenFormular.h"
 #include "formulare/HauptFormular.h"
 #include "formulare/MonatsauswertungAlleFahrzeugeFormular.h"
@@ -36,6 +36,12 @@
 #include "ui/testing/ScriptedMessages.h"
 
 namespace {
+
+// The form's bar chart (the chart module's code is linked into the test).
+fleet::TBalkenDiagramm *balken(fleet::TFuhrparkKostenFormular &form)
+{
+    return dynamic_cast<fleet::TBalkenDiagramm *>(form.balken);
+}
 
 // The report catalogue as these forms see it: records the requests and
 // whether the chart picture was there when report 8 was asked for.
@@ -122,17 +128,17 @@ private slots:
         QCOMPARE(form.LblSummeFuhrparkErtrag->text(), QString("n. V.  "));
         QCOMPARE(form.LblFuhrparkSchadstoff->text(), QString("CO2/Gef.Km.(kg)"));
         QCOMPARE(form.LblSonstige4KostenName->text(), QString("Leasing"));
-        QCOMPARE(form.DBChartFuhrpark->marken().size(), 12);
+        QCOMPARE(balken(form)->marken().size(), 12);
         // One bar a vehicle, of its total costs, in the rows' order.
         QList<double> gesamt;
         dbe::TTable &ergebnis = u->dm().TTblFuhrparkKosten;
         for (ergebnis.First(); !ergebnis.Eof(); ergebnis.Next())
             gesamt << ergebnis.FieldByName("GesamtKosten")->AsFloat();
-        QCOMPARE(form.DBChartFuhrpark->werte(), gesamt);
+        QCOMPARE(balken(form)->werte(), gesamt);
         ergebnis.First();
-        QVERIFY(form.DBChartFuhrpark->marken()[0].startsWith("M-KV 100 "));
-        QVERIFY(form.DBChartFuhrpark->marken()[0].endsWith(" %"));
-        QCOMPARE(form.DBChartFuhrpark->titel(), QString("Gesamt"));
+        QVERIFY(balken(form)->marken()[0].startsWith("M-KV 100 "));
+        QVERIFY(balken(form)->marken()[0].endsWith(" %"));
+        QCOMPARE(balken(form)->titel(), QString("Gesamt"));
         // Totals as the rows add up: money with two decimals, km without.
         double km = 0;
         for (int i = 0; i < 12; ++i)
@@ -151,9 +157,9 @@ private slots:
 
         // A column right of the cost centre feeds the chart; one left of it does not.
         form.DBGridFuhrpark->setSelectedIndex(2);
-        QCOMPARE(form.DBChartFuhrpark->titel(), QString("Gesamt"));
+        QCOMPARE(balken(form)->titel(), QString("Gesamt"));
         form.DBGridFuhrpark->setSelectedIndex(6);
-        QCOMPARE(form.DBChartFuhrpark->titel(), QString("Reparatur"));
+        QCOMPARE(balken(form)->titel(), QString("Reparatur"));
         if (qEnvironmentVariableIsSet("KARVENFP_BILDER")) {
             QTest::qWait(100);
             form.grab().save(qEnvironmentVariable("KARVENFP_BILDER") + "/fuhrpark_kosten.png");
@@ -179,7 +185,7 @@ private slots:
         } raster, diagramm;
         fleet::TFuhrparkKostenFormular form;
         form.DBGridFuhrpark->viewport()->installEventFilter(&raster);
-        form.DBChartFuhrpark->viewport()->installEventFilter(&diagramm);
+        balken(form)->viewport()->installEventFilter(&diagramm);
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -585,7 +591,7 @@ private slots:
             // The choice names the period of the rows again.
             QCOMPARE(form.RadioGrpSicht->itemIndex(), 0);
             QVERIFY(!form.ComboBoxJahr->isEnabled() && !form.CmbBoxMonat->isEnabled());
-            QCOMPARE(form.DBChartFuhrpark->marken().size(), 12);
+            QCOMPARE(balken(form)->marken().size(), 12);
         }
         {
             fleet::TAlleFahrzeugeFormular form;

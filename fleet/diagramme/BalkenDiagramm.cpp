@@ -1,4 +1,4 @@
-#include "formulare/BalkenDiagramm.h"
+#include "BalkenDiagramm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +15,8 @@
 #include <QSvgGenerator>
 #include <QValueAxis>
 
-#include "base/GermanFormat.h"
-#include "formulare/seiten/GanzzahlAchse.h"
-#include "ui/Guard.h"
+#include "GanzzahlAchse.h"
+#include "Umgebung.h"
 
 namespace fleet {
 
@@ -82,7 +81,7 @@ public:
     QString marke(int i) const
     {
         const double anteil = summe_ > 0 ? std::abs(werte_[i]) / summe_ * 100.0 : 0.0;
-        return namen_.value(i) + QLatin1Char(' ') + base::de::formatFixed(anteil, 0) + QStringLiteral(" %");
+        return namen_.value(i) + QLatin1Char(' ') + umgebung().festkomma(anteil, 0) + QStringLiteral(" %");
     }
     QStringList marken() const
     {
@@ -277,7 +276,7 @@ private:
     QFont namenSchrift_, markenSchrift_;
 };
 
-TBalkenDiagramm::TBalkenDiagramm(QWidget *parent) : QChartView(new QChart, parent)
+TBalkenDiagramm::TBalkenDiagramm(QWidget *parent) : DiagrammAnsicht(new QChart, parent)
 {
     chart()->legend()->hide();
     chart()->setTitle(QStringLiteral("Gesamt"));
@@ -438,8 +437,8 @@ void TBalkenDiagramm::mouseReleaseEvent(QMouseEvent *event)
 void TBalkenDiagramm::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QChartView::mouseDoubleClickEvent(event);
-    if (beimDoppelklick)
-        ui::guard(this, [this] { beimDoppelklick(); });
+    if (doppelklick_)
+        doppelklick_();
 }
 
 } // namespace fleet

@@ -3,11 +3,11 @@
 #include <array>
 #include <vector>
 
-#include <QChartView>
+#include <QAbstractSeries>
 
+#include "DiagrammAnsicht.h"
 #include "regeln/MonatsuebersichtReihen.h"
 
-class QAbstractSeries;
 class QCategoryAxis;
 class QValueAxis;
 
@@ -21,20 +21,17 @@ namespace fleet {
 // name), but join the chart only when it first gets data or shows: laying
 // out thirteen series, their legend and three axes is a good part of the
 // program's start, and the chart is switched off until the user wants it.
-class MonatsuebersichtGrafik : public QChartView {
+class MonatsuebersichtGrafik : public DiagrammAnsicht<MonatsDiagramm> {
 public:
     explicit MonatsuebersichtGrafik(QWidget *parent);
 
-    void fuellen(const std::vector<MonatsuebersichtPunkt> &punkte);
+    void fuellen(const std::vector<MonatsuebersichtPunkt> &punkte) override;
     QAbstractSeries *reihe(int nr) const { return reihen_[nr]; }
     // The series the settings switch on at start-up use their object names.
-    QAbstractSeries *reihe(const QString &objectName) const;
+    QAbstractSeries *reihe(const QString &objectName) const override;
 
-    void ReiheUmschalten(QAbstractSeries *reihe);
-    void AlleZeigen();
-
-    // The size the chart is printed and pictured at, whether shown or not.
-    static QSize bildGroesse() { return {1000, 500}; }
+    void ReiheUmschalten(QObject *reihe) override;
+    void AlleZeigen() override;
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;

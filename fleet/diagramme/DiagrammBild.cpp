@@ -1,4 +1,4 @@
-#include "formulare/seiten/DiagrammBild.h"
+#include "DiagrammBild.h"
 
 #include <QChart>
 #include <QChartView>

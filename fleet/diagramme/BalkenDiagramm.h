@@ -2,9 +2,10 @@
 
 #include <functional>
 
-#include <QChartView>
 #include <QList>
 #include <QStringList>
+
+#include "DiagrammAnsicht.h"
 
 class QBarSeries;
 
@@ -18,13 +19,13 @@ class BalkenZeichnung;
 // left button, horizontal panning with the right button. Where the bars are
 // too narrow for every text, only every k-th bar is named, so that no two
 // texts overlap; zooming in names them all.
-class TBalkenDiagramm : public QChartView {
+class TBalkenDiagramm : public DiagrammAnsicht<BalkenDiagramm> {
 public:
     explicit TBalkenDiagramm(QWidget *parent = nullptr);
     ~TBalkenDiagramm() override;
 
-    void setDaten(const QStringList &namen, const QList<double> &werte);
-    void setTitel(const QString &titel);
+    void setDaten(const QStringList &namen, const QList<double> &werte) override;
+    void setTitel(const QString &titel) override;
     QString titel() const;
     // The marks as shown ("M-KV 100 25 %").
     QStringList marken() const;
@@ -33,12 +34,12 @@ public:
     // The marks and names drawn as the chart stands now (zoom, pan, size).
     QStringList sichtbareMarken() const;
     QStringList sichtbareNamen() const;
-    void zoomZuruecksetzen();
+    void zoomZuruecksetzen() override;
     // Writes the chart as an SVG picture; false when it cannot be written.
-    bool bildSpeichern(const QString &datei);
+    bool bildSpeichern(const QString &datei) override;
 
     // Called on a double click (the owner undoes the zoom).
-    std::function<void()> beimDoppelklick;
+    void beimDoppelklick(std::function<void()> handler) override { doppelklick_ = std::move(handler); }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -53,6 +54,7 @@ private:
     BalkenZeichnung *zeichnung_ = nullptr;
     bool verschieben_ = false;
     QPoint letztePosition_;
+    std::function<void()> doppelklick_;
 };
 
 } // namespace fleet

@@ -1,4 +1,4 @@
-#include "formulare/seiten/MonatsuebersichtGrafik.h"
+#include "MonatsuebersichtGrafik.h"
 
 #include <algorithm>
 
@@ -12,7 +12,8 @@
 #include <QMouseEvent>
 #include <QValueAxis>
 
-#include "formulare/seiten/GanzzahlAchse.h"
+#include "GanzzahlAchse.h"
+#include "Umgebung.h"
 #include "ui/Colors.h"
 
 namespace fleet {
@@ -55,7 +56,7 @@ QLineSeries *linie(QAbstractSeries *reihe)
 
 } // namespace
 
-MonatsuebersichtGrafik::MonatsuebersichtGrafik(QWidget *parent) : QChartView(parent)
+MonatsuebersichtGrafik::MonatsuebersichtGrafik(QWidget *parent) : DiagrammAnsicht(parent)
 {
     setObjectName(QStringLiteral("DBChartMonatsuebersicht"));
     setRenderHint(QPainter::Antialiasing);
@@ -84,7 +85,7 @@ MonatsuebersichtGrafik::MonatsuebersichtGrafik(QWidget *parent) : QChartView(par
     }
     for (int i = 0; i < kMonatsuebersichtReihen; ++i) {
         const Reihenart &art = kReihen[i];
-        const QColor farbe = ui::toQColor(art.farbe);
+        const QColor farbe = umgebung().farbe(art.farbe);
         QAbstractSeries *reihe = nullptr;
         if (art.flaeche) {
             auto *oberkante = new QLineSeries(c);
@@ -186,8 +187,9 @@ void MonatsuebersichtGrafik::fuellen(const std::vector<MonatsuebersichtPunkt> &p
     GanzzahligTeilen(*links_);
 }
 
-void MonatsuebersichtGrafik::ReiheUmschalten(QAbstractSeries *reihe)
+void MonatsuebersichtGrafik::ReiheUmschalten(QObject *objekt)
 {
+    auto *reihe = qobject_cast<QAbstractSeries *>(objekt);
     if (!reihe)
         return;
     reihe->setVisible(!reihe->isVisible());

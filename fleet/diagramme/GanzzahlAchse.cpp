@@ -1,4 +1,4 @@
-#include "formulare/seiten/GanzzahlAchse.h"
+#include "GanzzahlAchse.h"
 
 #include <algorithm>
 #include <cmath>
