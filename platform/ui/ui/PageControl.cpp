@@ -5,6 +5,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "ui/Guard.h"
 
 namespace ui {
@@ -40,6 +42,67 @@ private:
     }
 };
 
+// Qt lays out every tab of a bar at each insert (it looks for the tab under
+// the mouse), and measures every tab again each time (style and caption): a
+// bar filled tab by tab measures n² times. While a hidden bar is filled, each
+// tab's sizes are measured once; anything that can change them forgets them.
+class PageTabs : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+    int addMeasuredOnce(const QString &caption)
+    {
+        if (isVisible())
+            return addTab(caption);
+        filling_ = true;
+        const int index = addTab(caption);
+        filling_ = false;
+        return index;
+    }
+    void forgetSizes() { sizes_.clear(); }
+
+protected:
+    QSize tabSizeHint(int index) const override { return measured(index, false); }
+    QSize minimumTabSizeHint(int index) const override { return measured(index, true); }
+    void changeEvent(QEvent *event) override
+    {
+        sizes_.clear();
+        QTabBar::changeEvent(event);
+    }
+    void showEvent(QShowEvent *event) override
+    {
+        sizes_.clear();
+        QTabBar::showEvent(event);
+    }
+
+private:
+    struct Sizes {
+        QSize full, minimum;
+    };
+
+    QSize measured(int index, bool minimum) const
+    {
+        // Qt measures a tab's minimum through its size with the caption
+        // shortened: that one is not the tab's size.
+        if (!filling_ || index < 0 || measuringMinimum_)
+            return minimum ? QTabBar::minimumTabSizeHint(index) : QTabBar::tabSizeHint(index);
+        if (sizes_.size() <= static_cast<std::size_t>(index))
+            sizes_.resize(static_cast<std::size_t>(index) + 1);
+        QSize &size = minimum ? sizes_[static_cast<std::size_t>(index)].minimum
+                              : sizes_[static_cast<std::size_t>(index)].full;
+        if (!size.isValid()) {
+            measuringMinimum_ = minimum;
+            size = minimum ? QTabBar::minimumTabSizeHint(index) : QTabBar::tabSizeHint(index);
+            measuringMinimum_ = false;
+        }
+        return size;
+    }
+
+    bool filling_ = false;
+    mutable bool measuringMinimum_ = false;
+    mutable std::vector<Sizes> sizes_;
+};
+
 } // namespace
 
 void TabSheet::setTabVisible(bool visible)
@@ -57,7 +120,7 @@ void TabSheet::setCaption(const QString &caption)
 }
 
 PageControl::PageControl(QWidget *parent)
-    : QWidget(parent), tabs_(new QTabBar(this)), stack_(new PageStack(this))
+    : QWidget(parent), tabs_(new PageTabs(this)), stack_(new PageStack(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -78,7 +141,7 @@ TabSheet *PageControl::addPage(const QString &name, const QString &caption)
     page->owner_ = this;
     inCode_ = true;
     stack_->addWidget(page);
-    tabs_->addTab(caption);
+    static_cast<PageTabs *>(tabs_)->addMeasuredOnce(caption);
     inCode_ = false;
     return page;
 }
@@ -137,6 +200,7 @@ void PageControl::updateTab(TabSheet *page)
     if (index < 0)
         return;
     inCode_ = true;
+    static_cast<PageTabs *>(tabs_)->forgetSizes();
     tabs_->setTabText(index, page->caption());
     tabs_->setTabVisible(index, page->tabVisible());
     // Hiding the active page's tab shows the page of the tab Qt moves to.

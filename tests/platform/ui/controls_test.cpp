@@ -761,6 +761,56 @@ private slots:
         }
     }
 
+    // Tabs added to a hidden page control come out as in a plain tab bar
+    // given the same captions and font, also when a caption or the font
+    // changes between the adds, and when the bar was shown before (then
+    // showing it again need not lay it out anew).
+    void tabsAddedWhileHiddenMeasureAsQt()
+    {
+        enum Between { Nothing, Caption, Font };
+        for (const bool shownBefore : {false, true}) {
+            for (const Between between : {Nothing, Caption, Font}) {
+                QStringList captions{QStringLiteral("Stammdaten"), QStringLiteral("Memo/Dok./Bild"),
+                                     QStringLiteral("Touren"), QStringLiteral(" Var. Kosten"),
+                                     QStringLiteral("Monatsübersicht")};
+                QWidget window;
+                auto *layout = new QVBoxLayout(&window);
+                PageControl pages;
+                layout->addWidget(&pages);
+                QTabBar plain;
+                layout->addWidget(&plain);
+                plain.setExpanding(false);
+                plain.setDrawBase(true);
+                window.resize(1200, 200);
+                if (shownBefore) {
+                    window.show();
+                    QVERIFY(QTest::qWaitForWindowExposed(&window));
+                    window.hide();
+                }
+                for (qsizetype i = 0; i < captions.size(); ++i) {
+                    TabSheet *page = pages.addPage(QStringLiteral("Tab%1").arg(i), captions[i]);
+                    if (i == 1 && between == Caption) {
+                        captions[1] = QStringLiteral("Memo, Dokumente und Bilder");
+                        page->setCaption(captions[1]);
+                    }
+                    if (i == 2 && between == Font) {
+                        QFont larger = window.font();
+                        larger.setPointSize(larger.pointSize() + 6);
+                        window.setFont(larger);
+                    }
+                }
+                for (const QString &caption : captions)
+                    plain.addTab(caption);
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                QCOMPARE(pages.tabBar()->font(), plain.font());
+                QCOMPARE(pages.tabBar()->sizeHint(), plain.sizeHint());
+                for (int i = 0; i < plain.count(); ++i)
+                    QCOMPARE(pages.tabBar()->tabRect(i).size(), plain.tabRect(i).size());
+            }
+        }
+    }
+
     void hiddenTabsAndDisabledPages()
     {
         PageControl pages;
