@@ -49,6 +49,7 @@
 #include "ui/FormBase.h"
 #include "ui/Hourglass.h"
 #include "ui/PageControl.h"
+#include "ui/PrintModule.h"
 #include "ui/RadioGroup.h"
 #include "ui/Seam.h"
 #include "ui/StartUp.h"
@@ -817,8 +818,9 @@ int WalkChildMain(int argc, char **argv, const QString &step, const QString &tex
     ui::Application app(argc, argv);
     ui::Application::setApplicationName(QStringLiteral("karvenfp"));
     ui::startGerman();
-    // The charts from the module file the program loads, not the bench's folder.
+    // The charts and printing from the module files the program loads, not the bench's folder.
     fleet::DiagrammModulPfadSetzen(QStringLiteral(KARVENFP_DIAGRAMM_MODUL));
+    ui::setPrintModulePath(QStringLiteral(KARVENFP_DRUCK_MODUL));
     FixedClock uhr;
     ui::ScopedSeam<ui::Clock> uhrSeam(uhr);
     rundgang::VorsichtigeMeldungen meldungen;

@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -303,7 +303,7 @@ void TGrafikFormular::BitBtnDispoGrafikDruckenClick()
 {
     ui::printer().print(
         QStringLiteral("Dispositionsgrafik"),
-        [this](QPrinter &drucker) {
+        [this](QPagedPaintDevice &drucker) {
             const QPageLayout::Orientation vorher = drucker.pageLayout().orientation();
             drucker.setPageOrientation(QPageLayout::Landscape);
             DispoChart->print(drucker);

@@ -14,8 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStatusBar>
@@ -205,7 +205,7 @@ void TKARVENTextFormular::FilePrint()
 {
     QTextDocument *dokument = REditText->document();
     ui::printer().print(
-        FileName, [dokument](QPrinter &drucker) { dokument->print(&drucker); }, true);
+        FileName, [dokument](QPagedPaintDevice &drucker) { dokument->print(&drucker); }, true);
 }
 
 void TKARVENTextFormular::FileExit()

@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace ui {
 
-void printTextDocument(const QTextDocument &document, QPrinter &printer)
+void printTextDocument(const QTextDocument &document, QPagedPaintDevice &printer)
 {
     std::unique_ptr<QTextDocument> copy(document.clone());
     const double scale = printer.logicalDpiX() / 96.0;

@@ -1,6 +1,6 @@
 #pragma once
 
-class QPrinter;
+class QPagedPaintDevice;
 class QTextDocument;
 
 namespace ui {
@@ -8,6 +8,6 @@ namespace ui {
 // Prints a text document as the screen shows it: its paragraph indents, kept
 // in screen pixels (96 dpi), are scaled to the printer's resolution first
 // (Qt scales fonts, tab stops and list indents itself, not these).
-void printTextDocument(const QTextDocument &document, QPrinter &printer);
+void printTextDocument(const QTextDocument &document, QPagedPaintDevice &printer);
 
 } // namespace ui

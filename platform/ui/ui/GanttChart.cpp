@@ -7,8 +7,8 @@
 #include <utility>
 
 #include <QMouseEvent>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 #include "base/DateTime.h"
 
@@ -482,7 +482,7 @@ void GanttChart::render(QPainter &painter, const QRect &area) const
     painter.restore();
 }
 
-void GanttChart::print(QPrinter &printer) const
+void GanttChart::print(QPagedPaintDevice &printer) const
 {
     QPainter painter(&printer);
     const QRect page = painter.viewport();

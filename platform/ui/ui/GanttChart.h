@@ -10,7 +10,7 @@
 #include <vector>
 
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace ui {
 
@@ -92,7 +92,7 @@ public:
     // Paints the chart into a rectangle of any device (printing, pictures).
     void render(QPainter &painter, const QRect &area) const;
     // Paints the chart onto the printer's page.
-    void print(QPrinter &printer) const;
+    void print(QPagedPaintDevice &printer) const;
 
 signals:
     void zoomed();

@@ -7,16 +7,17 @@
 
 #include "ui/Seam.h"
 
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace ui {
 
 // Printing of the forms' own pages (not reports): the job paints on the
-// printer it is given.
+// printer it is given. Without the print module the user is told why
+// nothing is printed.
 class Printer {
 public:
     virtual ~Printer() = default;
-    using Job = std::function<void(QPrinter &printer)>;
+    using Job = std::function<void(QPagedPaintDevice &printer)>;
     // With askUser the print dialog comes first; false when it was cancelled.
     virtual bool print(const QString &jobName, const Job &job, bool askUser) = 0;
 };

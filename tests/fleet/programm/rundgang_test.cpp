@@ -35,6 +35,7 @@
 #include "regeln/StartEinstellungen.h"
 #include "ui/Application.h"
 #include "ui/PageControl.h"
+#include "ui/PrintModule.h"
 #include "ui/Seam.h"
 #include "ui/StartUp.h"
 
@@ -353,8 +354,9 @@ int main(int argc, char *argv[])
     ui::Application app(argc, argv);
     ui::Application::setApplicationName(QStringLiteral("karvenfp"));
     ui::startGerman();
-    // The charts from the module file the program loads.
+    // The charts and printing from the module files the program loads.
     fleet::DiagrammModulPfadSetzen(QStringLiteral(KARVENFP_DIAGRAMM_MODUL));
+    ui::setPrintModulePath(QStringLiteral(KARVENFP_DRUCK_MODUL));
     const QString bilder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (!bilder.isEmpty())
         QDir().mkpath(bilder);

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "engine_fixture.h"
+#include "printing/PrintModuleEntry.h"
 #include "reportengine/layout/Layouter.h"
 #include "reportengine/layout/TextFit.h"
 #include "reportengine/layout/TextMeasurer.h"
@@ -17,6 +18,7 @@
 #include "reportengine/paint/PagePainter.h"
 #include "temp_dir.h"
 #include "ui/OutputFolder.h"
+#include "ui/PrintModule.h"
 
 using namespace enginetest;
 
@@ -1055,6 +1057,33 @@ TEST_F(EngineContract, PdfPrinterGivesEveryCopyOfTheRun)
     }
     ASSERT_GT(runs[0].size(), 1);
     EXPECT_EQ(runs[1], runs[0] + runs[0]);
+}
+
+// Without the print module a print that needs it (here the copies painted at the end) says why and
+// writes nothing; the PDF painted as the run goes needs no module.
+TEST_F(EngineContract, WithoutThePrintModuleOnlyThePdfPaintedAsTheRunGoesIsWritten)
+{
+    const QString missing = QString::fromStdString((dir_ / "libkarvenfp_druck.so").string());
+    ui::setPrintModulePath(missing);
+    struct Back {
+        ~Back() { ui::usePrintModule(&karvenfp_druck_v1); }
+    } back;
+    const QString file = project(listProject(60));
+    for (int copies : {2, 1}) {
+        ui_->script.copies = copies;
+        ui_->record.messages.clear();
+        QFile::remove(pdf_);
+        const auto r = runListLoop(*engine_, job_, file, tb::TB_PRINT_PRINTER, 20, rowDefiner());
+        const bool painted = copies == 1;
+        EXPECT_EQ(r.end == 0, painted) << copies;
+        EXPECT_EQ(QFile::exists(pdf_), painted) << copies;
+        EXPECT_EQ(ui_->record.messages,
+                  painted ? QStringList()
+                          : QStringList{QStringLiteral("Die Druckfunktion ist nicht verfügbar: %1 konnte "
+                                                       "nicht geladen werden.")
+                                            .arg(missing)})
+            << copies;
+    }
 }
 
 } // namespace

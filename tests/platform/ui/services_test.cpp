@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "printing/PrintModuleEntry.h"
 #include "temp_dir.h"
 #include "ui/AbortKey.h"
 #include "ui/Clock.h"
@@ -22,10 +23,13 @@
 #include "ui/Dialogs.h"
 #include "ui/EndRequest.h"
 #include "ui/Hourglass.h"
+#include "ui/PrintModule.h"
 #include "ui/Printer.h"
 #include "ui/ScreenCursor.h"
 #include "ui/testing/FakeServices.h"
+#include "ui/testing/ScriptedMessages.h"
 #include "ui_test_main.h"
+#include "unloadable_module.h"
 
 using namespace ui;
 
@@ -265,6 +269,40 @@ private slots:
         QCOMPARE(QDir::currentPath(), before);
     }
 
+    // Without the print module (missing, or not a library) a print says why
+    // and paints nothing; the module is looked for again once it is back.
+    void withoutThePrintModuleAPrintSaysWhy_data() { testsupport::unloadableModuleCases(); }
+    void withoutThePrintModuleAPrintSaysWhy()
+    {
+        QFETCH(QByteArray, content);
+        testsupport::TempDir dir;
+        const QString file = QString::fromStdString(dir.str()) + QStringLiteral("/libkarvenfp_druck.so");
+        QVERIFY(testsupport::writeUnloadableModule(file, content));
+        setPrintModulePath(file);
+        struct Back {
+            ~Back() { usePrintModule(&karvenfp_druck_v1); }
+        } back;
+        const QString why =
+            QStringLiteral("Die Druckfunktion ist nicht verfügbar: %1 konnte nicht geladen werden.")
+                .arg(file);
+        testing::ScriptedMessages messages;
+        messages.expectError(why);
+        bool painted = false;
+        QVERIFY(!SystemPrinter().print(
+            QStringLiteral("Brief"), [&](QPagedPaintDevice &) { painted = true; }, false));
+        QVERIFY(messages.verifyDone());
+        QVERIFY(!painted);
+        QCOMPARE(printModule(), nullptr);
+        QCOMPARE(printModuleMissing(), why);
+
+        usePrintModule(&karvenfp_druck_v1);
+        QVERIFY(printModule());
+        QVERIFY(printModuleMissing().isEmpty());
+        QVERIFY(printModule()->svgPicture(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"2\"/>"));
+        QVERIFY(!printModule()->svgPicture("<svg kaputt"));
+    }
+
     // Printing a letter to a file proposes the letter's name with ".pdf" in
     // the user's documents folder, whatever the working directory and however
     // deep the letter lies.
@@ -289,7 +327,8 @@ private slots:
         });
         SystemPrinter drucker;
         const bool gedruckt = drucker.print(
-            QStringLiteral("/opt/karvenfp/Datenbk/Briefe/Mahnung Müller.rtf"), [](QPrinter &) {}, true);
+            QStringLiteral("/opt/karvenfp/Datenbk/Briefe/Mahnung Müller.rtf"), [](QPagedPaintDevice &) {},
+            true);
         qputenv("HOME", heimVorher);
         QVERIFY(!gedruckt);
         // Qt appends the document's name (as "<name>.pdf") on X11 only.
@@ -302,7 +341,7 @@ private slots:
         QString dokumentName;
         drucker.print(
             QStringLiteral("/opt/karvenfp/Datenbk/Briefe/Mahnung Müller.rtf"),
-            [&](QPrinter &p) { dokumentName = p.docName(); }, false);
+            [&](QPagedPaintDevice &p) { dokumentName = dynamic_cast<QPrinter &>(p).docName(); }, false);
         QCOMPARE(dokumentName, QStringLiteral("Mahnung Müller.rtf"));
     }
 
@@ -349,7 +388,7 @@ private slots:
         testing::FakePrinter fake(QString::fromStdString(dir.str()));
         const bool printed = printer().print(
             QStringLiteral("Brief"),
-            [](QPrinter &device) {
+            [](QPagedPaintDevice &device) {
                 QPainter painter(&device);
                 painter.drawText(100, 100, QStringLiteral("Sehr geehrte Damen und Herren"));
             },
@@ -361,7 +400,7 @@ private slots:
         QVERIFY(pdf.read(5) == "%PDF-");
         fake.cancelDialog = true;
         QVERIFY(!printer().print(
-            QStringLiteral("Brief"), [](QPrinter &) { QFAIL("printed after cancel"); }, true));
+            QStringLiteral("Brief"), [](QPagedPaintDevice &) { QFAIL("printed after cancel"); }, true));
     }
 
     void clipboardAndClockFakes()

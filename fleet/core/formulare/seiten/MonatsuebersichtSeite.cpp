@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -427,7 +427,7 @@ void MonatsuebersichtSeite::BitBtnMonatsuebersichtGrafikDruckenClick()
         return;
     ui::printer().print(
         QStringLiteral("Monatliche Kostenentwicklung"),
-        [this](QPrinter &drucker) {
+        [this](QPagedPaintDevice &drucker) {
             const QPageLayout::Orientation vorher = drucker.pageLayout().orientation();
             drucker.setPageOrientation(QPageLayout::Landscape);
             const QImage bild = grafik->bitmap(MonatsDiagramm::bildGroesse() * 2);

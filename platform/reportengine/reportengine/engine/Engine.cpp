@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QPrinterInfo>
 
 #include "base/DateTime.h"
 #include "base/GermanFormat.h"
@@ -19,6 +18,7 @@
 #include "reportengine/run/Job.h"
 #include "reportengine/run/RunOutput.h"
 #include "reportengine/run/StreamingJob.h"
+#include "ui/PrintModule.h"
 
 Q_LOGGING_CATEGORY(lcEngine, "tb.engine")
 
@@ -79,17 +79,21 @@ bool validateProject(const Project &project, int objectType, bool tableOptional,
 
 QStringList availablePrinters()
 {
-    QStringList printers = QPrinterInfo::availablePrinterNames();
+    const ui::PrintModule *module = ui::printModule();
+    QStringList printers = module ? module->printerNames() : QStringList();
     printers.append(pdfPseudoPrinterName());
     return printers;
 }
 
 QString defaultPrinter(const Project &project)
 {
-    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    const ui::PrintModule *module = ui::printModule();
+    if (!module)
+        return pdfPseudoPrinterName();
+    const QStringList installed = module->printerNames();
     if (!project.page.printer.isEmpty() && installed.contains(project.page.printer))
         return project.page.printer;
-    const QString system = QPrinterInfo::defaultPrinterName();
+    const QString system = module->defaultPrinterName();
     return system.isEmpty() ? pdfPseudoPrinterName() : system;
 }
 

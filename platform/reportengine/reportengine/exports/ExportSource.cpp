@@ -9,9 +9,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include "reportengine/layout/Layouter.h"
+#include "ui/PrintModule.h"
 
 namespace tb {
 
@@ -146,8 +146,9 @@ QByteArray pictureAsPng(const QByteArray &bytes, double widthPt, double heightPt
     const QString kind = sniffImage(bytes);
     QImage image;
     if (kind == QLatin1String("svg")) {
-        QSvgRenderer renderer(bytes);
-        if (!renderer.isValid())
+        const ui::PrintModule *module = ui::printModule();
+        const std::unique_ptr<ui::SvgPicture> picture = module ? module->svgPicture(bytes) : nullptr;
+        if (!picture)
             return {};
         const QSize size(std::max(1, int(std::lround(widthPt / 72 * kPictureDpi))),
                          std::max(1, int(std::lround(heightPt / 72 * kPictureDpi))));
@@ -156,8 +157,7 @@ QByteArray pictureAsPng(const QByteArray &bytes, double widthPt, double heightPt
             return {}; // too large to hold in memory
         image.fill(Qt::white);
         QPainter painter(&image);
-        renderer.setAspectRatioMode(Qt::KeepAspectRatio);
-        renderer.render(&painter);
+        picture->renderFitted(painter);
     } else if (kind == QLatin1String("png")) {
         return bytes;
     } else if (kind == QLatin1String("jpeg")) {

@@ -8,11 +8,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
-#include <QSvgRenderer>
 
 #include "reportengine/expression/ExpressionFunctions.h"
 #include "reportengine/layout/TextFit.h"
 #include "reportengine/layout/TextMeasurer.h"
+#include "ui/PrintModule.h"
 
 namespace tb {
 
@@ -143,8 +143,10 @@ TableLineRecord::Kind Layouter::recordKind(LineKind kind)
 bool pictureReadable(const QByteArray &bytes)
 {
     const QString kind = sniffImage(bytes);
-    if (kind == QLatin1String("svg"))
-        return QSvgRenderer(bytes).isValid();
+    if (kind == QLatin1String("svg")) {
+        const ui::PrintModule *module = ui::printModule();
+        return module && module->svgPicture(bytes);
+    }
     return !kind.isEmpty() && !QImage::fromData(bytes).isNull();
 }
 

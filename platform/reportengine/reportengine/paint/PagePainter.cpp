@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
-#include <QSvgRenderer>
 #include <QTransform>
 
 #include "reportengine/api/EngineTypes.h"
@@ -23,6 +22,7 @@
 #include "reportengine/layout/Layouter.h"
 #include "reportengine/layout/TextMeasurer.h"
 #include "reportengine/paint/PdfInfo.h"
+#include "ui/PrintModule.h"
 
 namespace tb {
 
@@ -41,9 +41,9 @@ void paintImage(QPainter &painter, const Primitive &p)
 {
     const QString kind = sniffImage(p.image);
     if (kind == QLatin1String("svg")) {
-        QSvgRenderer renderer(p.image);
-        if (renderer.isValid())
-            renderer.render(&painter, fitted(p.rect, renderer.defaultSize(), p.keepAspect));
+        const ui::PrintModule *module = ui::printModule();
+        if (const std::unique_ptr<ui::SvgPicture> picture = module ? module->svgPicture(p.image) : nullptr)
+            picture->render(painter, fitted(p.rect, picture->defaultSize(), p.keepAspect));
         return;
     }
     QImage image;

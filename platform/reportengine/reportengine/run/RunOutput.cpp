@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include "reportengine/exports/ExportWriter.h"
 #include "reportengine/pages/PreviewFileWriter.h"
@@ -14,6 +12,7 @@
 #include "reportengine/run/StreamedPreview.h"
 #include "reportengine/run/StreamingJob.h"
 #include "ui/OutputFolder.h"
+#include "ui/PrintModule.h"
 
 namespace tb {
 
@@ -126,6 +125,14 @@ int writeRunOutput(StreamingJob &job, EngineUi &ui)
 
     if (!anyPage)
         return TB_OK; // nothing in the chosen range
+    // Printers and the PDF printer's file painted at the end go through the print module; without
+    // it the user is told why nothing is printed.
+    const bool paintedPdf = job.printer == pdfPseudoPrinterName() && pdf;
+    const ui::PrintModule *module = paintedPdf ? nullptr : ui::printModule();
+    if (!paintedPdf && !module) {
+        ui.message(nullptr, QStringLiteral("Drucken"), ui::printModuleMissing());
+        return TB_ERR_OUTPUT;
+    }
     if (job.printer == pdfPseudoPrinterName()) {
         QString file = job.pdfFile;
         if (file.isEmpty()) {
@@ -141,30 +148,26 @@ int writeRunOutput(StreamingJob &job, EngineUi &ui)
             return finishPdf(file) ? TB_OK : cancelled ? TB_ERR_USER_ABORTED : TB_ERR_OUTPUT;
         // Painted beside the target first: a failed run leaves an earlier file of that name.
         const bool ok = replaceOnSuccess(file, [&](const QString &neu) {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(neu);
-            printer.setDocName(PagePainter::documentTitle(model));
-            printer.setFullPage(true);
+            const std::unique_ptr<ui::PrintDevice> printer = module->printer();
+            printer->setPdfFile(neu);
+            printer->setDocName(PagePainter::documentTitle(model));
+            printer->setFullPage(true);
             // The file is whole when the painting ends; the author is added to it then.
-            return PagePainter::paintPages(printer, model, first, last, copies, &notifier) &&
+            return PagePainter::paintPages(printer->device(), model, first, last, copies, &notifier) &&
                    PagePainter::finishPdfInfo(model, neu);
         });
         return ok ? TB_OK : cancelled ? TB_ERR_USER_ABORTED : TB_ERR_OUTPUT;
     }
-    const QPrinterInfo info = QPrinterInfo::printerInfo(job.printer);
-    if (info.isNull())
+    const std::unique_ptr<ui::PrintDevice> printer = module->printer(job.printer);
+    if (!printer || !printer->isValid())
         return TB_ERR_NO_PRINTER;
-    QPrinter printer(info, QPrinter::HighResolution);
-    if (!printer.isValid())
-        return TB_ERR_NO_PRINTER;
-    printer.setFullPage(true);
-    printer.setDocName(QFileInfo(model.projectFile).completeBaseName());
-    if (PagePainter::paintPages(printer, model, first, last, copies, &notifier))
+    printer->setFullPage(true);
+    printer->setDocName(QFileInfo(model.projectFile).completeBaseName());
+    if (PagePainter::paintPages(printer->device(), model, first, last, copies, &notifier))
         return TB_OK;
     if (!cancelled)
         return TB_ERR_NO_PRINTER;
-    printer.abort();
+    printer->abort();
     return TB_ERR_USER_ABORTED;
 }
 

@@ -7,8 +7,6 @@
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QToolBar>
@@ -17,7 +15,9 @@
 
 #include "reportengine/api/EngineTypes.h"
 #include "reportengine/paint/PagePainter.h"
+#include "ui/Messages.h"
 #include "ui/OutputFolder.h"
+#include "ui/PrintModule.h"
 
 namespace tb {
 
@@ -268,20 +268,25 @@ void PreviewWindow::printPages()
 {
     if (pageCount() == 0 || running_)
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
+    const ui::PrintModule *module = ui::printModule();
+    if (!module) {
+        ui::messages().error(ui::printModuleMissing());
+        return;
+    }
+    const std::unique_ptr<ui::PrintDevice> printer = module->printer();
+    printer->setFullPage(true);
     // The dialog proposes its file in the working directory (the program's); the user's output
     // folder is where it belongs.
     const QString workingDirectory = QDir::currentPath();
     QDir::setCurrent(ui::outputFolder());
-    QPrintDialog dialog(&printer, this);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const bool accepted = printer->choose(this);
     QDir::setCurrent(workingDirectory);
     if (!accepted)
         return;
-    ui::rememberOutputFolder(printer.outputFileName());
+    ui::rememberOutputFolder(printer->outputFileName());
     PagePainter::paintPages(
-        printer, pageCount(), [this](int index) { return pages_->page(index); }, printer.copyCount());
+        printer->device(), pageCount(), [this](int index) { return pages_->page(index); },
+        printer->copyCount());
 }
 
 void PreviewWindow::saveAsPdf()

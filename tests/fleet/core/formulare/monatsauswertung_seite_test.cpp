@@ -25,6 +25,7 @@
 #include "ui/PageControl.h"
 #include "ui/testing/FakeServices.h"
 #include "ui/testing/ScriptedMessages.h"
+#include "unloadable_module.h"
 
 using fleet::MonatsauswertungSeite;
 using fleet::THauptFormular;
@@ -232,22 +233,13 @@ private slots:
 
     // Without the chart module (missing, or not a library) the pages say why
     // where the charts would be; the figures are computed all the same.
-    void withoutTheChartModuleThePagesSayWhyAndWork_data()
-    {
-        QTest::addColumn<QByteArray>("inhalt"); // of the module file; empty: no file
-        QTest::newRow("fehlt") << QByteArray();
-        QTest::newRow("keine Bibliothek") << QByteArray("\x7f"
-                                                        "ELF kaputt");
-    }
+    void withoutTheChartModuleThePagesSayWhyAndWork_data() { testsupport::unloadableModuleCases(); }
     void withoutTheChartModuleThePagesSayWhyAndWork()
     {
-        QFETCH(QByteArray, inhalt);
+        QFETCH(QByteArray, content);
         QTemporaryDir ordner;
         const QString datei = ordner.filePath(QStringLiteral("libkarvenfp_diagramme.so"));
-        if (!inhalt.isEmpty()) {
-            QFile f(datei);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(inhalt) == inhalt.size());
-        }
+        QVERIFY(testsupport::writeUnloadableModule(datei, content));
         fleet::DiagrammModulPfadSetzen(datei);
         struct Zurueck {
             ~Zurueck() { fleet::DiagrammeVerwenden(&karvenfp_diagramme_v1); }
