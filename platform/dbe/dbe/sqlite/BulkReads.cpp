@@ -235,6 +235,7 @@ bool BulkReads::locate(const std::vector<int> &fields, const QVariantList &value
     const bool inCpp = order_.checkInCpp();
     QString cond;
     std::vector<Bind> binds = order_.baseBinds();
+    quint64 fixed = 0; // the key columns the condition holds to one stored value
     if (!compare) {
         QStringList parts;
         for (size_t i = 0; i < fields.size(); ++i) {
@@ -245,12 +246,16 @@ bool BulkReads::locate(const std::vector<int> &fields, const QVariantList &value
                 parts << quoteIdent(f.name) + QStringLiteral(" = ?");
                 binds.push_back({values.value(static_cast<int>(i)), f.type});
             }
+            const std::vector<int> &keys = view_.keyColumns();
+            const auto k = std::find(keys.begin(), keys.end(), fields[i]) - keys.begin();
+            if (k < static_cast<long>(keys.size()) && k < 64)
+                fixed |= quint64(1) << k;
         }
         cond = parts.join(QStringLiteral(" AND "));
     }
-    sqlite3_stmt *s =
-        db_.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-                        .arg(order_.selectList(), order_.from(true), order_.where(cond), order_.orderAsc()));
+    sqlite3_stmt *s = db_.prepare(
+        QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+            .arg(order_.selectList(), order_.from(true), order_.where(cond), order_.orderFixed(fixed, true)));
     bindAll(s, binds, 1);
     bool found = false;
     Record r;

@@ -483,6 +483,27 @@ OrderText KeyOrder::orderText() const
     return text;
 }
 
+QString KeyOrder::orderFixed(quint64 fixed, bool ascending) const
+{
+    const QString &whole = ascending ? orderAsc_ : orderDesc_;
+    // The key table's keys are not the column's texts: its order stays as it is.
+    const int n = static_cast<int>(keys().size());
+    if (fixed == 0 || keyed() || n > 64)
+        return whole;
+    const auto isFixed = [fixed](int k) { return (fixed >> k) & 1; };
+    bool collated = false;
+    for (int k = 0; k < n && !collated; ++k)
+        collated = isFixed(k) && orderedName(k) != colName(k);
+    if (!collated)
+        return whole;
+    QStringList terms;
+    for (int k = 0; k <= n; ++k)
+        if (k == n || !isFixed(k))
+            terms << (k == n ? keyName(k) : orderedName(k)) +
+                         (ascending ? QString() : QStringLiteral(" DESC"));
+    return terms.join(QStringLiteral(", "));
+}
+
 // Without a range (whose bounds compare in the order) the condition does not depend on how the key
 // texts compare, so that is not decided for it. A view synced whole already stays as sync keeps it.
 void KeyOrder::syncWhere()

@@ -189,6 +189,12 @@ public:
     const std::vector<Bind> &baseBinds() const { return baseBinds_; }
     const QString &orderAsc() const { return orderAsc_; }
     const QString &orderDesc() const { return orderDesc_; }
+    // The ORDER BY list (ascending or descending) of a statement whose condition holds each key
+    // column of `fixed` (bit k: key column k) to one stored value, by a byte equality or IS NULL:
+    // their terms order nothing, and left out, one in the collation no longer keeps the storage's
+    // index from serving the rest (a name's rows by their row identity). Where none of them
+    // compares in the collation, the list as it stands.
+    QString orderFixed(quint64 fixed, bool ascending) const;
     // The leading key columns a page is read in when a later one compares in the collation (0: the
     // statement orders by the whole key), and their ORDER BY lists both ways.
     int groupKeys() const { return groupKeys_; }

@@ -112,6 +112,7 @@ bool SqlPager::seek(const QVariantList &key, bool nearest, Record &out)
         QString cond;
         std::vector<Bind> binds;
         const int n = std::min<int>(key.size(), static_cast<int>(view_.orderFields().size()));
+        quint64 fixed = 0; // the key columns an exact key holds to one stored value
         if (nearest) {
             cond = order_.tupleCond(n, key, Cmp::Ge, binds, true);
         } else {
@@ -119,9 +120,10 @@ bool SqlPager::seek(const QVariantList &key, bool nearest, Record &out)
             for (int i = 0; i < n; ++i)
                 parts << order_.eqCond(i, key[i], binds);
             cond = parts.join(QStringLiteral(" AND "));
+            fixed = n >= 64 ? 0 : (quint64(1) << n) - 1;
         }
         const quint64 forgotten = order_.leadForgotten();
-        const bool found = fillPage(true, nullptr, cond, binds, out, rows);
+        const bool found = fillPage(true, nullptr, cond, binds, out, rows, fixed);
         if (forgotten == order_.leadForgotten() || attempt > 0)
             return found;
     }
@@ -204,23 +206,24 @@ int SqlPager::pageIndex(const Record &from)
 // out of date has the page read again in the collation (with an extra condition, the caller
 // builds it anew).
 bool SqlPager::fillPage(bool forward, const Record *from, const QString &extra, std::vector<Bind> extraBinds,
-                        Record &out, int firstPage)
+                        Record &out, int firstPage, quint64 fixed)
 {
     if (from)
         order_.readOn();
     if (from && order_.outsideLeadSets(*from))
         order_.forgetLeadSets();
-    const bool found = readPage(forward, from, extra, extraBinds, out, firstPage);
+    const bool found = readPage(forward, from, extra, extraBinds, out, firstPage, fixed);
     for (const Record &r : page_)
         if (order_.outsideLeadSets(r)) {
             order_.forgetLeadSets();
-            return extra.isEmpty() ? readPage(forward, from, extra, extraBinds, out, firstPage) : found;
+            return extra.isEmpty() ? readPage(forward, from, extra, extraBinds, out, firstPage, fixed)
+                                   : found;
         }
     return found;
 }
 
 bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
-                        const std::vector<Bind> &extraBinds, Record &out, int firstPage)
+                        const std::vector<Bind> &extraBinds, Record &out, int firstPage, quint64 fixed)
 {
     prefetched_ = false;
     const bool inCpp = order_.checkInCpp();
@@ -274,8 +277,8 @@ bool SqlPager::readPage(bool forward, const Record *from, const QString &extra,
         // the rows past the first are read from the index alone, the run's German first fetched
         // whole where it is another row.
         const bool keysPast = grouped && limit == 1;
-        const QString &order = grouped ? (forward ? order_.groupAsc() : order_.groupDesc())
-                                       : (forward ? order_.orderAsc() : order_.orderDesc());
+        const QString order =
+            grouped ? (forward ? order_.groupAsc() : order_.groupDesc()) : order_.orderFixed(fixed, forward);
         sqlite3_stmt *s =
             conds.isEmpty() ? endStatement(forward, order, keysPast)
                             : db_.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?")

@@ -66,10 +66,11 @@ private:
     sqlite3_stmt *endStatement(bool forward, const QString &order, bool keysPast);
     // The row read whole by its identity, when its key columns still hold the values read.
     bool fetchSameKey(Record &row);
+    // fixed: the key columns the extra condition holds to one stored value (KeyOrder::orderFixed).
     bool fillPage(bool forward, const Record *from, const QString &extra, std::vector<Bind> extraBinds,
-                  Record &out, int firstPage = kPage);
+                  Record &out, int firstPage = kPage, quint64 fixed = 0);
     bool readPage(bool forward, const Record *from, const QString &extra, const std::vector<Bind> &extraBinds,
-                  Record &out, int firstPage);
+                  Record &out, int firstPage, quint64 fixed);
 
     Database &db_;
     const TableInfo &info_;

@@ -984,6 +984,105 @@ TEST_F(DbeFixture, AWalkThroughARunTooLargeToSortInTheLayerKeepsTheGermanOrder)
     EXPECT_EQ(backward, expected);
 }
 
+// A search that holds a German-ordered key text to its stored bytes (a key search, a locate, a
+// lookup, a blank one too) finds the first row of that text's run in the order, and the walk on
+// from it either way keeps the order; the run comes in the order of writing without the storage
+// sorting it. Searches that leave the text free still find their place in the same order.
+TEST_F(DbeFixture, ASearchHoldingAGermanKeyTextToItsBytesReadsItsRunUnsorted)
+{
+    auto costs = table(QStringLiteral("Kosten.db"));
+    costs->SetIndexFieldNames(QStringLiteral("Art"));
+    costs->Open();
+    // Runs of one kind written apart from each other, in spellings that compare in the collation.
+    const QStringList kinds = {u("Maut"), u("öl"),   QString(), u("maut"), u("Öl"),   u("Maut"),
+                               u("abc"),  QString(), u("Öl"),   u("Maut"), u("Zoll"), u("öl")};
+    std::vector<std::pair<QString, int>> rows; // kind, Betrag (the order of writing)
+    for (const QString &kind : kinds) {
+        costs->Append();
+        costs->FieldByName(QStringLiteral("Art"))->SetAsString(kind);
+        costs->FieldByName(QStringLiteral("Betrag"))->SetAsFloat(static_cast<double>(rows.size() + 1));
+        costs->Post();
+        rows.push_back({kind, static_cast<int>(rows.size() + 1)});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto &a, const auto &b) { return detail::compareText(a.first, b.first) < 0; });
+    std::vector<int> expected;
+    for (const auto &r : rows)
+        expected.push_back(r.second);
+    ASSERT_EQ(walkBothWays(*costs).first, expected);
+
+    const auto id = [&] { return costs->FieldByName(QStringLiteral("Betrag"))->AsInteger(); };
+    sqlite3 *db = session->databaseFor(QStringLiteral("Daten")).handle();
+    const auto sorts = [db] { return statementCounts(db, SQLITE_STMTSTATUS_SORT); };
+    // The kind's rows in the order.
+    const auto runOf = [&](const QString &kind) {
+        std::vector<int> run;
+        for (const auto &r : rows)
+            if (r.first == kind)
+                run.push_back(r.second);
+        return run;
+    };
+    struct Search {
+        const char *name;
+        // The amount of the row found (0: none); the table stands on it unless it is a lookup.
+        std::function<int(const QString &)> find;
+        bool holdsText; // the condition holds the kind to its bytes
+        bool lastOfRun; // the row sought is the run's last in the order
+        bool moves;
+    };
+    const std::vector<Search> searches = {
+        {"FindKey", [&](const QString &k) { return costs->FindKey({k}) ? id() : 0; }, true, false, true},
+        {"Locate", [&](const QString &k) { return costs->Locate(QStringLiteral("Art"), k) ? id() : 0; }, true,
+         false, true},
+        {"Locate with a field outside the key",
+         [&](const QString &k) {
+             const QVariant last(static_cast<double>(runOf(k).back()));
+             return costs->Locate(QStringLiteral("Art;Betrag"), {k, last}) ? id() : 0;
+         },
+         true, true, true},
+        {"Lookup",
+         [&](const QString &k) {
+             return costs->Lookup(QStringLiteral("Art"), {k}, QStringLiteral("Betrag")).toInt();
+         },
+         true, false, false},
+        {"FindNearest",
+         [&](const QString &k) {
+             costs->FindNearest({k});
+             return costs->Eof() ? 0 : id();
+         },
+         false, false, true},
+    };
+    for (const Search &search : searches)
+        for (const QString &kind : {u("Maut"), u("maut"), u("Öl"), u("öl"), QString()}) {
+            SCOPED_TRACE(std::string(search.name) + " " + kind.toStdString());
+            const std::vector<int> run = runOf(kind);
+            const int want = search.lastOfRun ? run.back() : run.front();
+            costs->First();
+            sorts();
+            EXPECT_EQ(search.find(kind), want);
+            if (search.holdsText) {
+                EXPECT_EQ(sorts(), 0);
+            }
+            if (!search.moves)
+                continue;
+            const auto at = std::find(expected.begin(), expected.end(), want);
+            std::vector<int> on;
+            for (; !costs->Eof(); costs->Next())
+                on.push_back(id());
+            EXPECT_EQ(on, std::vector<int>(at, expected.end()));
+            ASSERT_EQ(search.find(kind), want);
+            std::vector<int> back;
+            for (; !costs->Bof(); costs->Prior())
+                back.insert(back.begin(), id());
+            EXPECT_EQ(back, std::vector<int>(expected.begin(), at + 1));
+        }
+    // Held by a range, the run reads alone, in the same order.
+    costs->SetRange({u("Öl")}, {u("Öl")});
+    const auto [forward, backward] = walkBothWays(*costs);
+    EXPECT_EQ(forward, runOf(u("Öl")));
+    EXPECT_EQ(backward, runOf(u("Öl")));
+}
+
 } // namespace
 
 // Vehicle numbers held many times each (a vehicle's costs), written by another program: the index is
