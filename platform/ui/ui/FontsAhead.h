@@ -24,4 +24,10 @@ private:
     std::thread reader_;
 };
 
+// Moves the calling thread off processor `cpu` for the rest of its life, where the process may run
+// on another one; false (nothing changed) where it may not, or `cpu` is negative (not known). A
+// thread made to run beside its maker starts on the maker's processor, and on a busy machine it
+// stays there, taking turns with the maker instead of running beside it.
+bool keepOffProcessor(int cpu);
+
 } // namespace ui
