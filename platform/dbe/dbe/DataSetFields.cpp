@@ -108,9 +108,9 @@ void DataSetFields::bind(const TableDef &def, const QString &dataSetName)
         owned_.clear();
         for (int i = 0; i < n; ++i) {
             const FieldDef &d = def.fields[i];
+            // Its definition is applied as it is bound below.
             auto f =
                 std::make_unique<TField>(owner_, d.name, fieldTypeOf(d.type), d.size, TFieldKind::fkData);
-            f->applyDef(d);
             fields_.push_back(f.get());
             owned_.push_back(std::move(f));
         }

@@ -1,7 +1,6 @@
 #include "dbe/Table.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "dbe/EngineCursor.h"
 #include "dbe/KeyBuffers.h"
@@ -98,8 +97,8 @@ QString TTable::tableKey() const
 bool TTable::isTextTable() const
 {
     checkTableName(tableName_);
-    const QString suffix = QFileInfo(tableName_).suffix().toLower();
-    if (suffix == QLatin1String("db"))
+    // Asked at every open: the name's suffix by plain string work (it has no directory part).
+    if (tableName_.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
         return false;
     return !textfile::TextTable::findSchemaFile(Session().DirectoryOf(databaseName_), tableName_).isEmpty();
 }
@@ -133,26 +132,22 @@ std::unique_ptr<detail::Cursor> TTable::openCursor()
 {
     if (tableName_.isEmpty())
         databaseError(QStringLiteral("Kein Tabellenname angegeben"));
-    checkTableName(tableName_);
-    const QString dir = Session().DirectoryOf(databaseName_);
-    std::unique_ptr<detail::Cursor> cursor;
-    if (isTextTable()) {
-        cursor = detail::makeTextCursor(dir, tableName_);
-    } else {
-        auto &db = Session().databaseFor(databaseName_);
-        auto info = db.table(tableName_);
-        if (!info) {
-            const TableDef *def = Session().FindTableDef(databaseName_, tableName_);
-            if (!def)
-                engineError(ErrorCode::TableNotFound,
-                            QStringLiteral("Tabelle nicht gefunden: %1").arg(QDir(dir).filePath(tableName_)));
-            db.createTable(*def, true);
-            info = db.table(tableName_);
-        }
-        lockHolder_ = std::make_unique<TableLock>(db.locks(), tableKey(), exclusive_);
-        cursor = detail::makeSqlCursor(db, info, tableKey());
+    if (isTextTable())
+        return detail::makeTextCursor(Session().DirectoryOf(databaseName_), tableName_);
+    auto &db = Session().databaseFor(databaseName_);
+    auto info = db.table(tableName_);
+    if (!info) {
+        const TableDef *def = Session().FindTableDef(databaseName_, tableName_);
+        if (!def)
+            engineError(ErrorCode::TableNotFound,
+                        QStringLiteral("Tabelle nicht gefunden: %1")
+                            .arg(QDir(Session().DirectoryOf(databaseName_)).filePath(tableName_)));
+        db.createTable(*def, true);
+        info = db.table(tableName_);
     }
-    return cursor;
+    const QString key = tableKey();
+    lockHolder_ = std::make_unique<TableLock>(db.locks(), key, exclusive_);
+    return detail::makeSqlCursor(db, info, key);
 }
 
 detail::Database *TTable::storageWhileOpening()

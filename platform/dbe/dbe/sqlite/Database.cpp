@@ -75,7 +75,16 @@ QString tableKeyOf(const QString &tableName)
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot > 0)
         name = name.left(dot);
-    return name.toString().toLower();
+    // Asked several times at every open: an ASCII name (as table names are) lower-cased in one pass.
+    QString key(name.size(), Qt::Uninitialized);
+    QChar *out = key.data();
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return name.toString().toLower();
+        *out++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    }
+    return key;
 }
 
 int TableInfo::fieldIndex(const QString &name) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -49,6 +50,10 @@ struct TableInfo {
     mutable std::map<std::vector<int>, std::shared_ptr<const OrderText>> orderTexts;
     mutable std::map<std::vector<int>, QString> sortKeyNames; // the key tables' by key columns (SortKeys)
     mutable std::map<std::vector<int>, QString> keySelects;   // KeyOrder::keyColumnsSelect by key columns
+    // The statements reading a view from either end (SqlPager), by the parts of their text (select
+    // list, tables, condition, order): a cursor opened on the table again neither spells its text
+    // out nor looks it up. The connection's statements, kept while it lives.
+    mutable std::map<std::array<QString, 4>, sqlite3_stmt *> endStatements;
 };
 
 class UseMarker;

@@ -183,9 +183,15 @@ sqlite3_stmt *SqlPager::endStatement(bool forward, const QString &order, bool ke
     if (kept.stmt && kept.where == order_.baseWhere() && kept.order == order)
         return db_.again(kept.stmt);
     kept = {order_.baseWhere(), order, nullptr};
-    kept.stmt = db_.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?")
-                                .arg(keysPast ? order_.keyColumnsSelect() : order_.selectList(),
-                                     order_.from(true), order_.where(QString()), order));
+    const QString &select = keysPast ? order_.keyColumnsSelect() : order_.selectList();
+    sqlite3_stmt *&stmt = info_.endStatements[{select, order_.from(true), kept.where, order}];
+    if (stmt) {
+        kept.stmt = db_.again(stmt);
+        return kept.stmt;
+    }
+    stmt = db_.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?")
+                           .arg(select, order_.from(true), order_.where(QString()), order));
+    kept.stmt = stmt;
     return kept.stmt;
 }
 

@@ -165,6 +165,26 @@ TEST_F(SessionTest, TableNamesWithADirectoryPartAreRefused)
     EXPECT_EQ(text->Fields(0)->AsString(), "ab");
 }
 
+// A table's key, under which the storage and the locks know it: its name without directory and
+// extension, in small letters, also where the name has letters beyond ASCII.
+TEST(TableKey, IsTheNameWithoutDirectoryAndExtensionInSmallLetters)
+{
+    const std::pair<const char *, const char *> cases[] = {{"KfzVar.db", "kfzvar"},
+                                                           {"KFZSTAMM.DB", "kfzstamm"},
+                                                           {"daten/Kosten.db", "kosten"},
+                                                           {"Kfz", "kfz"},
+                                                           {"a.b.DB", "a.b"},
+                                                           {".db", ".db"},
+                                                           {"Übersicht.DB", "übersicht"},
+                                                           {"ÄNDERUNG_2024", "änderung_2024"},
+                                                           {"Straße.db", "straße"},
+                                                           {"Kfz@Zone-9.db", "kfz@zone-9"},
+                                                           {"[Kfz].db", "[kfz]"},
+                                                           {"", ""}};
+    for (const auto &[name, key] : cases)
+        EXPECT_EQ(detail::tableKeyOf(QString::fromUtf8(name)), QString::fromUtf8(key)) << name;
+}
+
 // Opening a table reads its layout, looks for its order's index and reads its first rows in one
 // read transaction of the storage, not locking the file anew for each statement; none is left
 // open after it, where it would hold other workstations' commits off.

@@ -836,6 +836,66 @@ TEST_F(DbeFixture, AWalkOrderedByAGermanTextAfterIndexedFieldsSortsNoRunOfRowsIn
     EXPECT_EQ(fromThere, std::vector<int>(all.begin() + (at - rows.begin()), all.end()));
 }
 
+// Cursors opened one after another on one table, in several orders and ranges, each read their own
+// rows, and each row whole: the first row read alone (its run's later rows in their key columns
+// only), the first page read when the walk goes back to the start, and the last row. The second
+// round's cursors read through the statements the first round's prepared.
+TEST_F(DbeFixture, CursorsOpenedAgainOnOneTableReadTheirOwnRowsWhole)
+{
+    {
+        auto costs = table(QStringLiteral("Kosten.db"));
+        costs->Open();
+        struct Row {
+            const char *vehicle;
+            int day; // of March 2024
+            const char *kind;
+        };
+        int id = 0;
+        for (const Row &r : {Row{"B-1", 1, "maut"}, Row{"B-1", 1, "Öl"}, Row{"B-1", 1, "abc"},
+                             Row{"A-1", 2, "Zoll"}, Row{"A-1", 2, "zahl"}}) {
+            costs->Append();
+            costs->FieldByName(QStringLiteral("KfzNr"))->SetAsString(u(r.vehicle));
+            costs->FieldByName(QStringLiteral("Datum"))->SetAsDateTime(base::encodeDate(2024, 3, r.day));
+            costs->FieldByName(QStringLiteral("Art"))->SetAsString(u(r.kind));
+            costs->FieldByName(QStringLiteral("Betrag"))->SetAsFloat(++id);
+            costs->Post();
+        }
+    }
+    struct Shape {
+        const char *order;
+        const char *vehicle; // the range's, or none
+        std::vector<int> ids;
+    };
+    const std::vector<Shape> shapes = {{"KfzNr;Datum;Art", nullptr, {5, 4, 3, 1, 2}},
+                                       {"Art", nullptr, {3, 1, 2, 5, 4}},
+                                       {"KfzNr;Datum;Art", "B-1", {3, 1, 2}},
+                                       {"KfzNr;Art", nullptr, {5, 4, 3, 1, 2}}};
+    const QStringList kinds = {QString(), u("maut"), u("Öl"), u("abc"), u("Zoll"), u("zahl")};
+    for (int round = 0; round < 2; ++round)
+        for (const Shape &shape : shapes) {
+            SCOPED_TRACE(::testing::Message()
+                         << round << " " << shape.order << " " << (shape.vehicle ? shape.vehicle : ""));
+            auto costs = table(QStringLiteral("Kosten.db"));
+            costs->SetIndexFieldNames(QString::fromLatin1(shape.order));
+            costs->Open();
+            if (shape.vehicle)
+                costs->SetRange({u(shape.vehicle)}, {u(shape.vehicle)});
+            const auto row = [&] {
+                const int id = costs->FieldByName(QStringLiteral("Betrag"))->AsInteger();
+                EXPECT_EQ(costs->FieldByName(QStringLiteral("Art"))->AsString(), kinds.value(id)) << id;
+                EXPECT_FALSE(costs->FieldByName(QStringLiteral("KfzNr"))->AsString().isEmpty()) << id;
+                return id;
+            };
+            EXPECT_EQ(row(), shape.ids.front());
+            costs->Next();
+            EXPECT_EQ(row(), shape.ids[1]);
+            costs->First();
+            EXPECT_EQ(row(), shape.ids.front());
+            costs->Last();
+            EXPECT_EQ(row(), shape.ids.back());
+        }
+}
+
 // A vehicle's receipt numbers after its day: texts of one plain-order set compare as stored, so that
 // the storage's index serves the whole order (no sort); a row another program writes in another
 // spelling, and a key search in another spelling, still take their German place.
