@@ -42,6 +42,8 @@ QStringList jahre();
 QStringList monate();
 
 // A titled box whose rows are label, field and (optionally) a unit label.
+// Make the row's widgets with box() as their parent: the grid moves any
+// other into the box, and each such move costs as much as a small widget.
 class Formularblock {
 public:
     Formularblock(QWidget *parent, const QString &titel);

@@ -47,23 +47,25 @@ void StammdatenSeite::aufbauen()
 
     const auto zeile = [&](Formularblock &b, const char *lbl, const QString &text, const char *name,
                            const char *feld) {
-        b.zeile(label(inhalt, QString::fromLatin1(lbl), text),
-                edit(inhalt, QString::fromLatin1(name), m, QString::fromLatin1(feld)));
+        b.zeile(label(b.box(), QString::fromLatin1(lbl), text),
+                edit(b.box(), QString::fromLatin1(name), m, QString::fromLatin1(feld)));
     };
 
     // Vehicle and driver.
     Formularblock fahrzeug(inhalt, QStringLiteral("Fahrzeug"));
-    EditKfzNr = edit(inhalt, QStringLiteral("EditKfzNr"), m, QStringLiteral("KfzNr"));
-    fahrzeug.zeile(label(inhalt, QStringLiteral("LblKfzNr"), QStringLiteral("Kfz.-Nr./Kennzeichen")),
+    EditKfzNr = edit(fahrzeug.box(), QStringLiteral("EditKfzNr"), m, QStringLiteral("KfzNr"));
+    fahrzeug.zeile(label(fahrzeug.box(), QStringLiteral("LblKfzNr"), QStringLiteral("Kfz.-Nr./Kennzeichen")),
                    EditKfzNr);
     zeile(fahrzeug, "LblInfo", QStringLiteral("Info"), "EditInfo", "Info");
     DBLkpCmbBoxGruppe =
-        nachschlag(inhalt, "DBLkpCmbBoxGruppe", m, "Gruppe", DataModule1->DataSrcGruppe, "Gruppe");
-    fahrzeug.zeile(label(inhalt, QStringLiteral("LblGruppe"), QStringLiteral("Gruppe")), DBLkpCmbBoxGruppe);
-    DBLkpCmbBoxStandort = nachschlag(inhalt, "DBLkpCmbBoxStandort", m, "Kostenstelle",
+        nachschlag(fahrzeug.box(), "DBLkpCmbBoxGruppe", m, "Gruppe", DataModule1->DataSrcGruppe, "Gruppe");
+    fahrzeug.zeile(label(fahrzeug.box(), QStringLiteral("LblGruppe"), QStringLiteral("Gruppe")),
+                   DBLkpCmbBoxGruppe);
+    DBLkpCmbBoxStandort = nachschlag(fahrzeug.box(), "DBLkpCmbBoxStandort", m, "Kostenstelle",
                                      DataModule1->TDataSrcStandort, "Standort");
-    fahrzeug.zeile(label(inhalt, QStringLiteral("LblStandort"), QStringLiteral("Kostenstelle/Standort")),
-                   DBLkpCmbBoxStandort);
+    fahrzeug.zeile(
+        label(fahrzeug.box(), QStringLiteral("LblStandort"), QStringLiteral("Kostenstelle/Standort")),
+        DBLkpCmbBoxStandort);
     zeile(fahrzeug, "LblPkwNummer", QStringLiteral("PkwNummer"), "EditPkwNummer", "PkwNummer");
     zeile(fahrzeug, "LblMarke", QStringLiteral("Marke"), "EditKfzMarke", "KfzMarke");
     zeile(fahrzeug, "LblHerstellerKz", QStringLiteral("HerstellerKz"), "EditKfzHerstellerKz",
@@ -85,8 +87,8 @@ void StammdatenSeite::aufbauen()
     zeile(fahrzeug, "LblKfzKmStand", QStringLiteral("Km.Stand"), "EditKfzKmStand", "KfzKmStand");
     zeile(fahrzeug, "LblSchadstoff", QStringLiteral("Schadstoff/Km.(g)"), "EditSchadstoff", "Schadstoff");
     DBLkpCmbBoxFahrer =
-        nachschlag(inhalt, "DBLkpCmbBoxFahrer", m, "FahrerName", DataModule1->DataSrcFahrer, "Name");
-    fahrzeug.zeile(label(inhalt, QStringLiteral("LblFahrerName"), QStringLiteral("FahrerName")),
+        nachschlag(fahrzeug.box(), "DBLkpCmbBoxFahrer", m, "FahrerName", DataModule1->DataSrcFahrer, "Name");
+    fahrzeug.zeile(label(fahrzeug.box(), QStringLiteral("LblFahrerName"), QStringLiteral("FahrerName")),
                    DBLkpCmbBoxFahrer);
     zeile(fahrzeug, "LblFahrerNr", QStringLiteral("FahrerNr."), "EditFahrerNr", "FahrerNr");
     zeile(fahrzeug, "LblFahrerKz", QStringLiteral("FahrerKz."), "EditFahrerKz", "FahrerKz");
@@ -114,11 +116,11 @@ void StammdatenSeite::aufbauen()
     };
     const auto termin = [&](const QString &lbl, const QString &editName, const QString &text,
                             const QString &feld, bool km) {
-        ui::DBEdit *e = edit(inhalt, editName, m, feld);
+        ui::DBEdit *e = edit(termine.box(), editName, m, feld);
         e->setMinimumWidth(80);
         TPopupMenuTermin->attachTo(e);
-        termine.zeile(label(inhalt, QStringLiteral("Lbl") + lbl, text), e,
-                      label(inhalt, QStringLiteral("Lbl2") + lbl,
+        termine.zeile(label(termine.box(), QStringLiteral("Lbl") + lbl, text), e,
+                      label(termine.box(), QStringLiteral("Lbl2") + lbl,
                             km ? QStringLiteral("(Km)") : QStringLiteral("(Datum)")));
     };
     for (const Termin &t : kTermine) {
@@ -162,9 +164,9 @@ void StammdatenSeite::aufbauen()
     Formularblock leasing(inhalt, QString());
     leasing.box()->setObjectName(QStringLiteral("BevLeasing"));
     DBLkCmbBoxNameLeasinggesellschaft =
-        nachschlag(inhalt, "DBLkCmbBoxNameLeasinggesellschaft", m, "NameLeasingges",
+        nachschlag(leasing.box(), "DBLkCmbBoxNameLeasinggesellschaft", m, "NameLeasingges",
                    DataModule1->DataSrcLeasinggesellschaft, "Name1");
-    leasing.zeile(label(inhalt, QStringLiteral("LblNameLeasinggesellschaft"),
+    leasing.zeile(label(leasing.box(), QStringLiteral("LblNameLeasinggesellschaft"),
                         QStringLiteral("Name/Leasinggesellschaft")),
                   DBLkCmbBoxNameLeasinggesellschaft);
     zeile(leasing, "LblLeasingAnfangsDatum", QStringLiteral("LeasingBeginn"), "EditLeasingAnfangsDatum",
@@ -172,11 +174,12 @@ void StammdatenSeite::aufbauen()
     zeile(leasing, "LblLeasingDauer", QStringLiteral("Ls.Dauer/Mon."), "EditLeasingDauer", "FreifeldNum1");
     zeile(leasing, "LblLeasingEndDatum", QStringLiteral("LeasingEnde"), "EditLeasingEndDatum",
           "FreifeldDatum2");
-    LblVorausLsEndKmStand = label(inhalt, QStringLiteral("LblVorausLsEndKmStand"), QStringLiteral("n.v."));
+    LblVorausLsEndKmStand =
+        label(leasing.box(), QStringLiteral("LblVorausLsEndKmStand"), QStringLiteral("n.v."));
     LblVorausLsEndKmStand->setFrameShape(QFrame::StyledPanel);
-    leasing.zeile(
-        label(inhalt, QStringLiteral("LblVorausEndKmStand"), QStringLiteral("Km.Stand Ls.-Ende (ca.)")),
-        LblVorausLsEndKmStand);
+    leasing.zeile(label(leasing.box(), QStringLiteral("LblVorausEndKmStand"),
+                        QStringLiteral("Km.Stand Ls.-Ende (ca.)")),
+                  LblVorausLsEndKmStand);
     for (int i = 16; i <= 20; ++i)
         zeile(leasing, QStringLiteral("LblFreifeld%1").arg(i).toLatin1().constData(), QString(),
               QStringLiteral("EditFreifeld%1").arg(i).toLatin1().constData(),

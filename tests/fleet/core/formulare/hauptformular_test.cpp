@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -268,6 +269,48 @@ private slots:
         QCOMPARE(fenster->PageCtrlMain->activePage(), page);
         QCOMPARE(fenster->PageCtrlMain->tabBar()->currentIndex(), fenster->PageCtrlMain->indexOf(page));
         t->Cancel();
+    }
+
+    // The master data page's fields take the focus down each block in the order they are shown,
+    // from the vehicle block on into the appointments, and each sits in its block's box beside
+    // the label that names it.
+    void masterDataFieldsTakeTheFocusInTheirOrder()
+    {
+        fahrzeug("A-1");
+        starten();
+        fleet::StammdatenSeite &seite = fenster->Stammdaten();
+        QStringList folge;
+        for (QWidget *w = seite.EditKfzNr; folge.size() < 9; w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty())
+                folge << w->objectName();
+        QCOMPARE(folge, QStringList({"EditKfzNr", "EditInfo", "DBLkpCmbBoxGruppe", "DBLkpCmbBoxStandort",
+                                     "EditPkwNummer", "EditKfzMarke", "EditKfzHerstellerKz", "EditKfzBaujahr",
+                                     "EditKfzHubraum"}));
+        QWidget *besitzer = seite.findChild<ui::DBEdit *>("EditBesitzerKz");
+        QWidget *tuev = seite.findChild<ui::DBEdit *>("EditTUEVTermin");
+        QVERIFY(besitzer && tuev);
+        QWidget *naechstes = besitzer->nextInFocusChain();
+        while (!(naechstes->focusPolicy() & Qt::TabFocus) || naechstes->objectName().isEmpty())
+            naechstes = naechstes->nextInFocusChain();
+        QCOMPARE(naechstes, tuev);
+        const struct {
+            const char *feld, *label, *block;
+        } felder[] = {{"EditKfzNr", "LblKfzNr", "Fahrzeug"},
+                      {"EditBesitzerKz", "LblBesitzerKz", "Fahrzeug"},
+                      {"EditTUEVTermin", "LblTUEVTermin", "Termine"},
+                      {"EditHaftpflNettoBetrag", "LblHaftpflicht", "Fixkosten/Jahr"},
+                      {"EditFreifeld16", "LblFreifeld16", ""},
+                      {"EditFreifeld1", "LblFreifeld1", "Freifelder"}};
+        for (const auto &f : felder) {
+            auto *feld = seite.findChild<QWidget *>(f.feld);
+            auto *label = seite.findChild<QLabel *>(f.label);
+            QVERIFY2(feld && label, f.feld);
+            auto *box = qobject_cast<QGroupBox *>(feld->parentWidget());
+            QVERIFY2(box, f.feld);
+            QCOMPARE(box->title(), QString::fromUtf8(f.block));
+            QCOMPARE(label->parentWidget(), box);
+            QCOMPARE(label->buddy(), feld);
+        }
     }
 
     // A vehicle another workstation has in edit: typing into it here shows the refusal in the
