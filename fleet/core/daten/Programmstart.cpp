@@ -145,6 +145,10 @@ int ProgrammStarten(Programmkoerper &koerper, const std::function<int()> &nachri
     });
     pruefung.start();
     const int code = nachrichtenschleife();
+    pruefung.stop();
+    // A session shorter than the check behind (a start closed again at once) would leave every
+    // later start to read the vehicle numbers whole again: what it read is marked before the end.
+    session.SettleStorageChecksBeforeEnd();
     koerper.freigeben();
     return code;
 }

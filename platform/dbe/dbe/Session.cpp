@@ -250,6 +250,12 @@ bool TSession::StorageChecksSettled()
     return settled;
 }
 
+void TSession::SettleStorageChecksBeforeEnd()
+{
+    for (auto &[dir, db] : databases_)
+        db->settleBeforeEnd();
+}
+
 void TSession::registerDataSet(TDataSet *dataSet)
 {
     if (std::find(dataSets_.begin(), dataSets_.end(), dataSet) == dataSets_.end())

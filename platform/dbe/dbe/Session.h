@@ -86,6 +86,9 @@ public:
     // Begins the checks behind the opening of every open storage now (the program's window is
     // shown) and takes the verdicts that are in; true when none is still running.
     bool StorageChecksSettled();
+    // At the program's clean end: what the next start would otherwise read whole again (see
+    // Database::settleBeforeEnd) is written, the check's verdict awaited for it where due.
+    void SettleStorageChecksBeforeEnd();
 
     // Internal: storage connection for a directory and the datasets' registry.
     detail::Database &databaseFor(const QString &databaseName);

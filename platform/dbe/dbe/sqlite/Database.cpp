@@ -346,6 +346,13 @@ void Database::settleCheck(bool wait)
         damaged_(damageNotice());
 }
 
+void Database::settleBeforeEnd()
+{
+    if (check_ && !readOnly_ && (plainTexts_->marksDue() || sortKeys_->refusedDue()))
+        settleCheck(true);
+    checkSettled();
+}
+
 bool Database::checkSettled()
 {
     if (check_)

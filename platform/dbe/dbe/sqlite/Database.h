@@ -100,6 +100,11 @@ public:
     // text marks of the columns read before it (see PlainTexts::markWhatWasRead) and the key tables
     // of the German orders read before it (see SortKeys::makeRefused).
     bool checkSettled();
+    // At a clean end: where columns or orders were read whole before the check's verdict and their
+    // marks or key tables wait for it, the verdict is awaited and they are written, so that a session
+    // shorter than the check does not leave every later start to read them whole again. Otherwise
+    // as checkSettled, without waiting.
+    void settleBeforeEnd();
     // Waits for the check behind; a write calls it first.
     void awaitCheck();
     // Told, once, when the check behind finds damage.

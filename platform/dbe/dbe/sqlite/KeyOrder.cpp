@@ -837,6 +837,14 @@ void PlainTexts::rangeRead(const TableInfo &info, int field, quint64 rows)
     ranges.rows += rows;
 }
 
+bool PlainTexts::marksDue() const
+{
+    return std::any_of(known_.begin(), known_.end(), [](const auto &entry) {
+        const Known &known = entry.second;
+        return known.marksDue && known.sets != 0 && !known.marks;
+    });
+}
+
 void PlainTexts::markWhatWasRead()
 {
     std::vector<std::pair<QString, int>> due;

@@ -55,6 +55,9 @@ public:
     // Marks the columns read whole while their marks could not be written (before the file check's
     // verdict, at a start): so that the next start knows them without reading them.
     void markWhatWasRead();
+    // Whether a column was read whole while its marks could not be written (markWhatWasRead has
+    // something to do).
+    bool marksDue() const;
     void clear()
     {
         known_.clear();

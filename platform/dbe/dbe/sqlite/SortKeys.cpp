@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iterator>
 
@@ -133,6 +134,14 @@ QString SortKeys::ready(const TableInfo &info, const std::vector<int> &keyColumn
 void SortKeys::inserted(const TableInfo &info)
 {
     ++inserts_[info.key];
+}
+
+bool SortKeys::refusedDue() const
+{
+    return std::any_of(sides_.begin(), sides_.end(), [](const auto &entry) {
+        const Side &s = entry.second;
+        return !s.exists && s.refused && s.rows >= minRows;
+    });
 }
 
 void SortKeys::makeRefused()

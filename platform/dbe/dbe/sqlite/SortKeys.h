@@ -55,6 +55,8 @@ public:
     // Makes the key tables that were refused while the file check's verdict was not in (a start's
     // reads), once it is: the next connection (the next start) reads through them.
     void makeRefused();
+    // Whether a key table was refused that makeRefused would make.
+    bool refusedDue() const;
 
     static QString sideName(const TableInfo &info, const std::vector<int> &keyColumns);
     // The key of a stored text as the key table holds it (an SQL function of this name gives it).

@@ -175,6 +175,22 @@ protected:
         EXPECT_EQ(back, expected);
     }
 
+    // A start reads the vehicles' numbers whole before the file check's verdict is in: nothing is
+    // written then. The statements are traced until the caller stops it.
+    detail::Database &readBeforeTheVerdict(TSession &start, TTable &vehicles)
+    {
+        start.AddStandardAlias(QStringLiteral("Daten"), QString::fromStdString(dir.str()));
+        detail::Database &db = start.databaseFor(QStringLiteral("Daten"));
+        sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, &TextMarksTest::traced, this);
+        vehicles.SetDatabaseName(QStringLiteral("Daten"));
+        vehicles.SetTableName(QStringLiteral("Kfz.db"));
+        vehicles.Open();
+        EXPECT_EQ(column(vehicles, QStringLiteral("KfzNr")).size(), 126);
+        EXPECT_EQ(columnReads, 1);
+        EXPECT_EQ(triggers(), 0);
+        return db;
+    }
+
     // A later connection (the next start) seeks a number and shows the table: how often it reads the
     // whole column.
     int laterReads(const char *newcomer)
@@ -325,21 +341,29 @@ TEST_F(TextMarksTest, MarksAreNotWaitedForWhileAnotherWorkstationWrites)
     EXPECT_EQ(columnReads, 2);
 }
 
+// A session that ends before the check's verdict (a start closed again at once) waits for it at its
+// clean end and marks what it read: the next start does not read the column again.
+TEST_F(TextMarksTest, ASessionEndedBeforeTheChecksVerdictMarksWhatItReadAtItsEnd)
+{
+    {
+        TSession start(QString::fromStdString((dir / "dbe.cfg").string()));
+        TTable vehicles(&start);
+        detail::Database &db = readBeforeTheVerdict(start, vehicles);
+        sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+        vehicles.Close();
+        start.SettleStorageChecksBeforeEnd();
+        EXPECT_EQ(triggers(), 2);
+    }
+    EXPECT_EQ(laterReads("K-00001"), 0);
+}
+
 // A start reads the column before the file check's verdict is in, when nothing may be written: its
 // marks are made once the verdict is, so that the next start does not read the column again.
 TEST_F(TextMarksTest, AColumnReadBeforeTheChecksVerdictIsMarkedOnceItIsIn)
 {
     TSession start(QString::fromStdString((dir / "dbe.cfg").string()));
-    start.AddStandardAlias(QStringLiteral("Daten"), QString::fromStdString(dir.str()));
-    detail::Database &db = start.databaseFor(QStringLiteral("Daten"));
-    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, &TextMarksTest::traced, this);
     TTable vehicles(&start);
-    vehicles.SetDatabaseName(QStringLiteral("Daten"));
-    vehicles.SetTableName(QStringLiteral("Kfz.db"));
-    vehicles.Open();
-    EXPECT_EQ(column(vehicles, QStringLiteral("KfzNr")).size(), 126);
-    EXPECT_EQ(columnReads, 1);
-    EXPECT_EQ(triggers(), 0); // the verdict is not in: nothing written
+    detail::Database &db = readBeforeTheVerdict(start, vehicles);
     for (int i = 0; i < 500 && !db.checkSettled(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(db.checkSettled());
