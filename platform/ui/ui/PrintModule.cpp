@@ -1,6 +1,10 @@
 #include "ui/PrintModule.h"
 
+#include <QDir>
+
 #include "base/ProgramModule.h"
+#include "ui/Messages.h"
+#include "ui/OutputFolder.h"
 
 namespace ui {
 
@@ -28,6 +32,25 @@ const PrintModule *printModule()
 QString printModuleMissing()
 {
     return module().missing();
+}
+
+std::unique_ptr<PrintDevice> printerOrTell()
+{
+    if (const PrintModule *module = printModule())
+        return module->printer();
+    messages().error(printModuleMissing());
+    return nullptr;
+}
+
+bool choosePrinter(PrintDevice &printer, QWidget *parent)
+{
+    const QString workingDirectory = QDir::currentPath();
+    QDir::setCurrent(outputFolder());
+    const bool accepted = printer.choose(parent);
+    QDir::setCurrent(workingDirectory);
+    if (accepted)
+        rememberOutputFolder(printer.outputFileName());
+    return accepted;
 }
 
 void usePrintModule(PrintModuleEntry entry)

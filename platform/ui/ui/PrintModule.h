@@ -73,6 +73,13 @@ inline constexpr const char *kPrintModuleFile = "libkarvenfp_druck.so";
 const PrintModule *printModule();
 // Why printing is missing, in German, for where a print was asked for.
 QString printModuleMissing();
+// A printer of the module at high resolution; null, after the user was told
+// why in German, when the module is missing.
+std::unique_ptr<PrintDevice> printerOrTell();
+// The print dialog over `parent`, proposing its file in the user's output
+// folder (not the program's working directory), the folder chosen
+// remembered; false when it was cancelled.
+bool choosePrinter(PrintDevice &printer, QWidget *parent);
 // The module's code linked into the binary itself (the tests).
 void usePrintModule(PrintModuleEntry entry);
 // Where the module is looked for (tests; empty: beside the executable).

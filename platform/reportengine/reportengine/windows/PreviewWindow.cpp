@@ -1,6 +1,5 @@
 #include "reportengine/windows/PreviewWindow.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -15,7 +14,6 @@
 
 #include "reportengine/api/EngineTypes.h"
 #include "reportengine/paint/PagePainter.h"
-#include "ui/Messages.h"
 #include "ui/OutputFolder.h"
 #include "ui/PrintModule.h"
 
@@ -268,22 +266,12 @@ void PreviewWindow::printPages()
 {
     if (pageCount() == 0 || running_)
         return;
-    const ui::PrintModule *module = ui::printModule();
-    if (!module) {
-        ui::messages().error(ui::printModuleMissing());
+    const std::unique_ptr<ui::PrintDevice> printer = ui::printerOrTell();
+    if (!printer)
         return;
-    }
-    const std::unique_ptr<ui::PrintDevice> printer = module->printer();
     printer->setFullPage(true);
-    // The dialog proposes its file in the working directory (the program's); the user's output
-    // folder is where it belongs.
-    const QString workingDirectory = QDir::currentPath();
-    QDir::setCurrent(ui::outputFolder());
-    const bool accepted = printer->choose(this);
-    QDir::setCurrent(workingDirectory);
-    if (!accepted)
+    if (!ui::choosePrinter(*printer, this))
         return;
-    ui::rememberOutputFolder(printer->outputFileName());
     PagePainter::paintPages(
         printer->device(), pageCount(), [this](int index) { return pages_->page(index); },
         printer->copyCount());
